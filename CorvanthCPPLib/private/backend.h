@@ -1,0 +1,24 @@
+// The platform unit's link to the back end, as the library's own units
+// (start-up, console, events) use it. Programs do not include this header.
+#ifndef CORVANTH_PRIVATE_BACKEND_H
+#define CORVANTH_PRIVATE_BACKEND_H
+
+#include <string>
+
+// Sets the program's name, which the back end shows for its windows.
+void setProgramName(std::string name);
+
+// Reads the option file $HOME/.vrk into the option table.
+void scanOptions();
+
+// Starts the back-end process and connects the two pipes to it.
+void initPipe();
+
+// The value of an option: the environment variable of that name when it is
+// set (even to ""), else the option file's value, else "".
+std::string getOption(std::string name);
+
+// The console defaults: font Monospaced-12, size 650 by 500, exit on close.
+void setConsoleProperties();
+
+#endif

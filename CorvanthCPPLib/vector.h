@@ -1,0 +1,185 @@
+// Vector: the library's growable array. Every indexing operation checks the
+// index and reports a bad one through error(). Sizes and indices are int.
+// The Vector owns its element values; where they are pointers, the objects
+// pointed to stay the caller's.
+#ifndef CORVANTH_VECTOR_H
+#define CORVANTH_VECTOR_H
+
+#include <locale>
+#include <sstream>
+#include <string>
+#include <utility>
+
+#include "error.h"
+
+template <typename ValueType>
+class Vector {
+public:
+    class iterator {
+    public:
+        iterator(const Vector* owner, int index) : owner(owner), index(index) {}
+        // No range check: a range loop never steps outside 0 .. size() - 1.
+        ValueType& operator*() const { return owner->elements[index]; }
+        iterator& operator++() {
+            ++index;
+            return *this;
+        }
+        bool operator==(const iterator& other) const {
+            return owner == other.owner && index == other.index;
+        }
+        bool operator!=(const iterator& other) const { return !(*this == other); }
+
+    private:
+        const Vector* owner;
+        int index;
+    };
+
+    Vector() = default;
+
+    // n copies of value; n must not be negative.
+    Vector(int n, ValueType value);
+
+    Vector(const Vector& source) { deepCopy(source); }
+    Vector& operator=(const Vector& source);
+    virtual ~Vector() { delete[] elements; }
+
+    int size() const { return count; }
+    bool isEmpty() const { return count == 0; }
+
+    // Appends value; the same as insert(size(), value).
+    void add(ValueType value) { insert(count, std::move(value)); }
+
+    // Inserts value before position index (0 .. size() is valid); raises
+    // "Vector::insert: Index of ..." otherwise.
+    void insert(int index, ValueType value);
+
+    // Removes the element at index; raises "Vector::remove: Index of ..."
+    // for an index outside 0 .. size() - 1. The capacity is kept.
+    void remove(int index);
+
+    // The element at index; raises "Vector::get: Index of ..." when out of range.
+    const ValueType& get(int index) const;
+
+    // The element at index; raises "Vector::operator []: Selection index of ..."
+    // when out of range.
+    ValueType& operator[](int index);
+    const ValueType& operator[](int index) const;
+
+    // Frees the array: size and capacity become 0.
+    void clear();
+
+    iterator begin() const { return iterator(this, 0); }
+    iterator end() const { return iterator(this, count); }
+
+private:
+    ValueType* elements = nullptr;
+    int capacity = 0;
+    int count = 0;
+
+    void expandCapacity();
+    void deepCopy(const Vector& source);
+    [[noreturn]] static void indexError(const char* prefix, int index, int bound);
+    void checkIndex(const char* prefix, int index) const {
+        if (index < 0 || index >= count) indexError(prefix, index, count - 1);
+    }
+};
+
+template <typename ValueType>
+Vector<ValueType>::Vector(int n, ValueType value) {
+    if (n <= 0) return;
+    elements = new ValueType[n];
+    for (int i = 0; i < n; i++) elements[i] = value;
+    capacity = count = n;
+}
+
+template <typename ValueType>
+Vector<ValueType>& Vector<ValueType>::operator=(const Vector& source) {
+    if (this != &source) {
+        ValueType* old = elements;
+        deepCopy(source);
+        delete[] old;
+    }
+    return *this;
+}
+
+template <typename ValueType>
+void Vector<ValueType>::insert(int index, ValueType value) {
+    if (count == capacity) expandCapacity();
+    if (index < 0 || index > count) indexError("Vector::insert: Index of ", index, count);
+    for (int i = count; i > index; i--) elements[i] = std::move(elements[i - 1]);
+    elements[index] = std::move(value);
+    count++;
+}
+
+template <typename ValueType>
+void Vector<ValueType>::remove(int index) {
+    checkIndex("Vector::remove: Index of ", index);
+    for (int i = index; i < count - 1; i++) elements[i] = std::move(elements[i + 1]);
+    count--;
+}
+
+template <typename ValueType>
+const ValueType& Vector<ValueType>::get(int index) const {
+    checkIndex("Vector::get: Index of ", index);
+    return elements[index];
+}
+
+template <typename ValueType>
+ValueType& Vector<ValueType>::operator[](int index) {
+    checkIndex("Vector::operator []: Selection index of ", index);
+    return elements[index];
+}
+
+template <typename ValueType>
+const ValueType& Vector<ValueType>::operator[](int index) const {
+    checkIndex("Vector::operator []: Selection index of ", index);
+    return elements[index];
+}
+
+template <typename ValueType>
+void Vector<ValueType>::clear() {
+    delete[] elements;
+    elements = nullptr;
+    capacity = count = 0;
+}
+
+// Doubles the capacity (at least one slot). The elements are moved when that
+// cannot throw, so an allocation failure leaves the Vector as it was.
+template <typename ValueType>
+void Vector<ValueType>::expandCapacity() {
+    int newCapacity = capacity == 0 ? 1 : 2 * capacity;
+    ValueType* array = new ValueType[newCapacity];
+    try {
+        for (int i = 0; i < count; i++) array[i] = std::move_if_noexcept(elements[i]);
+    } catch (...) {
+        delete[] array;
+        throw;
+    }
+    delete[] elements;
+    elements = array;
+    capacity = newCapacity;
+}
+
+// Exact-size copy of source; the caller releases any array it replaces.
+template <typename ValueType>
+void Vector<ValueType>::deepCopy(const Vector& source) {
+    ValueType* array = source.count == 0 ? nullptr : new ValueType[source.count];
+    try {
+        for (int i = 0; i < source.count; i++) array[i] = source.elements[i];
+    } catch (...) {
+        delete[] array;
+        throw;
+    }
+    elements = array;
+    capacity = count = source.count;
+}
+
+template <typename ValueType>
+void Vector<ValueType>::indexError(const char* prefix, int index, int bound) {
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << prefix << index << " is outside of valid range of [0.." << bound << "]";
+    error(out.str());
+}
+
+#endif

@@ -1,0 +1,95 @@
+// ReverseFile: asks for the name of a text file until one opens, then prints
+// its lines from the last to the first.
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "error.h"
+#include "filelib.h"
+#include "startup.h"
+#include "vector.h"
+
+namespace {
+
+bool isDirectory(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Opens the stream on the expanded name; a directory does not count as a
+// file that opened.
+bool openFile2(std::ifstream& stream, std::string filename) {
+    stream.clear();
+    std::string path = expandPathname(filename);
+    stream.open(path.c_str());
+    if (!stream.fail() && isDirectory(path)) {
+        stream.close();
+        stream.setstate(std::ios::failbit);
+    }
+    return !stream.fail();
+}
+
+// Asks until a file opens and returns its name as typed. When the input
+// ends first, says so on the standard error stream and returns "" with the
+// stream closed.
+std::string promptUserForFile2(std::ifstream& stream, std::string prompt) {
+    while (true) {
+        std::cout << prompt;
+        std::string filename;
+        if (!std::getline(std::cin, filename)) {
+            std::cerr << "ReverseFile: the input ended before a file could be opened" << std::endl;
+            return "";
+        }
+        openFile2(stream, filename);
+        if (!stream.fail()) return filename;
+        stream.clear();
+        std::cout << "Unable to open that file.  Try again." << std::endl;
+        if (prompt.empty()) prompt = "Input file: ";
+    }
+}
+
+// Appends the stream's lines to lines, up to the end of the stream.
+void readEntireFile2(std::istream& stream, Vector<std::string>& lines) {
+    std::string line;
+    while (std::getline(stream, line)) lines.add(line);
+}
+
+}  // namespace
+
+int Main() {
+    std::ifstream infile;
+    Vector<std::string> lines;
+    std::cout << "testing" << std::endl;
+    promptUserForFile2(infile, "Input file: ");
+    if (!infile.is_open()) return EXIT_FAILURE;
+    readEntireFile2(infile, lines);
+    infile.close();
+    for (int i = lines.size() - 1; i >= 0; i--) {
+        std::cout << lines[i] << std::endl;
+    }
+    return 0;
+}
+
+int main(int argc, char** argv) {
+    _mainFlags = 4;
+    savein = std::cin.rdbuf();
+    saveout = std::cout.rdbuf();
+    saveerr = std::cerr.rdbuf();
+    int result;
+    try {
+        result = startupMain(argc, argv);
+    } catch (const ErrorException& ex) {
+        std::cin.rdbuf(savein);
+        throw ErrorException(ex);
+    }
+    std::cout.flush();
+    std::cerr.flush();
+    std::cin.rdbuf(savein);
+    std::cout.rdbuf(saveout);
+    std::cerr.rdbuf(saveerr);
+    return result;
+}
