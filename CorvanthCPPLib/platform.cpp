@@ -3,10 +3,17 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <iostream>
 
 #include "error.h"
+#include "gwindow.h"
 #include "private/backend.h"
+#include "private/commandline.h"
+#include "private/idtables.h"
+#include "private/replies.h"
 
 static std::string programName;
 
@@ -59,26 +66,54 @@ std::string Platform::getSearchPathSeparator() {
     return ":";
 }
 
-namespace {
-
-[[noreturn]] void consoleNotAvailable(const std::string& operation) {
-    error(operation + ": the console back end is not available yet; run with NOCONSOLE=t");
-}
-
-}  // namespace
-
-void scanOptions() {
-    consoleNotAvailable("scanOptions");
-}
-
 void initPipe() {
-    consoleNotAvailable("initPipe");
+    error("initPipe: the console back end is not available yet; run with NOCONSOLE=t");
 }
 
-std::string getOption(std::string) {
-    consoleNotAvailable("getOption");
+void Platform::clearConsole() {
+    CommandLine("JBEConsole.clear").send();
 }
 
-void setConsoleProperties() {
-    consoleNotAvailable("setConsoleProperties");
+void Platform::setConsoleFont(const std::string& font) {
+    CommandLine("JBEConsole.setFont").text(font).send();
+}
+
+void Platform::setConsoleLocation(int x, int y) {
+    CommandLine("JBEConsole.setLocation").integer(x).integer(y).send();
+}
+
+void Platform::setConsoleSize(double width, double height) {
+    CommandLine("JBEConsole.setSize").real(width).real(height).send();
+}
+
+GEvent Platform::getNextEvent(int mask) {
+    std::cout.flush();
+    if (eventQueue.isEmpty()) {
+        CommandLine("GEvent.getNextEvent").integer(mask).send();
+        getResult(false);
+        if (eventQueue.isEmpty()) return GEvent();
+    }
+    return eventQueue.dequeue();
+}
+
+GEvent Platform::waitForEvent(int mask) {
+    std::cout.flush();
+    while (eventQueue.isEmpty()) {
+        CommandLine("GEvent.waitForEvent").integer(mask).send();
+        getResult(false);
+    }
+    return eventQueue.dequeue();
+}
+
+std::string Platform::os_getLastError() {
+    return std::strerror(errno);
+}
+
+void Platform::close(const GWindow& gw) {
+    CommandLine("GWindow.close").id(gw.windowData).send();
+}
+
+void Platform::deleteGWindow(const GWindow& gw) {
+    windowTable.remove(idText(gw.windowData));
+    CommandLine("GWindow.delete").id(gw.windowData).send();
 }
