@@ -129,7 +129,7 @@ private:
     bool isOperatorPrefix(std::string op) const;
     bool isOperator(std::string op) const;
 
-    std::string buffer;         // the text the owned stream reads
+    std::string buffer;         // copy of the text last given to setInput
     std::istream* input;        // never null once constructed
     bool ownsInput;             // input was created here and is deleted here
     bool ignoreWhitespaceFlag;
