@@ -1,16 +1,13 @@
 // TokenScanner throughput on 1 MB of mixed text (words, numbers, quoted
 // strings, operators, whitespace), with splitting the same text on
-// whitespace through std::istringstream as the reference. Both report items
-// (tokens or words) per second; the closing line gives the ratio of the
-// scanner's time to the reference's time for the same text.
-#include <benchmark/benchmark.h>
-
+// whitespace through std::istringstream >> std::string as the reference. Both
+// report items (tokens or words) per second; the ratio compares their times
+// for one pass over the same text.
 #include <cstdint>
-#include <cstdio>
-#include <map>
 #include <sstream>
 #include <string>
 
+#include "ratio_main.h"
 #include "tokenscanner.h"
 
 namespace {
@@ -55,7 +52,7 @@ void BM_TokenScanner(benchmark::State& state) {
     state.SetItemsProcessed(tokens);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_TokenScanner)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TokenScanner)->Name("Scan1MB/corvanth")->Unit(benchmark::kMillisecond);
 
 void BM_IstringstreamSplit(benchmark::State& state) {
     const std::string& text = mixedText();
@@ -68,40 +65,8 @@ void BM_IstringstreamSplit(benchmark::State& state) {
     state.SetItemsProcessed(words);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_IstringstreamSplit)->Unit(benchmark::kMillisecond);
-
-// Prints the usual console table, then the scanner's time per pass over the
-// text as a multiple of the reference's.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        auto scanner = times.find("BM_TokenScanner");
-        auto reference = times.find("BM_IstringstreamSplit");
-        if (scanner != times.end() && reference != times.end() && reference->second > 0) {
-            std::printf("TokenScanner / istringstream split, time for the same 1 MB: %.2f\n",
-                        scanner->second / reference->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> times;
-};
+BENCHMARK(BM_IstringstreamSplit)->Name("Scan1MB/reference")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
-}
+CORVANTH_BENCHMARK_MAIN();
