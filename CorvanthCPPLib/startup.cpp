@@ -11,6 +11,7 @@
 #include "exceptions.h"
 #include "filelib.h"
 #include "private/backend.h"
+#include "private/consolestreambuf.h"
 
 int _mainFlags = 0;
 std::streambuf* savein = nullptr;
@@ -37,9 +38,19 @@ bool plainModeRequested() {
     return noconsole != nullptr && noconsole[0] == 't';
 }
 
+// The standard streams keep their objects but carry their text to and from
+// the back end's console window. The buffers live until the process ends.
+void installConsoleStreams() {
+    cinout_buf = new ConsoleStreambuf();
+    std::cin.rdbuf(cinout_buf);
+    std::cout.rdbuf(cinout_buf);
+    std::cerr.rdbuf(new ForwardingStreambuf(*cinout_buf, true));
+}
+
 int runInConsole() {
     scanOptions();
     initPipe();
+    installConsoleStreams();
     setConsoleProperties();
     std::string font = getOption("CPPFONT");
     if (!font.empty()) setConsoleFont(font);
