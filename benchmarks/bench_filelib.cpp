@@ -1,107 +1,88 @@
 // readEntireFile on a 100 MB file, against reading the same file with one
 // std::ifstream::read into a string of the file's size. The file is made in
-// /tmp before the runs and removed after them; the closing line gives the
-// ratio of readEntireFile's time to the reference's time.
+// /tmp at the first run and removed when the program ends.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
-#include <map>
 #include <string>
-#include <vector>
 
 #include "filelib.h"
+#include "ratio_main.h"
 
 namespace {
 
-const std::streamsize fileSize = 100 << 20;
-std::string filePath;
+const std::streamsize FILE_SIZE = 100 << 20;
 
-bool makeFile() {
-    char pattern[] = "/tmp/corvanth-bench-XXXXXX";
-    int fd = mkstemp(pattern);
-    if (fd < 0) return false;
-    close(fd);
-    filePath = pattern;
-    std::string block(1 << 20, '\0');
-    std::uint32_t seed = 12345;
-    for (char& ch : block) {
-        seed = seed * 1664525u + 1013904223u;
-        ch = static_cast<char>(seed >> 24);
-    }
-    std::ofstream file(filePath, std::ios::binary);
-    for (std::streamsize written = 0; written < fileSize; written += block.size()) {
-        file.write(block.data(), static_cast<std::streamsize>(block.size()));
-    }
-    return file.good();
-}
-
-void BM_ReadEntireFile_corvanth(benchmark::State& state) {
-    for (auto _ : state) {
-        std::string text = readEntireFile(filePath);
-        benchmark::DoNotOptimize(text.data());
-        if (static_cast<std::streamsize>(text.size()) != fileSize) state.SkipWithError("short read");
-    }
-    state.SetBytesProcessed(state.iterations() * fileSize);
-}
-
-void BM_ReadEntireFile_reference(benchmark::State& state) {
-    for (auto _ : state) {
-        std::ifstream file(filePath, std::ios::binary);
-        std::string text(static_cast<std::string::size_type>(fileSize), '\0');
-        file.read(&text[0], fileSize);
-        benchmark::DoNotOptimize(text.data());
-        if (file.gcount() != fileSize) state.SkipWithError("short read");
-    }
-    state.SetBytesProcessed(state.iterations() * fileSize);
-}
-
-BENCHMARK(BM_ReadEntireFile_corvanth)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ReadEntireFile_reference)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// Keeps each benchmark's time per iteration (the median when runs are
-// repeated), so the ratio can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
+// A file of FILE_SIZE pseudo-random bytes, removed with the object.
+class BenchFile {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.run_type == Run::RT_Iteration || median) {
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
-            }
+    BenchFile() {
+        char pattern[] = "/tmp/corvanth-bench-XXXXXX";
+        int fd = mkstemp(pattern);
+        if (fd < 0) return;
+        close(fd);
+        path = pattern;
+        std::string block(1 << 20, '\0');
+        std::uint32_t seed = 12345;
+        for (char& ch : block) {
+            seed = seed * 1664525u + 1013904223u;
+            ch = static_cast<char>(seed >> 24);
         }
+        std::ofstream file(path, std::ios::binary);
+        for (std::streamsize written = 0; written < FILE_SIZE; written += block.size()) {
+            file.write(block.data(), static_cast<std::streamsize>(block.size()));
+        }
+        ready = file.good();
     }
-    void printRatio() const {
-        auto library = times.find("BM_ReadEntireFile_corvanth");
-        auto reference = times.find("BM_ReadEntireFile_reference");
-        if (library == times.end() || reference == times.end() || reference->second <= 0) return;
-        std::printf("\nreadEntireFile / std::ifstream::read (100 MB): %.2f\n",
-                    library->second / reference->second);
+    ~BenchFile() {
+        if (!path.empty()) std::remove(path.c_str());
     }
-
-private:
-    std::map<std::string, double> times;
+    std::string path;
+    bool ready = false;
 };
+
+const BenchFile& benchFile() {
+    static const BenchFile file;
+    return file;
+}
+
+void ReadEntireFile(benchmark::State& state) {
+    const BenchFile& file = benchFile();
+    if (!file.ready) state.SkipWithError("cannot make the 100 MB file in /tmp");
+    for (auto _ : state) {
+        std::string text = readEntireFile(file.path);
+        benchmark::DoNotOptimize(text.data());
+        if (static_cast<std::streamsize>(text.size()) != FILE_SIZE) state.SkipWithError("short read");
+    }
+    state.SetBytesProcessed(state.iterations() * FILE_SIZE);
+}
+
+void IfstreamRead(benchmark::State& state) {
+    const BenchFile& file = benchFile();
+    if (!file.ready) state.SkipWithError("cannot make the 100 MB file in /tmp");
+    for (auto _ : state) {
+        std::ifstream stream(file.path, std::ios::binary);
+        std::string text(static_cast<std::string::size_type>(FILE_SIZE), '\0');
+        stream.read(&text[0], FILE_SIZE);
+        benchmark::DoNotOptimize(text.data());
+        if (stream.gcount() != FILE_SIZE) state.SkipWithError("short read");
+    }
+    state.SetBytesProcessed(state.iterations() * FILE_SIZE);
+}
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    if (!makeFile()) {
-        std::fprintf(stderr, "bench_filelib: cannot make the 100 MB file in /tmp\n");
-        if (!filePath.empty()) std::remove(filePath.c_str());
-        return 1;
-    }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::remove(filePath.c_str());
-    reporter.printRatio();
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK(ReadEntireFile)
+    ->Name("ReadEntireFile100MB/corvanth")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(IfstreamRead)
+    ->Name("ReadEntireFile100MB/reference")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+CORVANTH_BENCHMARK_MAIN();
