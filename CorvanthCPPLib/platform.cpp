@@ -1,15 +1,19 @@
 #include "platform.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <memory>
 #include <vector>
 
 #include "error.h"
@@ -93,6 +97,74 @@ std::string Platform::getSearchPathSeparator() {
 
 namespace {
 
+// The file type bits of the name's status, or 0 when the status call fails.
+mode_t fileType(const std::string& filename, bool followLinks) {
+    struct stat info;
+    int result = followLinks ? stat(filename.c_str(), &info) : lstat(filename.c_str(), &info);
+    return result == 0 ? (info.st_mode & S_IFMT) : 0;
+}
+
+[[noreturn]] void systemError(const std::string& operation, int errorNumber) {
+    error(operation + ": " + std::strerror(errorNumber));
+}
+
+}  // namespace
+
+bool Platform::fileExists(std::string filename) {
+    struct stat info;
+    return stat(filename.c_str(), &info) == 0;
+}
+
+bool Platform::isFile(std::string filename) {
+    return fileType(filename, true) == S_IFREG;
+}
+
+bool Platform::isSymbolicLink(std::string filename) {
+    return fileType(filename, false) == S_IFLNK;
+}
+
+bool Platform::isDirectory(std::string filename) {
+    return fileType(filename, true) == S_IFDIR;
+}
+
+void Platform::setCurrentDirectory(std::string path) {
+    if (chdir(path.c_str()) != 0) systemError("setCurrentDirectory", errno);
+}
+
+std::string Platform::getCurrentDirectory() {
+    char* text = getcwd(nullptr, 0);
+    if (text == nullptr) systemError("getCurrentDirectory", errno);
+    std::string path = text;
+    std::free(text);
+    return path;
+}
+
+void Platform::createDirectory(std::string path) {
+    if (!path.empty() && path.back() == '/') path.pop_back();
+    if (mkdir(path.c_str(), 0777) == 0) return;
+    // The status call below may change errno, so the reason is kept first.
+    int reason = errno;
+    if (reason == EEXIST && isDirectory(path)) return;
+    systemError("createDirectory", reason);
+}
+
+void Platform::listDirectory(std::string path, std::vector<std::string>& list) {
+    if (path.empty()) path = ".";
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(path.c_str()), closedir);
+    if (dir == nullptr) error("listDirectory: Can't open " + path);
+    list.clear();
+    while (const struct dirent* entry = readdir(dir.get())) {
+        std::string name = entry->d_name;
+        if (name != "." && name != "..") list.push_back(name);
+    }
+    dir.reset();
+    // std::string compares its bytes as unsigned char, so all upper-case
+    // ASCII letters come before the lower-case ones and bytes above 127 last.
+    std::sort(list.begin(), list.end());
+}
+
+namespace {
+
 [[noreturn]] void consoleNotAvailable(const std::string& operation) {
     error(operation + ": the console back end is not available yet; run with NOCONSOLE=t");
 }
@@ -112,10 +184,6 @@ void setConsoleProperties() {
 }
 
 namespace {
-
-[[noreturn]] void raiseSystemError(const std::string& what, int errorNumber) {
-    error(what + std::strerror(errorNumber));
-}
 
 // The launcher's argument list, "java" first. The debug agent of a tracing
 // launch listens on the loopback interface only: on any other interface it
@@ -208,7 +276,7 @@ char readByte() {
         ssize_t count = read(pin, &byte, 1);
         if (count == 1) return byte;
         if (count == 0) error("getPipe: The back end has closed the link");
-        if (errno != EINTR) raiseSystemError("getPipe: Reading from the back end failed: ", errno);
+        if (errno != EINTR) systemError("getPipe: Reading from the back end failed", errno);
     }
 }
 
@@ -226,18 +294,18 @@ void initPipe() {
 
     int toJBE[2];
     int fromJBE[2];
-    if (pipe(toJBE) != 0) raiseSystemError("initPipe: Could not create a pipe to the back end: ", errno);
+    if (pipe(toJBE) != 0) systemError("initPipe: Could not create a pipe to the back end", errno);
     if (pipe(fromJBE) != 0) {
         int failure = errno;
         closePipe(toJBE);
-        raiseSystemError("initPipe: Could not create a pipe to the back end: ", failure);
+        systemError("initPipe: Could not create a pipe to the back end", failure);
     }
     pid_t pid = fork();
     if (pid < 0) {
         int failure = errno;
         closePipe(toJBE);
         closePipe(fromJBE);
-        raiseSystemError("initPipe: Could not start the back end: ", failure);
+        systemError("initPipe: Could not start the back end", failure);
     }
     if (pid == 0) becomeBackEnd(toJBE, fromJBE, argv.data());
 
@@ -255,7 +323,7 @@ void putPipe(std::string line) {
     if (pout < 0) error("putPipe: No back end is running");
     int failure = sendLine(line);
     if (failure == EPIPE) error("putPipe: The back end has closed the link");
-    if (failure != 0) raiseSystemError("putPipe: Writing to the back end failed: ", failure);
+    if (failure != 0) systemError("putPipe: Writing to the back end failed", failure);
 }
 
 std::string getPipe() {

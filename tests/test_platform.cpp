@@ -5,13 +5,13 @@
 // process runs in a forked child, so the test runner is never duplicated.
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/time.h>
 #include <sys/wait.h>
 #include <termios.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -31,6 +31,7 @@
 #include "platform.h"
 #include "private/backend.h"
 #include "private/linkseam.h"
+#include "support/subprocess.h"
 
 namespace {
 
@@ -77,45 +78,8 @@ void writeBytes(int fd, const std::string& bytes) {
     ASSERT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
 }
 
-struct ChildOutcome {
-    int status;          // as waitpid gives it
-    std::string report;  // what the child wrote to its report
-};
-
 int exitCode(int status) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
-}
-
-// Runs body in a forked child that never returns into the test runner: the
-// child ends with _exit(0) after body, with _exit(1) after an escaping
-// exception, or however body ends it. body appends what it observed to its
-// report, which the parent gets back.
-ChildOutcome runInChild(const std::function<void(std::string& report)>& body) {
-    int reportPipe[2];
-    if (pipe2(reportPipe, O_CLOEXEC) != 0) return {-1, "pipe failed"};
-    std::cout.flush();
-    std::cerr.flush();
-    std::fflush(nullptr);
-    pid_t pid = fork();
-    if (pid == 0) {
-        close(reportPipe[0]);
-        std::string report;
-        int code = 0;
-        try {
-            body(report);
-        } catch (const std::exception& ex) {
-            report += std::string("escaped: ") + ex.what();
-            code = 1;
-        }
-        if (write(reportPipe[1], report.data(), report.size()) < 0) code = 2;
-        _exit(code);
-    }
-    close(reportPipe[1]);
-    std::string report = readAll(reportPipe[0]);
-    close(reportPipe[0]);
-    int status = -1;
-    waitpid(pid, &status, 0);
-    return {status, report};
 }
 
 // The lowest descriptor that is free now.
@@ -143,14 +107,15 @@ protected:
         fs::remove_all(dir);
     }
 
-    // In a child: detaches from any terminal (so the trace log can't reach
-    // the terminal running the tests; a child that leads its own session
-    // keeps its terminal), then starts the stand-in as the
+    // In a child: detaches from any terminal, so that the trace log can't
+    // reach the terminal running the tests (a child that already leads its
+    // own session keeps its terminal), then starts the stand-in as the
     // program "reverse" in the scratch folder. jbetrace null unsets JBETRACE.
     void startStandIn(const char* jbetrace, const std::string& script = "") {
         setsid();
         if (chdir(dir.c_str()) != 0) throw std::runtime_error("chdir failed");
-        std::string path = STANDIN_BIN + ":" + std::getenv("PATH");
+        const char* searchPath = std::getenv("PATH");
+        std::string path = STANDIN_BIN + (searchPath == nullptr ? "" : std::string(":") + searchPath);
         setenv("PATH", path.c_str(), 1);
         setenv("CORVANTH_JAVA_TRANSCRIPT", transcriptPath().c_str(), 1);
         writeFile(dir / "script", script);
@@ -261,6 +226,7 @@ TEST_F(LinkTest, CarriesCommandsAndReplyLinesBothWays) {
 // looping, and the next command raises instead of dying of SIGPIPE.
 TEST_F(LinkTest, ABackEndThatHasGoneRaisesOnReadAndOnWrite) {
     ChildOutcome outcome = runInChild([&](std::string& report) {
+        signal(SIGPIPE, SIG_DFL);
         startStandIn(nullptr, "@start\n@exit 0\n");
         report += errorFrom([] { getPipe(); }) + "|";
         waitpid(currentLink().process, nullptr, 0);
@@ -319,18 +285,11 @@ TEST_F(LinkTest, StandInRefusesAnyOtherLaunch) {
     };
     for (const Args& launch : launches) {
         SCOPED_TRACE(launch[1]);
-        ChildOutcome outcome = runInChild([&](std::string&) {
-            int errors = open((dir / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(errors, STDERR_FILENO);
-            std::vector<char*> argv;
-            for (const std::string& arg : launch) argv.push_back(const_cast<char*>(arg.c_str()));
-            argv.push_back(nullptr);
-            execv((STANDIN_BIN + "/java").c_str(), argv.data());
-            _exit(99);
-        });
-        EXPECT_EQ(exitCode(outcome.status), 2);
-        EXPECT_NE(readFile(dir / "stderr").find("stand-in for its back end, not a Java launcher"),
-                  std::string::npos);
+        Args argv = launch;
+        argv[0] = STANDIN_BIN + "/java";
+        ProcessResult result = runProcess(argv);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_NE(result.err.find("stand-in for its back end, not a Java launcher"), std::string::npos);
     }
 }
 
@@ -533,6 +492,7 @@ TEST_F(SeamTest, WriteFailuresRaiseAndSigpipeNeverEndsTheProgram) {
     Pipe toBackEnd;
     toBackEnd.closeReadEnd();
     ChildOutcome outcome = runInChild([&](std::string& report) {
+        signal(SIGPIPE, SIG_DFL);
         connectLink(-1, toBackEnd.writeEnd());
         report += errorFrom([] { putPipe("JBEConsole.println()"); }) + "|";
         sigset_t blocked;
@@ -586,6 +546,7 @@ TEST_F(SeamTest, ExitGraphicsSendsItsCommandAndEndsWithStatusZero) {
         Pipe toBackEnd;
         if (c.readerGone) toBackEnd.closeReadEnd();
         ChildOutcome outcome = runInChild([&](std::string&) {
+            signal(SIGPIPE, SIG_DFL);
             if (c.connected) {
                 connectLink(-1, toBackEnd.writeEnd());
             } else {
