@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "allocation_log.h"
+#include "support/allocation_log.h"
 #include "hashcode.h"
 #include "hashmap.h"
 

@@ -3,7 +3,7 @@
 #include <iterator>
 #include <string>
 
-#include "allocation_log.h"
+#include "support/allocation_log.h"
 #include "error.h"
 #include "queue.h"
 
