@@ -53,7 +53,9 @@ private:
     int bucketCount = 0;
     int entryCount = 0;
 
-    int bucketOf(const KeyType& key) const { return hashCode(key) % bucketCount; }
+    // Codes are non-negative for strings, numbers and pointers; the mask
+    // brings the negative codes of chars into range as well.
+    int bucketOf(const KeyType& key) const { return (hashCode(key) & HASH_MASK) % bucketCount; }
     bool isTooFull() const;
     void createBuckets(int n);
     static void deleteBuckets(Vector<Cell*>& heads);

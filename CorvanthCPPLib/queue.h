@@ -54,9 +54,15 @@ void Queue<ValueType>::clear() {
 template <typename ValueType>
 void Queue<ValueType>::enqueue(ValueType value) {
     if (count >= capacity - 1) expandRingBufferCapacity();
-    ringBuffer[tail] = std::move(value);
-    tail = nextSlot(tail);
-    count++;
+    // The new positions are worked out before the store so that the store
+    // cannot force them to be read again; they take effect only once the
+    // element is in place.
+    int slot = tail;
+    int nextTail = nextSlot(slot);
+    int nextCount = count + 1;
+    ringBuffer[slot] = std::move(value);
+    tail = nextTail;
+    count = nextCount;
 }
 
 template <typename ValueType>

@@ -193,3 +193,12 @@ TEST(HashMap, ReferencesSurviveGrowth) {
         }
     }
 }
+
+TEST(HashMap, CharKeysWithNegativeCodesFindABucket) {
+    HashMap<char, int> map;
+    for (int byte = 0; byte < 256; byte++) map.put(static_cast<char>(byte), byte);
+    for (int byte = 0; byte < 256; byte++) EXPECT_EQ(map.get(static_cast<char>(byte)), byte) << byte;
+    map.remove('\xFF');
+    EXPECT_EQ(map.get('\xFF'), 0);
+    EXPECT_EQ(map.get('\x80'), 0x80);
+}
