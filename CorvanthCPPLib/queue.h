@@ -54,9 +54,10 @@ void Queue<ValueType>::clear() {
 template <typename ValueType>
 void Queue<ValueType>::enqueue(ValueType value) {
     if (count >= capacity - 1) expandRingBufferCapacity();
-    // The new positions are worked out before the store so that the store
-    // cannot force them to be read again; they take effect only once the
-    // element is in place.
+    // The new positions are worked out before the element is stored: a
+    // store into an int slot may alias the int fields, and would otherwise
+    // force them to be read again. They take effect only once the element is
+    // in place, so a throwing copy leaves the queue as it was.
     int slot = tail;
     int nextTail = nextSlot(slot);
     int nextCount = count + 1;
