@@ -38,15 +38,6 @@ bool plainModeRequested() {
     return noconsole != nullptr && noconsole[0] == 't';
 }
 
-// The standard streams keep their objects but carry their text to and from
-// the back end's console window. The buffers live until the process ends.
-void installConsoleStreams() {
-    cinout_buf = new ConsoleStreambuf();
-    std::cin.rdbuf(cinout_buf);
-    std::cout.rdbuf(cinout_buf);
-    std::cerr.rdbuf(new ForwardingStreambuf(*cinout_buf, true));
-}
-
 int runInConsole() {
     scanOptions();
     initPipe();

@@ -10,7 +10,6 @@
 #include "error.h"
 #include "private/consolestreambuf.h"
 #include "private/replies.h"
-#include "startup.h"
 #include "support/linkpipes.h"
 
 namespace {
@@ -193,7 +192,6 @@ TEST_F(ConsoleBuffers, AClosedConsoleDuringAReadEndsTheProgram) {
     EXPECT_EXIT(
         {
             cinout_buf = &buf;
-            saveerr = std::cerr.rdbuf();
             setConsoleExitProgramOnClose(true);
             link.reply("event:consoleWindowClosed\n");
             out << "Input file: ";

@@ -13,7 +13,6 @@
 #include "private/consolestreambuf.h"
 #include "private/eventparser.h"
 #include "private/idtables.h"
-#include "startup.h"
 #include "support/linkpipes.h"
 
 namespace {
@@ -201,7 +200,6 @@ TEST_F(EventParser, ConsoleClosedWithExitOnCloseEndsWithTheBanner) {
     EXPECT_EXIT(
         {
             setConsoleExitProgramOnClose(true);
-            saveerr = std::cerr.rdbuf();
             parseEvent("consoleWindowClosed");
         },
         ::testing::ExitedWithCode(0),

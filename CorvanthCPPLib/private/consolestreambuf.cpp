@@ -1,6 +1,7 @@
 #include "private/consolestreambuf.h"
 
 #include <cstring>
+#include <iostream>
 
 #include "error.h"
 #include "private/commandline.h"
@@ -9,6 +10,9 @@
 ConsoleStreambuf* cinout_buf = nullptr;
 
 namespace {
+
+// The error stream's buffer before the console took its place.
+std::streambuf* realErrorBuffer = nullptr;
 
 // Clears the flag when the read ends, whether it returns or raises.
 class BlockedScope {
@@ -96,6 +100,17 @@ ForwardingStreambuf::int_type ForwardingStreambuf::uflow() {
 
 ForwardingStreambuf::int_type ForwardingStreambuf::overflow(int_type ch) {
     return target.overflow(ch, isStderr);
+}
+
+void installConsoleStreams() {
+    cinout_buf = new ConsoleStreambuf();
+    std::cin.rdbuf(cinout_buf);
+    std::cout.rdbuf(cinout_buf);
+    realErrorBuffer = std::cerr.rdbuf(new ForwardingStreambuf(*cinout_buf, true));
+}
+
+void restoreErrorStream() {
+    if (realErrorBuffer != nullptr) std::cerr.rdbuf(realErrorBuffer);
 }
 
 void putConsole(const std::string& text, bool isStderr) {

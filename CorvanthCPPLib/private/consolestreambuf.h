@@ -66,6 +66,16 @@ private:
 // start-up installs it.
 extern ConsoleStreambuf* cinout_buf;
 
+// Gives the standard input and output streams one new ConsoleStreambuf
+// (kept in cinout_buf) and the standard error stream a ForwardingStreambuf
+// onto it that flags its text as error output. The buffers are never freed.
+void installConsoleStreams();
+
+// Puts back the error stream's own buffer, the one the console replaced, so
+// that what follows reaches the process's real standard error. Does nothing
+// when no console was installed.
+void restoreErrorStream();
+
 // Sends text to the console as one print command, flagged as error output
 // when isStderr is true.
 void putConsole(const std::string& text, bool isStderr);

@@ -6,7 +6,6 @@
 #include "console.h"
 #include "private/consolestreambuf.h"
 #include "private/idtables.h"
-#include "startup.h"
 #include "strlib.h"
 
 namespace {
@@ -131,10 +130,10 @@ GEvent windowClosed(TokenScanner& scanner) {
     return event;
 }
 
-// The banner goes to the process's real standard error, which main saved;
-// the console that would show it is gone.
+// The banner goes to the process's real standard error; the console that
+// would show it is gone.
 [[noreturn]] void consoleClosedExit() {
-    if (saveerr != nullptr) std::cerr.rdbuf(saveerr);
+    restoreErrorStream();
     std::cerr << std::endl;
     std::cerr << "***" << std::endl;
     std::cerr << "*** CORVANTH C++ LIBRARY (DREVANNE VERSION)" << std::endl;

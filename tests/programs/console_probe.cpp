@@ -50,7 +50,8 @@ int echo() {
 
 int wait(int count) {
     for (int i = 0; i < count; i++) {
-        std::cout << "event " << waitForEvent(0).toString() << std::endl;
+        GEvent event = waitForEvent(0);
+        std::cout << "event " << event.toString() << std::endl;
     }
     return 0;
 }
