@@ -40,7 +40,8 @@ protected:
 
     LinkPipes link;
     GWindowData windowRecord;
-    GTimerData* timerRecord = new GTimerData;  // stays registered, never freed
+    GTimerData* timerRecord = new GTimerData;
+    GTimer timerHandle{timerRecord};  // frees the record once it is unregistered
     int sourceObject = 0;
     std::string windowId;
     std::string timerId;

@@ -220,7 +220,7 @@ TEST(ReverseFileConsole, AsksAgainInTheConsole) {
                                                       print("only"),
                                                       "JBEConsole.println()",
                                                   }));
-    EXPECT_EQ(run.process.exitCode, 0);
+    EXPECT_EQ(run.process.exitCode, 0) << "signal " << run.process.signal << "\n" << run.process.err;
 }
 
 // A file named like the acknowledgement text must open like any other.

@@ -11,7 +11,9 @@ ConsoleStreambuf* cinout_buf = nullptr;
 
 namespace {
 
-// The error stream's buffer before the console took its place.
+// The error stream's console buffer, kept for the life of the process like
+// cinout_buf, and the buffer it replaced.
+ForwardingStreambuf* consoleErrorBuffer = nullptr;
 std::streambuf* realErrorBuffer = nullptr;
 
 // Clears the flag when the read ends, whether it returns or raises.
@@ -106,11 +108,12 @@ void installConsoleStreams() {
     cinout_buf = new ConsoleStreambuf();
     std::cin.rdbuf(cinout_buf);
     std::cout.rdbuf(cinout_buf);
-    realErrorBuffer = std::cerr.rdbuf(new ForwardingStreambuf(*cinout_buf, true));
+    consoleErrorBuffer = new ForwardingStreambuf(*cinout_buf, true);
+    realErrorBuffer = std::cerr.rdbuf(consoleErrorBuffer);
 }
 
 void restoreErrorStream() {
-    if (realErrorBuffer != nullptr) std::cerr.rdbuf(realErrorBuffer);
+    if (consoleErrorBuffer != nullptr) std::cerr.rdbuf(realErrorBuffer);
 }
 
 void putConsole(const std::string& text, bool isStderr) {
