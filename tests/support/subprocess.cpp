@@ -1,0 +1,102 @@
+#include "subprocess.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace {
+
+void applyEnvironment(const std::vector<std::string>& env) {
+    for (const std::string& entry : env) {
+        std::string::size_type eq = entry.find('=');
+        if (eq == std::string::npos) {
+            unsetenv(entry.c_str());
+        } else {
+            setenv(entry.substr(0, eq).c_str(), entry.substr(eq + 1).c_str(), 1);
+        }
+    }
+}
+
+[[noreturn]] void execChild(const std::vector<std::string>& argv, const ProcessOptions& options,
+                            int in, int out, int err) {
+    signal(SIGPIPE, SIG_DFL);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(err, 2);
+    for (int fd = 3; fd < 256; fd++) close(fd);
+    applyEnvironment(options.env);
+    if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) _exit(126);
+    std::vector<char*> args;
+    if (!options.emptyArgv) {
+        for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+    }
+    args.push_back(nullptr);
+    execve(argv[0].c_str(), args.data(), environ);
+    _exit(127);
+}
+
+// Moves the input in and both outputs out at once, so that no pipe fills up.
+void pump(int in, const std::string& input, int out, int err, ProcessResult& result) {
+    std::string::size_type written = 0;
+    if (input.empty()) {
+        close(in);
+        in = -1;
+    }
+    while (out >= 0 || err >= 0) {
+        pollfd fds[3] = {{out, POLLIN, 0}, {err, POLLIN, 0}, {in, POLLOUT, 0}};
+        if (poll(fds, 3, -1) < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        if (in >= 0 && fds[2].revents) {
+            ssize_t n = write(in, input.data() + written, input.size() - written);
+            if (n > 0) written += n;
+            if (n <= 0 || written == input.size()) {
+                close(in);
+                in = -1;
+            }
+        }
+        int* ends[2] = {&out, &err};
+        std::string* texts[2] = {&result.out, &result.err};
+        for (int i = 0; i < 2; i++) {
+            if (*ends[i] < 0 || !fds[i].revents) continue;
+            char buffer[65536];
+            ssize_t n = read(*ends[i], buffer, sizeof buffer);
+            if (n > 0) {
+                texts[i]->append(buffer, n);
+            } else if (n == 0 || errno != EINTR) {
+                close(*ends[i]);
+                *ends[i] = -1;
+            }
+        }
+    }
+    if (in >= 0) close(in);
+}
+
+}  // namespace
+
+ProcessResult runProcess(const std::vector<std::string>& argv, const ProcessOptions& options) {
+    int in[2], out[2], err[2];
+    if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) throw std::runtime_error("pipe failed");
+    signal(SIGPIPE, SIG_IGN);
+    pid_t pid = fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) execChild(argv, options, in[0], out[1], err[1]);
+    close(in[0]);
+    close(out[1]);
+    close(err[1]);
+    ProcessResult result;
+    pump(in[1], options.input, out[0], err[0], result);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+    return result;
+}

@@ -1,0 +1,127 @@
+// The exercise, run as the real executable on its plain standard streams.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "support/subprocess.h"
+
+namespace {
+
+class ReverseFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/reversefile-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { ASSERT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0); }
+
+    std::string write(const std::string& name, const std::string& content) {
+        std::string path = dir + "/" + name;
+        std::ofstream(path, std::ios::binary) << content;
+        return path;
+    }
+
+    ProcessResult run(const std::string& input, std::vector<std::string> env = {},
+                      const std::string& program = REVERSEFILE_PATH) {
+        ProcessOptions options;
+        options.input = input;
+        options.cwd = dir;
+        options.env = {"NOCONSOLE=t"};
+        options.env.insert(options.env.end(), env.begin(), env.end());
+        return runProcess({program}, options);
+    }
+
+    std::string dir;
+};
+
+const char* const PROMPT = "Input file: ";
+const char* const RETRY = "Unable to open that file.  Try again.\n";
+
+}  // namespace
+
+TEST_F(ReverseFileTest, PrintsTheLinesFromLastToFirst) {
+    struct Case {
+        const char* content;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {"a\nb\nc\n", "c\nb\na\n"},
+        {"a\nb\nc", "c\nb\na\n"},
+        {"", ""},
+        {"\n", "\n"},
+        {"x\r\ny\r\n", "y\r\nx\r\n"},
+    };
+    for (const Case& c : cases) {
+        write("F", c.content);
+        ProcessResult result = run("F\n");
+        EXPECT_EQ(result.out, std::string("testing\n") + PROMPT + c.printed) << c.content;
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(result.err, "");
+    }
+}
+
+TEST_F(ReverseFileTest, AsksAgainUntilAFileOpens) {
+    write("F", "a\nb\nc\n");
+    mkdir((dir + "/folder").c_str(), 0700);
+    ProcessResult result = run("missing.txt\nfolder\n\nF\n");
+    EXPECT_EQ(result.out, std::string("testing\n") + PROMPT + RETRY + PROMPT + RETRY + PROMPT + RETRY +
+                              PROMPT + "c\nb\na\n");
+    EXPECT_EQ(result.exitCode, 0);
+}
+
+TEST_F(ReverseFileTest, StopsWhenTheInputEnds) {
+    for (const char* input : {"", "missing.txt\n", "missing.txt"}) {
+        ProcessResult result = run(input);
+        EXPECT_EQ(result.err, "ReverseFile: the input ended before a file could be opened\n");
+        EXPECT_EQ(result.exitCode, 1) << "signal " << result.signal;
+        EXPECT_EQ(result.out.find(std::string(RETRY) + PROMPT + RETRY), std::string::npos);
+    }
+}
+
+TEST_F(ReverseFileTest, ExpandsTheHomeDirectory) {
+    write("F", "1\n2\n");
+    ProcessResult result = run("~/F\n", {"HOME=" + dir});
+    EXPECT_EQ(result.out, std::string("testing\n") + PROMPT + "2\n1\n");
+
+    result = run("~no-such-user-here/F\n", {"HOME=" + dir});
+    EXPECT_NE(result.err.find("expandPathname: No such user"), std::string::npos) << result.err;
+    EXPECT_NE(result.exitCode, 0);
+}
+
+TEST_F(ReverseFileTest, RunsBesideItsApplicationBundle) {
+    std::string macos = dir + "/Apps/Tool.app/Contents/MacOS";
+    ASSERT_EQ(std::system(("mkdir -p '" + macos + "' && cp '" REVERSEFILE_PATH "' '" + macos + "/Tool'").c_str()), 0);
+    write("Apps/beside", "bundle\nfolder\n");
+    write("beside", "start\nfolder\n");
+
+    ProcessResult result = run("beside\n", {}, macos + "/Tool");
+    EXPECT_EQ(result.out, std::string("testing\n") + PROMPT + "folder\nbundle\n");
+
+    ProcessOptions relative;
+    relative.cwd = dir;
+    relative.env = {"NOCONSOLE=t"};
+    relative.input = "beside\n";
+    ASSERT_EQ(std::system(("mkdir -p '" + dir + "/Tool.app/Contents/MacOS' && cp '" REVERSEFILE_PATH "' '" + dir +
+                           "/Tool.app/Contents/MacOS/Tool'").c_str()),
+              0);
+    result = runProcess({"Tool.app/Contents/MacOS/Tool"}, relative);
+    EXPECT_EQ(result.out, std::string("testing\n") + PROMPT + "folder\nstart\n");
+}
+
+TEST_F(ReverseFileTest, RunsWithoutArguments) {
+    write("F", "a\n");
+    ProcessOptions options;
+    options.cwd = dir;
+    options.env = {"NOCONSOLE=t"};
+    options.input = "F\n";
+    options.emptyArgv = true;
+    ProcessResult result = runProcess({REVERSEFILE_PATH}, options);
+    EXPECT_EQ(result.out, std::string("testing\n") + PROMPT + "a\n");
+    EXPECT_EQ(result.exitCode, 0);
+}

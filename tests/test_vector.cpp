@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "vector.h"
+
+namespace {
+
+Vector<std::string> vectorOf(std::initializer_list<const char*> values) {
+    Vector<std::string> v;
+    for (const char* value : values) v.add(value);
+    return v;
+}
+
+std::string joined(const Vector<std::string>& v) {
+    std::string text;
+    for (const std::string& s : v) text += s + ";";
+    return text;
+}
+
+std::string messageOf(void (*action)()) {
+    try {
+        action();
+    } catch (const ErrorException& ex) {
+        return ex.getMessage();
+    }
+    return "no error";
+}
+
+}  // namespace
+
+TEST(Vector, IndexErrorsCarryTheExactMessages) {
+    struct Case {
+        void (*action)();
+        const char* message;
+    };
+    const Case cases[] = {
+        {[] { Vector<int>().get(0); }, "Vector::get: Index of 0 is outside of valid range of [0..-1]"},
+        {[] { Vector<int>(3, 7)[-1]; }, "Vector::operator []: Selection index of -1 is outside of valid range of [0..2]"},
+        {[] {
+             const Vector<int> v(3, 7);
+             v[3];
+         },
+         "Vector::operator []: Selection index of 3 is outside of valid range of [0..2]"},
+        {[] { Vector<int>(2, 0).insert(3, 1); }, "Vector::insert: Index of 3 is outside of valid range of [0..2]"},
+        {[] { Vector<int>(2, 0).insert(-1, 1); }, "Vector::insert: Index of -1 is outside of valid range of [0..2]"},
+        {[] { Vector<int>(2, 0).remove(2); }, "Vector::remove: Index of 2 is outside of valid range of [0..1]"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(messageOf(c.action), c.message);
+}
+
+TEST(Vector, FailedOperationsLeaveTheElements) {
+    Vector<std::string> v = vectorOf({"a", "b"});
+    EXPECT_THROW(v.insert(5, "x"), ErrorException);
+    EXPECT_THROW(v.remove(-1), ErrorException);
+    EXPECT_EQ(joined(v), "a;b;");
+}
+
+TEST(Vector, InsertAndRemoveShiftElements) {
+    Vector<std::string> v = vectorOf({"b", "d"});
+    v.insert(0, "a");
+    v.insert(2, "c");
+    v.insert(v.size(), "e");
+    EXPECT_EQ(joined(v), "a;b;c;d;e;");
+    v.remove(1);
+    v.remove(v.size() - 1);
+    EXPECT_EQ(joined(v), "a;c;d;");
+    EXPECT_EQ(v.get(1), "c");
+}
+
+TEST(Vector, AddingOwnElementWhileGrowingAddsTheRightValue) {
+    Vector<std::string> v = vectorOf({"first", "second"});
+    v.add(v[0]);  // full: growth happens while the argument refers into the array
+    v.add(v[2]);
+    v.insert(0, v[3]);
+    EXPECT_EQ(joined(v), "first;first;second;first;first;");
+}
+
+TEST(Vector, CopiesAreExactSizeAndIndependent) {
+    Vector<std::string> v = vectorOf({"a", "b", "c"});
+    Vector<std::string> copy(v);
+    copy[0] = "changed";
+    EXPECT_EQ(joined(v), "a;b;c;");
+    EXPECT_EQ(joined(copy), "changed;b;c;");
+
+    Vector<std::string> assigned = vectorOf({"x"});
+    assigned = v;
+    EXPECT_EQ(joined(assigned), "a;b;c;");
+    const Vector<std::string>& same = assigned;
+    assigned = same;
+    EXPECT_EQ(joined(assigned), "a;b;c;");
+
+    Vector<std::string> empty;
+    Vector<std::string> emptyCopy(empty);
+    EXPECT_TRUE(emptyCopy.isEmpty());
+    EXPECT_TRUE(emptyCopy.begin() == emptyCopy.end());
+}
+
+TEST(Vector, RemoveKeepsCapacityAndClearEmpties) {
+    Vector<std::string> v = vectorOf({"only"});
+    v.remove(0);
+    EXPECT_TRUE(v.isEmpty());
+    v.add("again");
+    EXPECT_EQ(joined(v), "again;");
+    v.clear();
+    EXPECT_EQ(v.size(), 0);
+    v.add("after clear");
+    EXPECT_EQ(joined(v), "after clear;");
+}
+
+TEST(Vector, PointerElementsAreNeitherCopiedNorDeleted) {
+    int target = 5;
+    {
+        Vector<int*> v;
+        for (int i = 0; i < 5; i++) v.add(&target);
+        EXPECT_EQ(v.get(4), &target);
+        v.clear();
+    }
+    EXPECT_EQ(target, 5);
+}
+
+TEST(Vector, IteratorsOfDifferentVectorsNeverCompareEqual) {
+    Vector<int> a(2, 0);
+    Vector<int> b(2, 0);
+    EXPECT_FALSE(a.begin() == b.begin());
+    EXPECT_TRUE(a.begin() != b.begin());
+    Vector<int>::iterator it = a.begin();
+    ++it;
+    ++it;
+    EXPECT_TRUE(it == a.end());
+}
+
+TEST(Vector, FillConstructor) {
+    Vector<std::string> v(3, "x");
+    EXPECT_EQ(joined(v), "x;x;x;");
+    EXPECT_TRUE(Vector<std::string>(0, "x").isEmpty());
+}
+
+TEST(Vector, GrowsThroughManyElements) {
+    Vector<int> v;
+    for (int i = 0; i < 1000; i++) v.add(i);
+    long sum = 0;
+    for (int value : v) sum += value;
+    EXPECT_EQ(v.size(), 1000);
+    EXPECT_EQ(sum, 999 * 1000 / 2);
+}
