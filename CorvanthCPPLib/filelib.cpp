@@ -1,5 +1,13 @@
 #include "filelib.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+#include <utility>
+
+#include "error.h"
 #include "platform.h"
 
 static Platform* pp = getPlatform();
@@ -71,4 +79,279 @@ std::string getDirectoryPathSeparator() {
 
 std::string getSearchPathSeparator() {
     return pp->getSearchPathSeparator();
+}
+
+namespace {
+
+// std::ifstream opens a directory on Linux and fails only at the first read,
+// so a directory is turned away here: it never counts as an opened file.
+bool openForReading(std::ifstream& stream, const std::string& path) {
+    stream.open(path.c_str(), std::ios::in);
+    if (!stream.fail() && pp->isDirectory(path)) {
+        stream.close();
+        stream.setstate(std::ios::failbit);
+    }
+    return !stream.fail();
+}
+
+template <typename FileStream>
+std::string promptUntilOpen(FileStream& stream, std::string prompt, const char* defaultPrompt) {
+    while (true) {
+        std::cout << prompt;
+        std::string filename;
+        if (!std::getline(std::cin, filename)) {
+            stream.setstate(std::ios::failbit);
+            error("promptUserForFile: the input ended before a file could be opened");
+        }
+        if (openFile(stream, filename)) return filename;
+        stream.clear();
+        std::cout << "Unable to open that file.  Try again." << std::endl;
+        if (prompt.empty()) prompt = defaultPrompt;
+    }
+}
+
+// The size of a regular file, or 0 when it is unknown. Only a hint: the
+// file may change before it is read.
+std::streamsize sizeHint(const std::string& filename) {
+    struct stat info;
+    if (stat(filename.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+    return info.st_size;
+}
+
+// Appends the rest of the file to text, reading straight into the string so
+// that a file of known size costs a single read. False when a read fails.
+bool appendRest(std::ifstream& file, std::streamsize expected, std::string& text) {
+    const std::streamsize minimumChunk = 64 * 1024;
+    std::streamsize chunk = std::max(expected + 1, minimumChunk);
+    while (true) {
+        std::string::size_type start = text.size();
+        text.resize(start + chunk);
+        file.read(&text[start], chunk);
+        text.resize(start + file.gcount());
+        if (file.gcount() < chunk) return !file.bad();
+        chunk = std::max<std::streamsize>(text.size(), minimumChunk);
+    }
+}
+
+}  // namespace
+
+bool openFile(std::ifstream& stream, std::string filename) {
+    stream.clear();
+    return openForReading(stream, expandPathname(filename));
+}
+
+bool openFile(std::ofstream& stream, std::string filename) {
+    stream.clear();
+    stream.open(expandPathname(filename).c_str(), std::ios::out);
+    return !stream.fail();
+}
+
+std::string promptUserForFile(std::ifstream& stream, std::string prompt) {
+    return promptUntilOpen(stream, prompt, "Input file: ");
+}
+
+std::string promptUserForFile(std::ofstream& stream, std::string prompt) {
+    return promptUntilOpen(stream, prompt, "Output file: ");
+}
+
+void readEntireFile(std::istream& is, Vector<std::string>& lines) {
+    lines.clear();
+    std::string line;
+    while (std::getline(is, line)) lines.add(line);
+}
+
+void readEntireFile(std::istream& is, std::vector<std::string>& lines) {
+    lines.clear();
+    std::string line;
+    while (std::getline(is, line)) lines.push_back(line);
+}
+
+bool readEntireFile(std::string filename, std::string& out) {
+    std::ifstream file;
+    if (!openForReading(file, filename)) return false;
+    std::string text;
+    if (!appendRest(file, sizeHint(filename), text)) return false;
+    out = std::move(text);
+    return true;
+}
+
+std::string readEntireFile(std::string filename) {
+    std::string text;
+    if (!readEntireFile(filename, text)) {
+        error("readEntireFile: file not found or cannot be opened: " + filename);
+    }
+    return text;
+}
+
+namespace {
+
+// Appends the directories of a search path to list. The separator is ";"
+// when the path holds one, otherwise ":"; empty pieces are skipped.
+void splitPath(std::string path, Vector<std::string>& list) {
+    char separator = path.find(';') == std::string::npos ? ':' : ';';
+    path += separator;
+    std::string::size_type start = 0;
+    for (std::string::size_type end; (end = path.find(separator, start)) != std::string::npos;
+         start = end + 1) {
+        if (end > start) list.add(path.substr(start, end - start));
+    }
+}
+
+template <typename FileStream>
+std::string openFirstOnPath(FileStream& stream, const std::string& path,
+                            const std::string& filename) {
+    Vector<std::string> directories;
+    splitPath(path, directories);
+    for (const std::string& directory : directories) {
+        std::string candidate = directory + "/" + filename;
+        if (openFile(stream, candidate)) return candidate;
+    }
+    return "";
+}
+
+}  // namespace
+
+std::string openOnPath(std::ifstream& stream, std::string path, std::string filename) {
+    return openFirstOnPath(stream, path, filename);
+}
+
+std::string openOnPath(std::ofstream& stream, std::string path, std::string filename) {
+    return openFirstOnPath(stream, path, filename);
+}
+
+std::string findOnPath(std::string path, std::string filename) {
+    std::ifstream stream;
+    std::string result = openOnPath(stream, path, filename);
+    if (!result.empty()) stream.close();
+    return result;
+}
+
+namespace {
+
+// Pattern and name bytes compare as signed values on every target, so in a
+// range bytes 128 to 255 order before byte 0.
+int byteAt(const std::string& text, int index) {
+    return static_cast<signed char>(text[index]);
+}
+
+// Tests c against the bracket set that opens at px, leaving px on the
+// closing "]". A member whose second character is "-" with one more
+// character after it is a range, even when that character is the "]".
+bool bracketSetMatches(const std::string& pattern, int& px, int c) {
+    const int plen = static_cast<int>(pattern.size());
+    px++;
+    if (px == plen) error("matchFilenamePattern: missing ]");
+    bool inverted = pattern[px] == '^';
+    if (inverted) px++;
+    bool matched = false;
+    while (px < plen && pattern[px] != ']') {
+        if (px + 2 < plen && pattern[px + 1] == '-') {
+            if (byteAt(pattern, px) <= c && c <= byteAt(pattern, px + 2)) matched = true;
+            px += 3;
+        } else {
+            if (byteAt(pattern, px) == c) matched = true;
+            px++;
+        }
+    }
+    if (px == plen) error("matchFilenamePattern: missing ]");
+    return matched != inverted;
+}
+
+// Whether the name from sx matches the pattern from px. A "*" tries the
+// shortest tail first; every other pattern element consumes one character.
+bool recursiveMatch(const std::string& filename, int sx, const std::string& pattern, int px) {
+    const int slen = static_cast<int>(filename.size());
+    const int plen = static_cast<int>(pattern.size());
+    for (;; sx++, px++) {
+        if (px == plen) return sx == slen;
+        char ch = pattern[px];
+        if (ch == '*') {
+            for (int i = sx; i <= slen; i++) {
+                if (recursiveMatch(filename, i, pattern, px + 1)) return true;
+            }
+            return false;
+        }
+        if (sx == slen) return false;
+        int c = byteAt(filename, sx);
+        if (ch == '[') {
+            if (!bracketSetMatches(pattern, px, c)) return false;
+        } else if (ch != '?' && byteAt(pattern, px) != c) {
+            return false;
+        }
+    }
+}
+
+}  // namespace
+
+bool matchFilenamePattern(std::string filename, std::string pattern) {
+    return recursiveMatch(filename, 0, pattern, 0);
+}
+
+bool fileExists(std::string filename) {
+    return pp->fileExists(filename);
+}
+
+bool isFile(std::string filename) {
+    return pp->isFile(filename);
+}
+
+bool isDirectory(std::string filename) {
+    return pp->isDirectory(filename);
+}
+
+bool isSymbolicLink(std::string filename) {
+    return pp->isSymbolicLink(filename);
+}
+
+void setCurrentDirectory(std::string path) {
+    pp->setCurrentDirectory(expandPathname(path));
+}
+
+std::string getCurrentDirectory() {
+    return pp->getCurrentDirectory();
+}
+
+void createDirectory(std::string path) {
+    pp->createDirectory(path);
+}
+
+namespace {
+
+// Folders that already exist are passed over: the root folder cannot be
+// made again (createDirectory drops its only slash), and an existing folder
+// must never make the chain fail.
+void createMissingDirectory(const std::string& path) {
+    if (!isDirectory(path)) createDirectory(path);
+}
+
+}  // namespace
+
+void createDirectoryPath(std::string path) {
+    if (path.empty()) return;
+    path = expandPathname(path);
+    const char separator = getDirectoryPathSeparator()[0];
+    for (std::string::size_type k = path.find(separator, 1); k != std::string::npos;
+         k = path.find(separator, k + 1)) {
+        createMissingDirectory(path.substr(0, k));
+    }
+    createMissingDirectory(path);
+}
+
+void deleteFile(std::string filename) {
+    std::remove(expandPathname(filename).c_str());
+}
+
+void renameFile(std::string oldname, std::string newname) {
+    std::rename(expandPathname(oldname).c_str(), expandPathname(newname).c_str());
+}
+
+void listDirectory(std::string path, std::vector<std::string>& list) {
+    pp->listDirectory(path, list);
+}
+
+void listDirectory(std::string path, Vector<std::string>& list) {
+    std::vector<std::string> names;
+    pp->listDirectory(path, names);
+    list.clear();
+    for (const std::string& name : names) list.add(name);
 }

@@ -1,9 +1,15 @@
 #include "platform.h"
 
+#include <dirent.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 
 #include "error.h"
 #include "private/backend.h"
@@ -57,6 +63,74 @@ std::string Platform::getDirectoryPathSeparator() {
 
 std::string Platform::getSearchPathSeparator() {
     return ":";
+}
+
+namespace {
+
+// The file type bits of the name's status, or 0 when the status call fails.
+mode_t fileType(const std::string& filename, bool followLinks) {
+    struct stat info;
+    int result = followLinks ? stat(filename.c_str(), &info) : lstat(filename.c_str(), &info);
+    return result == 0 ? (info.st_mode & S_IFMT) : 0;
+}
+
+[[noreturn]] void systemError(const std::string& operation, int errorNumber) {
+    error(operation + ": " + std::strerror(errorNumber));
+}
+
+}  // namespace
+
+bool Platform::fileExists(std::string filename) {
+    struct stat info;
+    return stat(filename.c_str(), &info) == 0;
+}
+
+bool Platform::isFile(std::string filename) {
+    return fileType(filename, true) == S_IFREG;
+}
+
+bool Platform::isSymbolicLink(std::string filename) {
+    return fileType(filename, false) == S_IFLNK;
+}
+
+bool Platform::isDirectory(std::string filename) {
+    return fileType(filename, true) == S_IFDIR;
+}
+
+void Platform::setCurrentDirectory(std::string path) {
+    if (chdir(path.c_str()) != 0) systemError("setCurrentDirectory", errno);
+}
+
+std::string Platform::getCurrentDirectory() {
+    char* text = getcwd(nullptr, 0);
+    if (text == nullptr) systemError("getCurrentDirectory", errno);
+    std::string path = text;
+    std::free(text);
+    return path;
+}
+
+void Platform::createDirectory(std::string path) {
+    if (!path.empty() && path.back() == '/') path.pop_back();
+    if (mkdir(path.c_str(), 0777) == 0) return;
+    // The status call below may change errno, so the reason is kept first.
+    int reason = errno;
+    if (reason == EEXIST && isDirectory(path)) return;
+    systemError("createDirectory", reason);
+}
+
+void Platform::listDirectory(std::string path, std::vector<std::string>& list) {
+    if (path.empty()) path = ".";
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(path.c_str()), closedir);
+    if (dir == nullptr) error("listDirectory: Can't open " + path);
+    list.clear();
+    while (const struct dirent* entry = readdir(dir.get())) {
+        std::string name = entry->d_name;
+        if (name != "." && name != "..") list.push_back(name);
+    }
+    dir.reset();
+    // std::string compares its bytes as unsigned char, so all upper-case
+    // ASCII letters come before the lower-case ones and bytes above 127 last.
+    std::sort(list.begin(), list.end());
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #define CORVANTH_PLATFORM_H
 
 #include <string>
+#include <vector>
 
 class Platform {
 public:
@@ -21,6 +22,42 @@ public:
 
     // Always ":".
     std::string getSearchPathSeparator();
+
+    // File-system queries and changes. The names are used exactly as given:
+    // nothing here expands a leading "~".
+
+    // True when the name's status can be read; a symbolic link is followed,
+    // so a dangling link gives false. Never raises.
+    bool fileExists(std::string filename);
+
+    // True when the name (links followed) is a regular file. Never raises.
+    bool isFile(std::string filename);
+
+    // True when the name itself, not what it points to, is a symbolic link.
+    // Never raises.
+    bool isSymbolicLink(std::string filename);
+
+    // True when the name (links followed) is a directory. Never raises.
+    bool isDirectory(std::string filename);
+
+    // Changes the working directory; raises "setCurrentDirectory: " and the
+    // system's text when that fails.
+    void setCurrentDirectory(std::string path);
+
+    // The working directory; raises "getCurrentDirectory: " and the system's
+    // text when it cannot be read.
+    std::string getCurrentDirectory();
+
+    // Creates one directory (one trailing "/" is ignored). A directory that
+    // already exists passes; any other failure raises "createDirectory: " and
+    // the system's text.
+    void createDirectory(std::string path);
+
+    // Replaces list by the entry names of the directory ("" means the
+    // current one), without "." and "..", sorted by unsigned byte values.
+    // Raises "listDirectory: Can't open " and the path, leaving list as it
+    // was, when the directory cannot be opened.
+    void listDirectory(std::string path, std::vector<std::string>& list);
 };
 
 // The single Platform object, created on the first call.

@@ -1,0 +1,859 @@
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "error.h"
+#include "filelib.h"
+#include "vector.h"
+
+namespace {
+
+// Sets or unsets an environment variable for the life of the object.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name(name) {
+        if (const char* old = std::getenv(name)) saved = old, wasSet = true;
+        if (value == nullptr) {
+            unsetenv(name);
+        } else {
+            setenv(name, value, 1);
+        }
+    }
+    ~ScopedEnv() {
+        if (wasSet) {
+            setenv(name, saved.c_str(), 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+
+private:
+    const char* name;
+    std::string saved;
+    bool wasSet = false;
+};
+
+// Feeds std::cin from a string and collects std::cout, for the life of the
+// object.
+class ScopedConsole {
+public:
+    explicit ScopedConsole(const std::string& input) : in(input) {
+        oldIn = std::cin.rdbuf(in.rdbuf());
+        oldOut = std::cout.rdbuf(out.rdbuf());
+        oldState = std::cin.rdstate();
+        std::cin.clear();
+    }
+    ~ScopedConsole() {
+        std::cin.rdbuf(oldIn);
+        std::cout.rdbuf(oldOut);
+        std::cin.clear(oldState);
+    }
+    std::string output() const { return out.str(); }
+
+private:
+    std::stringstream in;
+    std::stringstream out;
+    std::streambuf* oldIn;
+    std::streambuf* oldOut;
+    std::ios::iostate oldState;
+};
+
+template <typename Action>
+std::string messageOf(Action action) {
+    try {
+        action();
+    } catch (const ErrorException& ex) {
+        return ex.getMessage();
+    }
+    return "(no error)";
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream file(path, std::ios::binary);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(file.good()) << path;
+}
+
+std::string contentsOf(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+int openDescriptorCount() {
+    int count = 0;
+    DIR* dir = opendir("/proc/self/fd");
+    while (readdir(dir) != nullptr) count++;
+    closedir(dir);
+    return count;
+}
+
+std::string systemText(int errorNumber) {
+    return std::strerror(errorNumber);
+}
+
+// Each test runs inside a fresh temporary folder, which is removed after.
+class FileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/corvanth-filelib-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        char* cwd = getcwd(nullptr, 0);
+        oldCwd = cwd;
+        std::free(cwd);
+        ASSERT_EQ(chdir(dir.c_str()), 0);
+    }
+    void TearDown() override {
+        EXPECT_EQ(chdir(oldCwd.c_str()), 0);
+        std::filesystem::remove_all(dir);
+    }
+    std::string dir;
+    std::string oldCwd;
+};
+
+// ---------------------------------------------------------------------------
+// Name parts and expansion
+
+TEST(PathNames, NameParts) {
+    struct Case {
+        std::string name, root, extension, head, tail;
+    };
+    const Case cases[] = {
+        {"dir/file.txt", "dir/file", ".txt", "dir", "file.txt"},
+        {"C:\\dir\\file.txt", "C:\\dir\\file", ".txt", "C:\\dir", "file.txt"},
+        {"archive.tar.gz", "archive.tar", ".gz", "", "archive.tar.gz"},
+        {"dir.d/file", "dir.d/file", "", "dir.d", "file"},
+        {".profile", "", ".profile", "", ".profile"},
+        {"file.", "file", ".", "", "file."},
+        {"/etc", "/etc", "", "/", "etc"},
+        {"\\etc", "\\etc", "", "/", "etc"},
+        {"dir/", "dir/", "", "dir", ""},
+        {"", "", "", "", ""},
+        {"a.b\\c/d.e", "a.b\\c/d", ".e", "a.b\\c", "d.e"},
+        {"a/b\\c", "a/b\\c", "", "a/b", "c"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(getRoot(c.name), c.root);
+        EXPECT_EQ(getExtension(c.name), c.extension);
+        EXPECT_EQ(getHead(c.name), c.head);
+        EXPECT_EQ(getTail(c.name), c.tail);
+    }
+}
+
+TEST(PathNames, DefaultExtension) {
+    struct Case {
+        std::string name, extension, result;
+    };
+    const Case cases[] = {
+        {"a.txt", ".dat", "a.txt"},  {"a", ".dat", "a.dat"},
+        {"a.txt", "*.dat", "a.dat"}, {"a.txt", "*", "a"},
+        {"dir.d/a", ".idx", "dir.d/a.idx"}, {"a", "", "a"},
+        {"a", "dat", "adat"},        {"a.txt", "", "a.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name + " " + c.extension);
+        EXPECT_EQ(defaultExtension(c.name, c.extension), c.result);
+    }
+}
+
+TEST(PathNames, ExpandPathnameWithHome) {
+    struct Case {
+        const char* home;
+        std::string name, result;
+    };
+    const Case cases[] = {
+        {"/home/tester", "~", "/home/tester"},
+        {"/home/tester", "~/notes", "/home/tester/notes"},
+        {"/home/tester", "~\\notes", "/home/tester/notes"},
+        {"/home/tester/", "~/x", "/home/tester//x"},
+        {"", "~/x", "/x"},
+        {"", "~", ""},
+        {"C:\\home", "~\\x", "C:/home/x"},
+        {"/home/tester", "a\\b\\c", "a/b/c"},
+        {"/home/tester", "x~y", "x~y"},
+        {"/home/tester", "/a/~/b", "/a/~/b"},
+        {"/home/tester", "", ""},
+        {"/home/tester", "./a//b/../c", "./a//b/../c"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.home) + " " + c.name);
+        ScopedEnv home("HOME", c.home);
+        EXPECT_EQ(expandPathname(c.name), c.result);
+    }
+}
+
+TEST(PathNames, ExpandPathnameFromPasswordDatabase) {
+    const struct passwd* root = getpwnam("root");
+    ASSERT_NE(root, nullptr);
+    std::string rootHome = root->pw_dir;
+    EXPECT_EQ(expandPathname("~root"), rootHome);
+    EXPECT_EQ(expandPathname("~root/x\\y"), rootHome + "/x/y");
+
+    const struct passwd* me = getpwuid(getuid());
+    ASSERT_NE(me, nullptr);
+    ScopedEnv home("HOME", nullptr);
+    EXPECT_EQ(expandPathname("~/x"), std::string(me->pw_dir) + "/x");
+}
+
+TEST(PathNames, ExpandPathnameRaisesForAnUnknownUser) {
+    for (std::string name : {"~no_such_user_zq", "~no_such_user_zq/x", "~no_such_user_zq\\x"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(messageOf([&] { expandPathname(name); }), "expandPathname: No such user");
+    }
+}
+
+TEST(PathNames, Separators) {
+    EXPECT_EQ(getDirectoryPathSeparator(), "/");
+    EXPECT_EQ(getSearchPathSeparator(), ":");
+}
+
+// ---------------------------------------------------------------------------
+// Opening and prompting
+
+TEST_F(FileTest, OpenFileForReading) {
+    writeFile("real.txt", "text");
+    ASSERT_EQ(mkdir("folder", 0777), 0);
+    ScopedEnv home("HOME", dir.c_str());
+    struct Case {
+        std::string name;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"real.txt", true},       {"~/real.txt", true}, {"~\\real.txt", true},
+        {"missing.txt", false},   {"", false},          {"folder", false},
+        {"~/folder", false},      {".", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ifstream stream;
+        EXPECT_EQ(openFile(stream, c.name), c.opens);
+        EXPECT_EQ(stream.is_open(), c.opens);
+        EXPECT_EQ(stream.fail(), !c.opens);
+        if (c.opens) {
+            std::string text;
+            std::getline(stream, text);
+            EXPECT_EQ(text, "text");
+        }
+    }
+}
+
+TEST_F(FileTest, OpenFileClearsTheStateOfAnEarlierFailure) {
+    writeFile("real.txt", "text");
+    std::ifstream stream;
+    EXPECT_FALSE(openFile(stream, "missing.txt"));
+    EXPECT_TRUE(stream.fail());
+    EXPECT_TRUE(openFile(stream, "real.txt"));
+    EXPECT_TRUE(stream.good());
+}
+
+TEST_F(FileTest, OpenFileForWriting) {
+    writeFile("old.txt", "old contents");
+    ASSERT_EQ(mkdir("folder", 0777), 0);
+    ScopedEnv home("HOME", dir.c_str());
+    {
+        std::ofstream stream;
+        EXPECT_TRUE(openFile(stream, "old.txt"));
+    }
+    EXPECT_EQ(contentsOf("old.txt"), "");
+    {
+        std::ofstream stream;
+        EXPECT_TRUE(openFile(stream, "~/new.txt"));
+        stream << "made";
+    }
+    EXPECT_EQ(contentsOf("new.txt"), "made");
+    for (std::string name : {"folder", "missing/x.txt", ""}) {
+        SCOPED_TRACE(name);
+        std::ofstream stream;
+        EXPECT_FALSE(openFile(stream, name));
+        EXPECT_TRUE(stream.fail());
+    }
+}
+
+TEST_F(FileTest, OpenFileRaisesForAnUnknownUser) {
+    std::ifstream in;
+    std::ofstream out;
+    EXPECT_EQ(messageOf([&] { openFile(in, "~no_such_user_zq/x"); }), "expandPathname: No such user");
+    EXPECT_EQ(messageOf([&] { openFile(out, "~no_such_user_zq/x"); }), "expandPathname: No such user");
+}
+
+TEST_F(FileTest, PromptUserForFile) {
+    writeFile("real.txt", "text");
+    ASSERT_EQ(mkdir("folder", 0777), 0);
+    ScopedEnv home("HOME", dir.c_str());
+    const std::string retry = "Unable to open that file.  Try again.\n";
+    struct Case {
+        bool forOutput;
+        std::string prompt, input, output, result;
+    };
+    const Case cases[] = {
+        {false, "Input file: ", "real.txt\n", "Input file: ", "real.txt"},
+        {false, "Input file: ", "missing.txt\nreal.txt\n",
+         "Input file: " + retry + "Input file: ", "real.txt"},
+        {false, "", "missing.txt\nreal.txt\n", retry + "Input file: ", "real.txt"},
+        {false, "", "a\nb\nreal.txt\n", retry + "Input file: " + retry + "Input file: ", "real.txt"},
+        {false, "Name? ", "folder\n\nreal.txt", "Name? " + retry + "Name? " + retry + "Name? ",
+         "real.txt"},
+        {false, "> ", "~/real.txt\n", "> ", "~/real.txt"},
+        {false, "> ", " real.txt\nreal.txt\n", "> " + retry + "> ", "real.txt"},
+        {true, "Output file: ", "out.txt\n", "Output file: ", "out.txt"},
+        {true, "", "missing/out.txt\nout.txt\n", retry + "Output file: ", "out.txt"},
+        {true, "", "folder\n~/out.txt\n", retry + "Output file: ", "~/out.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prompt + "|" + c.input);
+        ScopedConsole console(c.input);
+        std::string result;
+        if (c.forOutput) {
+            std::ofstream stream;
+            result = promptUserForFile(stream, c.prompt);
+            EXPECT_TRUE(stream.is_open());
+            EXPECT_TRUE(stream.good());
+        } else {
+            std::ifstream stream;
+            result = promptUserForFile(stream, c.prompt);
+            std::string text;
+            EXPECT_TRUE(std::getline(stream, text));
+            EXPECT_EQ(text, "text");
+        }
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(console.output(), c.output);
+    }
+}
+
+TEST_F(FileTest, PromptUserForFileRaisesWhenTheInputEnds) {
+    const std::string retry = "Unable to open that file.  Try again.\n";
+    const std::string message = "promptUserForFile: the input ended before a file could be opened";
+    struct Case {
+        std::string prompt, input, output;
+    };
+    const Case cases[] = {
+        {"Input file: ", "", "Input file: "},
+        {"Input file: ", "missing.txt\n", "Input file: " + retry + "Input file: "},
+        {"", "missing.txt", retry + "Input file: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        {
+            ScopedConsole console(c.input);
+            std::ifstream stream;
+            EXPECT_EQ(messageOf([&] { promptUserForFile(stream, c.prompt); }), message);
+            EXPECT_FALSE(stream.is_open());
+            EXPECT_TRUE(stream.fail());
+            EXPECT_EQ(console.output(), c.output);
+        }
+    }
+    ScopedConsole console("missing/x\n");
+    std::ofstream stream;
+    EXPECT_EQ(messageOf([&] { promptUserForFile(stream, ""); }), message);
+    EXPECT_FALSE(stream.is_open());
+    EXPECT_EQ(console.output(), retry + "Output file: ");
+}
+
+TEST_F(FileTest, PromptUserForFileDoesNotRetryAnUnknownUser) {
+    ScopedConsole console("~no_such_user_zq/x\nreal.txt\n");
+    std::ifstream stream;
+    EXPECT_EQ(messageOf([&] { promptUserForFile(stream, "Input file: "); }),
+              "expandPathname: No such user");
+    EXPECT_EQ(console.output(), "Input file: ");
+}
+
+// ---------------------------------------------------------------------------
+// Whole-file reading
+
+TEST(ReadEntireFile, LinesOfAStream) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"a\nb", {"a", "b"}},
+        {"a\nb\n", {"a", "b"}},
+        {"", {}},
+        {"\n", {""}},
+        {"a\r\nb\r\n", {"a\r", "b\r"}},
+        {"a\n\n\nb", {"a", "", "", "b"}},
+        {std::string("x\0y\n", 4), {std::string("x\0y", 3)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::istringstream standardIn(c.text);
+        std::vector<std::string> standardLines = {"old"};
+        readEntireFile(standardIn, standardLines);
+        EXPECT_EQ(standardLines, c.lines);
+        EXPECT_TRUE(standardIn.fail());
+
+        std::istringstream libraryIn(c.text);
+        Vector<std::string> libraryLines;
+        libraryLines.add("old");
+        readEntireFile(libraryIn, libraryLines);
+        ASSERT_EQ(libraryLines.size(), static_cast<int>(c.lines.size()));
+        for (int i = 0; i < libraryLines.size(); i++) EXPECT_EQ(libraryLines[i], c.lines[i]);
+    }
+}
+
+TEST(ReadEntireFile, LinesOfAFailedStreamAreNone) {
+    std::istringstream in("a\nb\n");
+    in.setstate(std::ios::failbit);
+    std::vector<std::string> lines = {"old"};
+    readEntireFile(in, lines);
+    EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(FileTest, ReadEntireFileCopiesTheBytesExactly) {
+    std::string allBytes;
+    for (int i = 0; i < 256; i++) allBytes += static_cast<char>(i);
+    std::string large;
+    for (int i = 0; i < 300000; i++) large += static_cast<char>('a' + i % 26);
+    const std::string cases[] = {
+        "",
+        "one line",
+        "a\r\nb\rc\n",
+        std::string("\0\0x\0", 4),
+        allBytes,
+        large,
+    };
+    for (const std::string& bytes : cases) {
+        SCOPED_TRACE(bytes.size());
+        writeFile("f.bin", bytes);
+        std::string out = "old";
+        EXPECT_TRUE(readEntireFile("f.bin", out));
+        EXPECT_EQ(out, bytes);
+        EXPECT_EQ(readEntireFile("f.bin"), bytes);
+    }
+}
+
+TEST_F(FileTest, ReadEntireFileOfAStreamOfUnknownSize) {
+    ASSERT_EQ(mkfifo("pipe", 0600), 0);
+    std::string bytes;
+    for (int i = 0; i < 200000; i++) bytes += static_cast<char>(i * 7);
+    std::thread writer([&] {
+        std::ofstream pipe("pipe", std::ios::binary);
+        pipe.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    });
+    std::string out;
+    EXPECT_TRUE(readEntireFile("pipe", out));
+    writer.join();
+    EXPECT_EQ(out, bytes);
+}
+
+TEST_F(FileTest, ReadEntireFileThatCannotBeReadLeavesTheTextAlone) {
+    ASSERT_EQ(mkdir("folder", 0777), 0);
+    ASSERT_EQ(mkdir("~", 0777), 0);
+    writeFile("real.txt", "text");
+    ScopedEnv home("HOME", dir.c_str());
+    // /proc/self/mem opens, but reading from its start fails.
+    for (std::string name : {"missing.txt", "", "folder", "~/real.txt", "/proc/self/mem"}) {
+        SCOPED_TRACE(name);
+        std::string out = "unchanged";
+        EXPECT_FALSE(readEntireFile(name, out));
+        EXPECT_EQ(out, "unchanged");
+        EXPECT_EQ(messageOf([&] { readEntireFile(name); }),
+                  "readEntireFile: file not found or cannot be opened: " + name);
+    }
+}
+
+TEST_F(FileTest, ReadEntireFileDoesNotExpandTheName) {
+    ASSERT_EQ(mkdir("~", 0777), 0);
+    writeFile("~/f", "under a folder named ~");
+    writeFile("f", "in home");
+    ScopedEnv home("HOME", dir.c_str());
+    EXPECT_EQ(readEntireFile("~/f"), "under a folder named ~");
+    std::string out;
+    EXPECT_FALSE(readEntireFile("~\\f", out));
+}
+
+// ---------------------------------------------------------------------------
+// File-system queries and changes
+
+TEST_F(FileTest, Queries) {
+    writeFile("file", "x");
+    ASSERT_EQ(mkdir("folder", 0777), 0);
+    ASSERT_EQ(symlink("file", "linkToFile"), 0);
+    ASSERT_EQ(symlink("folder", "linkToFolder"), 0);
+    ASSERT_EQ(symlink("missing", "dangling"), 0);
+    struct Case {
+        std::string name;
+        bool exists, file, directory, link;
+    };
+    const Case cases[] = {
+        {"file", true, true, false, false},
+        {"folder", true, false, true, false},
+        {"folder/", true, false, true, false},
+        {"linkToFile", true, true, false, true},
+        {"linkToFolder", true, false, true, true},
+        {"dangling", false, false, false, true},
+        {"missing", false, false, false, false},
+        {"file/inside", false, false, false, false},
+        {"", false, false, false, false},
+        {dir, true, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(fileExists(c.name), c.exists);
+        EXPECT_EQ(isFile(c.name), c.file);
+        EXPECT_EQ(isDirectory(c.name), c.directory);
+        EXPECT_EQ(isSymbolicLink(c.name), c.link);
+    }
+}
+
+TEST_F(FileTest, QueriesDoNotExpandTheName) {
+    ASSERT_EQ(mkdir("home", 0777), 0);
+    writeFile("home/f", "x");
+    ScopedEnv home("HOME", (dir + "/home").c_str());
+    EXPECT_FALSE(fileExists("~/f"));
+    EXPECT_FALSE(isFile("~/f"));
+    EXPECT_FALSE(isDirectory("~"));
+    ASSERT_EQ(mkdir("~", 0777), 0);
+    writeFile("~/f", "x");
+    EXPECT_TRUE(fileExists("~/f"));
+    EXPECT_TRUE(isDirectory("~"));
+}
+
+TEST_F(FileTest, CurrentDirectory) {
+    ASSERT_EQ(mkdir("home", 0777), 0);
+    ASSERT_EQ(mkdir("home/sub", 0777), 0);
+    ScopedEnv home("HOME", (dir + "/home").c_str());
+    char* real = realpath(dir.c_str(), nullptr);
+    std::string base = real;
+    std::free(real);
+    EXPECT_EQ(getCurrentDirectory(), base);
+    setCurrentDirectory("~\\sub");
+    EXPECT_EQ(getCurrentDirectory(), base + "/home/sub");
+    EXPECT_EQ(messageOf([] { setCurrentDirectory("missing"); }),
+              "setCurrentDirectory: " + systemText(ENOENT));
+    EXPECT_EQ(getCurrentDirectory(), base + "/home/sub");
+    EXPECT_EQ(messageOf([] { setCurrentDirectory("~no_such_user_zq"); }),
+              "expandPathname: No such user");
+}
+
+TEST_F(FileTest, CurrentDirectoryThatWasRemoved) {
+    ASSERT_EQ(mkdir("gone", 0777), 0);
+    setCurrentDirectory("gone");
+    ASSERT_EQ(rmdir((dir + "/gone").c_str()), 0);
+    EXPECT_EQ(messageOf([] { getCurrentDirectory(); }),
+              "getCurrentDirectory: " + systemText(ENOENT));
+}
+
+TEST_F(FileTest, CreateDirectory) {
+    writeFile("file", "x");
+    ASSERT_EQ(mkdir("existing", 0777), 0);
+    struct Case {
+        std::string path, error, made;
+    };
+    const Case cases[] = {
+        {"new", "", "new"},
+        {"slash/", "", "slash"},
+        {"two//", "", "two"},
+        {"existing", "", "existing"},
+        {"existing/", "", "existing"},
+        {"file", "createDirectory: " + systemText(EEXIST), ""},
+        {"missing/child", "createDirectory: " + systemText(ENOENT), ""},
+        {"file/child", "createDirectory: " + systemText(ENOTDIR), ""},
+        {"/", "createDirectory: " + systemText(ENOENT), ""},
+        {"", "createDirectory: " + systemText(ENOENT), ""},
+        {"~", "", "~"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string message = messageOf([&] { createDirectory(c.path); });
+        EXPECT_EQ(message, c.error.empty() ? "(no error)" : c.error);
+        if (!c.made.empty()) {
+            EXPECT_TRUE(isDirectory(c.made));
+        }
+    }
+}
+
+TEST_F(FileTest, CreateDirectoryPath) {
+    writeFile("file", "x");
+    ASSERT_EQ(mkdir("home", 0777), 0);
+    ScopedEnv home("HOME", (dir + "/home").c_str());
+    struct Case {
+        std::string path, error;
+        std::vector<std::string> made;
+    };
+    const Case cases[] = {
+        {"a/b/c/", "", {"a", "a/b", "a/b/c"}},
+        {"x/y/z", "", {"x", "x/y", "x/y/z"}},
+        {"x/y/z", "", {"x/y/z"}},
+        {"/", "", {}},
+        {"//", "", {}},
+        {"", "", {}},
+        {dir + "/abs/one", "", {"abs", "abs/one"}},
+        {dir, "", {}},
+        {"p//q", "", {"p", "p/q"}},
+        {"~/t/u", "", {"home/t", "home/t/u"}},
+        {"~\\v", "", {"home/v"}},
+        {"file/sub", "createDirectory: " + systemText(EEXIST), {}},
+        {"~no_such_user_zq/a", "expandPathname: No such user", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string message = messageOf([&] { createDirectoryPath(c.path); });
+        EXPECT_EQ(message, c.error.empty() ? "(no error)" : c.error);
+        for (const std::string& made : c.made) EXPECT_TRUE(isDirectory(made)) << made;
+    }
+    EXPECT_FALSE(fileExists("~"));
+}
+
+TEST_F(FileTest, DeleteAndRenameExpandAndStaySilent) {
+    ASSERT_EQ(mkdir("home", 0777), 0);
+    writeFile("home/a", "x");
+    writeFile("home/b", "y");
+    ScopedEnv home("HOME", (dir + "/home").c_str());
+    renameFile("~/a", "~\\renamed");
+    EXPECT_FALSE(fileExists("home/a"));
+    EXPECT_EQ(contentsOf("home/renamed"), "x");
+    deleteFile("~/b");
+    EXPECT_FALSE(fileExists("home/b"));
+
+    deleteFile("missing");
+    renameFile("home/renamed", "missing/dir/x");
+    EXPECT_TRUE(fileExists("home/renamed"));
+    EXPECT_EQ(messageOf([] { deleteFile("~no_such_user_zq/x"); }), "expandPathname: No such user");
+}
+
+TEST_F(FileTest, ListDirectory) {
+    for (std::string name : {"B", "a", "C", "\xC3\xA9", ".hidden", "_", "0"}) writeFile(name, "");
+    ASSERT_EQ(mkdir("sub", 0777), 0);
+    ASSERT_EQ(symlink("missing", "link"), 0);
+    const std::vector<std::string> expected = {".hidden", "0", "B", "C", "_", "a", "link", "sub",
+                                               "\xC3\xA9"};
+    for (const std::string& path : std::vector<std::string>{"", ".", dir, dir + "/"}) {
+        SCOPED_TRACE(path);
+        std::vector<std::string> standardList = {"old"};
+        listDirectory(path, standardList);
+        EXPECT_EQ(standardList, expected);
+
+        Vector<std::string> libraryList;
+        libraryList.add("old");
+        listDirectory(path, libraryList);
+        ASSERT_EQ(libraryList.size(), static_cast<int>(expected.size()));
+        for (int i = 0; i < libraryList.size(); i++) EXPECT_EQ(libraryList[i], expected[i]);
+    }
+    std::vector<std::string> empty = {"old"};
+    listDirectory("sub", empty);
+    EXPECT_TRUE(empty.empty());
+}
+
+TEST_F(FileTest, ListDirectoryThatCannotBeOpened) {
+    writeFile("file", "x");
+    ASSERT_EQ(mkdir("home", 0777), 0);
+    ScopedEnv home("HOME", (dir + "/home").c_str());
+    for (std::string path : {"missing", "file", "~", "~/"}) {
+        SCOPED_TRACE(path);
+        std::vector<std::string> standardList = {"kept"};
+        EXPECT_EQ(messageOf([&] { listDirectory(path, standardList); }),
+                  "listDirectory: Can't open " + path);
+        EXPECT_EQ(standardList, std::vector<std::string>{"kept"});
+
+        Vector<std::string> libraryList;
+        libraryList.add("kept");
+        EXPECT_EQ(messageOf([&] { listDirectory(path, libraryList); }),
+                  "listDirectory: Can't open " + path);
+        ASSERT_EQ(libraryList.size(), 1);
+        EXPECT_EQ(libraryList[0], "kept");
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Search paths
+
+TEST_F(FileTest, FindOnPath) {
+    ASSERT_EQ(mkdir("d1", 0777), 0);
+    ASSERT_EQ(mkdir("d2", 0777), 0);
+    ASSERT_EQ(mkdir("d1:x", 0777), 0);
+    writeFile("d2/f", "two");
+    writeFile("d1:x/g", "colon");
+    ScopedEnv home("HOME", (dir + "/d2").c_str());
+    struct Case {
+        std::string path, name, result;
+    };
+    const Case cases[] = {
+        {"d2", "f", "d2/f"},
+        {"d1:d2", "f", "d2/f"},
+        {"nope::d2:", "f", "d2/f"},
+        {":d2", "f", "d2/f"},
+        {"nope;d2", "f", "d2/f"},
+        {";;d2;", "f", "d2/f"},
+        {"d1:x;d2", "g", "d1:x/g"},
+        {"d1:x", "g", ""},
+        {"d2/", "f", "d2//f"},
+        {"d2\\", "f", "d2\\/f"},
+        {dir + "/d2", "f", dir + "/d2/f"},
+        {".", "d2/f", "./d2/f"},
+        {"~", "f", "~/f"},
+        {"d1", "f", ""},
+        {".", "d2", ""},
+        {"", "f", ""},
+        {":", "f", ""},
+        {";", "f", ""},
+        {" d2", "f", ""},
+        {"d2", "/f", "d2//f"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path + " " + c.name);
+        EXPECT_EQ(findOnPath(c.path, c.name), c.result);
+        std::ifstream stream;
+        EXPECT_EQ(openOnPath(stream, c.path, c.name), c.result);
+        EXPECT_EQ(stream.is_open(), !c.result.empty());
+    }
+}
+
+TEST_F(FileTest, OpenOnPathLeavesTheStreamOpenOnTheFirstMatch) {
+    ASSERT_EQ(mkdir("d1", 0777), 0);
+    ASSERT_EQ(mkdir("d2", 0777), 0);
+    writeFile("d1/f", "one");
+    writeFile("d2/f", "two");
+    std::ifstream in;
+    EXPECT_EQ(openOnPath(in, "d2:d1", "f"), "d2/f");
+    std::string text;
+    std::getline(in, text);
+    EXPECT_EQ(text, "two");
+
+    std::ifstream untouched;
+    untouched.setstate(std::ios::eofbit);
+    EXPECT_EQ(openOnPath(untouched, "", "f"), "");
+    EXPECT_TRUE(untouched.eof());
+    EXPECT_FALSE(untouched.fail());
+
+    std::ifstream failed;
+    EXPECT_EQ(openOnPath(failed, "nope", "f"), "");
+    EXPECT_TRUE(failed.fail());
+}
+
+TEST_F(FileTest, OpenOnPathForWritingTakesTheFirstFolderThatAllowsIt) {
+    ASSERT_EQ(mkdir("d1", 0777), 0);
+    ASSERT_EQ(mkdir("d2", 0777), 0);
+    writeFile("d2/out", "old");
+    {
+        std::ofstream out;
+        EXPECT_EQ(openOnPath(out, "nope:d1:d2", "out"), "d1/out");
+        out << "new";
+    }
+    EXPECT_EQ(contentsOf("d1/out"), "new");
+    EXPECT_EQ(contentsOf("d2/out"), "old");
+    {
+        std::ofstream out;
+        EXPECT_EQ(openOnPath(out, "d2", "out"), "d2/out");
+    }
+    EXPECT_EQ(contentsOf("d2/out"), "");
+}
+
+TEST_F(FileTest, FindOnPathLeavesNoFileOpen) {
+    writeFile("f", "x");
+    int before = openDescriptorCount();
+    EXPECT_EQ(findOnPath(".", "f"), "./f");
+    EXPECT_EQ(findOnPath("nope", "f"), "");
+    EXPECT_EQ(openDescriptorCount(), before);
+}
+
+TEST_F(FileTest, FindOnPathStopsAtAnUnknownUser) {
+    writeFile("f", "x");
+    EXPECT_EQ(messageOf([] { findOnPath("~no_such_user_zq:.", "f"); }),
+              "expandPathname: No such user");
+}
+
+// ---------------------------------------------------------------------------
+// File-name patterns
+
+TEST(MatchFilenamePattern, Matches) {
+    struct Case {
+        std::string name, pattern;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"file.txt", "*.txt", true},
+        {"file.txt", "*.TXT", false},
+        {"a", "*", true},
+        {"", "*", true},
+        {"", "", true},
+        {"a", "", false},
+        {"", "a", false},
+        {"ab", "?", false},
+        {"ab", "??", true},
+        {"", "?", false},
+        {"b", "[abc]", true},
+        {"d", "[^abc]", true},
+        {"a", "[^abc]", false},
+        {"m", "[a-z]", true},
+        {"a", "[a-z]", true},
+        {"z", "[a-z]", true},
+        {"M", "[a-z]", false},
+        {"m", "[z-a]", false},
+        {"x", "[]", false},
+        {"x", "[]x", false},
+        {"]", "[]]", false},
+        {"x", "[^]", true},
+        {"a", "[!a]", true},
+        {"!", "[!a]", true},
+        {"b", "[!a]", false},
+        {"", "[", false},
+        {"", "[a", false},
+        {"", "a*[", false},
+        {"a\\b", "a\\b", true},
+        {"a\\b", "a?b", true},
+        {"ab", "a\\b", false},
+        {"-", "[-a]", true},
+        {"b", "[-a]", false},
+        {"abc", "a*c", true},
+        {"abcbc", "a*bc", true},
+        {"abcbd", "a*bc", false},
+        {"a.b.c", "*.*", true},
+        {"ab", "*b*", true},
+        {"report7.txt", "report[0-9].*", true},
+        {"reportx.txt", "report[0-9].*", false},
+        {"x", "[a-cx-z]", true},
+        {"w", "[a-cx-z]", false},
+        {"A", "[^a-z]", true},
+        // Bytes compare as signed values: 128 to 255 order before 0.
+        {"\xE9", "[\x80-\xFF]", true},
+        {"a", "[\x80-z]", true},
+        {"\xE9", "[\x80-z]", true},
+        {"\xE9", "[a-\xFF]", false},
+        {"\xE9", "[\x01-\x7F]", false},
+        {"\x7F", "[\xFF-\x7F]", true},
+        {"\xE9", "[^\x01-\x7F]", true},
+        {"\xE9\xA9", "\xE9?", true},
+        {"\xE9", "\xE9", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name + " / " + c.pattern);
+        EXPECT_EQ(matchFilenamePattern(c.name, c.pattern), c.matches);
+    }
+}
+
+TEST(MatchFilenamePattern, UnclosedSetRaisesOnlyWhenReachedWithNameLeft) {
+    struct Case {
+        std::string name, pattern;
+    };
+    const Case cases[] = {
+        {"x", "["},     {"x", "[a"},   {"a", "[a"},   {"x", "[a-]"}, {"x", "[^"},
+        {"x", "[a-z"},  {"ab", "a["},  {"x", "*["},   {"abc", "*b["},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name + " / " + c.pattern);
+        EXPECT_EQ(messageOf([&] { matchFilenamePattern(c.name, c.pattern); }),
+                  "matchFilenamePattern: missing ]");
+    }
+    // The mismatch before the set ends the match first.
+    EXPECT_FALSE(matchFilenamePattern("bx", "a["));
+}
+
+}  // namespace
