@@ -68,13 +68,14 @@ __attribute__((noinline)) void raiseError() {
 }
 
 __attribute__((noinline)) void dereferenceNull() {
-    int* volatile pointer = nullptr;
+    volatile int* volatile pointer = nullptr;
     *pointer = 1;
 }
 
 __attribute__((noinline)) void divideByZero() {
+    volatile int dividend = 1;
     volatile int zero = 0;
-    volatile int quotient = 1 / zero;
+    volatile int quotient = dividend / zero;
     (void)quotient;
 }
 
@@ -84,6 +85,7 @@ __attribute__((noinline)) void executeIllegalInstruction() {
 
 __attribute__((noinline)) void callSignalHandler(int signum) {
     exceptions::corvanthCppLibPosixSignalHandler(signum, nullptr, nullptr);
+    asm volatile("");
 }
 
 int Main() {

@@ -108,9 +108,7 @@ __attribute__((noinline)) stacktrace::call_stack captureDeep(int depth) {
     return trace;
 }
 
-void knownFunction() {  // knownFunction starts here
-    asm volatile("");
-}
+void knownFunction() { asm volatile(""); }  // knownFunction is here
 
 TEST(Addr2lineClean, KeepsTheLocationText) {
     struct Case {
@@ -136,7 +134,7 @@ TEST(Addr2lineClean, KeepsTheLocationText) {
 
 TEST(ExecAndCapture, JoinsTheErrorStreamAndReportsTheStatus) {
     std::string output = "stale";
-    int status = stacktrace::execAndCapture("printf 'out\\n'; printf 'err\\n' >&2; exit 3", output);
+    int status = stacktrace::execAndCapture("(printf 'out\\n'; printf 'err\\n' >&2; exit 3)", output);
     EXPECT_EQ(output, "out\nerr\n");
     EXPECT_EQ(status, 3 << 8);
 
@@ -226,7 +224,7 @@ TEST(RealSymboliser, WritesOneLinePerAddressInOrder) {
     std::vector<std::string> lines = splitAt(result.out, '\n');
     ASSERT_EQ(lines.size(), 5u) << result.out;
     std::string expected = "knownFunction() (in test_call_stack) (test_call_stack.cpp:" +
-                           std::to_string(lineOf("knownFunction starts here")) + ")";
+                           std::to_string(lineOf("knownFunction is here")) + ")";
     EXPECT_EQ(lines[0], expected);
     EXPECT_EQ(lines[1], "?? ??:0");
     EXPECT_EQ(lines[2], "?? ??:0");

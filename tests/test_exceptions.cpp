@@ -417,9 +417,16 @@ TEST(CrashReport, SwitchingOffGivesTheTerminateHandlerBack) {
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.out, "started 11 4 8 6; 11 4 8 6; same handler; 11 4 8 6; restored; 11 4 8 6; on again");
 
+    // The runtime's own handler reports the exception; its abort then meets
+    // the signal handler, which switching off left in place.
     result = runScenario("off-then-throw");
     EXPECT_EQ(result.signal, SIGABRT);
-    EXPECT_EQ(result.err, "terminate called after throwing an instance of 'int'\n");
+    const std::string runtimeReport = "terminate called after throwing an instance of 'int'\n";
+    ASSERT_EQ(result.err.compare(0, runtimeReport.size(), runtimeReport), 0) << result.err;
+    Report report = splitReport(result.err.substr(runtimeReport.size()));
+    EXPECT_EQ(report.head,
+              signalHead("An abort error", "This error is thrown by system functions that detect corrupt state."));
+    EXPECT_EQ(report.tail, NOTES);
 }
 
 TEST(CrashReport, AFailureInsideTheReportEndsTheProgramWithoutAnotherReport) {

@@ -5,6 +5,7 @@
 #include <cxxabi.h>
 #include <dlfcn.h>
 #include <execinfo.h>
+#include <signal.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -53,11 +54,29 @@ std::string addressList(void** addresses, int count) {
     return out.str();
 }
 
-// A return address points just past its call instruction; when the call
-// never returns (a throw, error, abort) that can already be the next
-// function. One byte back lies inside the call, in the caller's line.
-void* callSite(void* returnAddress) {
-    return static_cast<char*>(returnAddress) - 1;
+// The code through which a signal handler returns, which the C library
+// registers with every handler it installs; null before any handler was
+// installed, and where the kernel supplies that code itself.
+void* signalReturnTrampoline() {
+    struct sigaction current;
+    if (sigaction(SIGSEGV, nullptr, &current) != 0) return nullptr;
+    return reinterpret_cast<void*>(current.sa_restorer);
+}
+
+// Moves each return address back by one byte, into its call instruction:
+// when the call never returns (a throw, error, abort) the return address can
+// already lie in the next function. Two addresses are exact and stay: the
+// signal trampoline's own and that of the frame the signal interrupted,
+// which comes right after it and is the faulting instruction itself (often
+// the first of its function).
+void moveIntoCalls(void** addresses, int count) {
+    void* trampoline = signalReturnTrampoline();
+    bool interrupted = false;
+    for (int i = 0; i < count; i++) {
+        bool isTrampoline = trampoline != nullptr && addresses[i] == trampoline;
+        if (!isTrampoline && !interrupted) addresses[i] = static_cast<char*>(addresses[i]) - 1;
+        interrupted = isTrampoline;
+    }
 }
 
 }  // namespace
@@ -74,7 +93,7 @@ call_stack::call_stack(size_t) {
     void* addresses[MAX_FRAMES];
     int count = backtrace(addresses, MAX_FRAMES);
     if (count <= 0) return;
-    for (int i = 0; i < count; i++) addresses[i] = callSite(addresses[i]);
+    moveIntoCalls(addresses, count);
 
     std::string output;
     addr2line_all(addresses, count, output);
