@@ -190,29 +190,45 @@ TEST(Capture, PairsEachLineWithItsOwnAddressPastAFrameLeftOut) {
 }
 
 TEST(Capture, LeavesLocationsEmptyWhereTheToolPrintedNoLine) {
-    ScriptedSymboliser tool("echo 'first (a.cpp:1)'; echo 'second (b.cpp:2)'");
+    ScriptedSymboliser tool("shift 2; echo \"f (in m) ($1)\"; echo \"f (in m) ($2)\"");
     stacktrace::call_stack trace(0);
-    ASSERT_GT(trace.stack.size(), 3u);
-    EXPECT_EQ(trace.stack[0].function, "stacktrace::call_stack::call_stack(unsigned long)");
-    EXPECT_EQ(trace.stack[0].lineStr, "a.cpp:1");
-    EXPECT_EQ(trace.stack[1].lineStr, "b.cpp:2");
-    for (size_t i = 2; i < trace.stack.size(); i++) EXPECT_EQ(trace.stack[i].lineStr, "") << i;
+    size_t located = 0;
+    while (located < trace.stack.size() && !trace.stack[located].lineStr.empty()) {
+        EXPECT_EQ(nameAt(trace.stack[located].lineStr), trace.stack[located].function);
+        located++;
+    }
+    EXPECT_GE(located, 1u);
+    EXPECT_LE(located, 2u);
+    ASSERT_GT(trace.stack.size(), located + 1);
+    for (size_t i = located; i < trace.stack.size(); i++) EXPECT_EQ(trace.stack[i].lineStr, "") << i;
 }
 
 TEST(Capture, TakesTheInnermostTwentyFrames) {
-    ScriptedSymboliser tool(ECHO_ADDRESSES);
+    ScriptedSymboliser tool("shift 2; echo $# > \"$(dirname \"$0\")/count\"");
     stacktrace::call_stack trace = captureDeep(30);
-    ASSERT_EQ(trace.stack.size(), 20u);
-    for (size_t i = 1; i < trace.stack.size(); i++) EXPECT_EQ(trace.stack[i].function, "captureDeep(int)") << i;
+    EXPECT_EQ(readFile(tool.folder + "/count"), "20\n");
+    std::vector<std::string> names = functionsOf(trace);
+    ASSERT_GE(names.size(), 19u);
+    // Innermost the capture itself, then nothing but the recursion.
+    EXPECT_EQ(names[0], "stacktrace::call_stack::call_stack(unsigned long)");
+    for (size_t i = 1; i < names.size(); i++) EXPECT_EQ(names[i], "captureDeep(int)") << i;
 }
 
-TEST(Capture, TakesTheToolsOutputWhenTheToolIsMissing) {
+TEST(Capture, TakesWhateverTheToolPrinted) {
     std::string realTool = stacktrace::getSymboliserPath();
     stacktrace::setSymboliserPath("/nonexistent/symboliser");
+    std::string complaint;
+    void* address = reinterpret_cast<void*>(0x10);
+    stacktrace::addr2line_all(&address, 1, complaint);
     stacktrace::call_stack trace(0);
     stacktrace::setSymboliserPath(realTool);
+    EXPECT_NE(complaint.find("/nonexistent/symboliser"), std::string::npos) << complaint;
     ASSERT_FALSE(trace.stack.empty());
-    EXPECT_NE(trace.stack[0].lineStr.find("/nonexistent/symboliser"), std::string::npos) << trace.stack[0].lineStr;
+    // The complaint is the one line, so it goes to the innermost address,
+    // whose frame the loader may not name (a sanitizer's interceptor).
+    const std::string& first = trace.stack[0].lineStr;
+    EXPECT_TRUE(first == stacktrace::addr2line_clean(complaint) || first.empty()) << first;
+    for (size_t i = 1; i < trace.stack.size(); i++) EXPECT_EQ(trace.stack[i].lineStr, "") << i;
 }
 
 TEST(RealSymboliser, WritesOneLinePerAddressInOrder) {
