@@ -1,5 +1,6 @@
 #include "console.h"
 
+#include "exceptions.h"
 #include "platform.h"
 #include "private/backend.h"
 #include "strlib.h"
@@ -30,6 +31,10 @@ void setConsoleExitProgramOnClose(bool exitOnClose) {
 
 bool getConsoleExitProgramOnClose() {
     return consoleExitProgramOnClose;
+}
+
+void setConsolePrintExceptions(bool printExceptions) {
+    exceptions::setTopLevelExceptionHandlerEnabled(printExceptions);
 }
 
 void closeConsoleAndExit() {

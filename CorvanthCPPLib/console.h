@@ -23,6 +23,11 @@ void setConsoleSize(double width, double height);
 void setConsoleExitProgramOnClose(bool exitOnClose);
 bool getConsoleExitProgramOnClose();
 
+// Switches the crash reporter on or off: with it on, an uncaught exception
+// or a fatal signal ends the program with a framed report and a stack trace
+// on the standard error stream.
+void setConsolePrintExceptions(bool printExceptions);
+
 // Sends the waiting console output, closes the console and ends the program
 // with status 0.
 [[noreturn]] void closeConsoleAndExit();

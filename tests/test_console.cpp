@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "console.h"
+#include "exceptions.h"
 #include "private/backend.h"
 #include "support/linkpipes.h"
 #include "support/standin.h"
@@ -46,6 +48,19 @@ TEST(Console, EachSettingIsOneCommand) {
                                "JBEConsole.setSize(640.5, 480)",
                                "JBEConsole.setSize(1.23457e+06, 0.25)",
                            }));
+}
+
+// In a child: switching the reporter on installs signal handlers that must
+// not stay in the test runner.
+TEST(Console, PrintExceptionsSwitchesTheCrashReporter) {
+    EXPECT_EXIT(
+        {
+            setConsolePrintExceptions(true);
+            bool on = exceptions::getTopLevelExceptionHandlerEnabled();
+            setConsolePrintExceptions(false);
+            std::exit(on && !exceptions::getTopLevelExceptionHandlerEnabled() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(Console, CloseConsoleAndExitEndsWithStatusZero) {
