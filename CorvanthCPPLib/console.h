@@ -1,6 +1,7 @@
 // The console window of the back end: its settings, what a closed console
 // does, and the way to close it and end the program. The settings send one
-// command each and read no reply.
+// command each and read no reply; once the back end has gone, with the
+// window, they do nothing.
 #ifndef CORVANTH_CONSOLE_H
 #define CORVANTH_CONSOLE_H
 

@@ -170,19 +170,19 @@ void Platform::listDirectory(std::string path, std::vector<std::string>& list) {
 }
 
 void Platform::clearConsole() {
-    CommandLine("JBEConsole.clear").send();
+    CommandLine("JBEConsole.clear").sendToConsole();
 }
 
 void Platform::setConsoleFont(const std::string& font) {
-    CommandLine("JBEConsole.setFont").text(font).send();
+    CommandLine("JBEConsole.setFont").text(font).sendToConsole();
 }
 
 void Platform::setConsoleLocation(int x, int y) {
-    CommandLine("JBEConsole.setLocation").integer(x).integer(y).send();
+    CommandLine("JBEConsole.setLocation").integer(x).integer(y).sendToConsole();
 }
 
 void Platform::setConsoleSize(double width, double height) {
-    CommandLine("JBEConsole.setSize").real(width).real(height).send();
+    CommandLine("JBEConsole.setSize").real(width).real(height).sendToConsole();
 }
 
 GEvent Platform::getNextEvent(int mask) {
@@ -302,6 +302,25 @@ int sendLine(const std::string& line) {
     return failure;
 }
 
+// The back end has gone, and its console window with it. What the program
+// writes to the standard error stream from now on goes to the process's own,
+// so that the user still learns why the program stops.
+void noteBackEndGone() {
+    restoreErrorStream();
+}
+
+// Writes one command line; returns false when the back end has gone.
+bool sendCommand(const std::string& line) {
+    if (pout < 0) error("putPipe: No back end is running");
+    int failure = sendLine(line);
+    if (failure == EPIPE) {
+        noteBackEndGone();
+        return false;
+    }
+    if (failure != 0) systemError("putPipe: Writing to the back end failed", failure);
+    return true;
+}
+
 // The next byte from the back end. A back end that has gone raises: its
 // line end would never come.
 char readByte() {
@@ -309,7 +328,10 @@ char readByte() {
     while (true) {
         ssize_t count = read(pin, &byte, 1);
         if (count == 1) return byte;
-        if (count == 0) error("getPipe: The back end has closed the link");
+        if (count == 0) {
+            noteBackEndGone();
+            error("getPipe: The back end has closed the link");
+        }
         if (errno != EINTR) systemError("getPipe: Reading from the back end failed", errno);
     }
 }
@@ -354,10 +376,11 @@ void initPipe() {
 }
 
 void putPipe(std::string line) {
-    if (pout < 0) error("putPipe: No back end is running");
-    int failure = sendLine(line);
-    if (failure == EPIPE) error("putPipe: The back end has closed the link");
-    if (failure != 0) systemError("putPipe: Writing to the back end failed", failure);
+    if (!sendCommand(line)) error("putPipe: The back end has closed the link");
+}
+
+void putPipeUnlessGone(std::string line) {
+    sendCommand(line);
 }
 
 std::string getPipe() {

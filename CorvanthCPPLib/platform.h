@@ -35,7 +35,8 @@ public:
     // Always ":".
     std::string getSearchPathSeparator();
 
-    // Console settings; each sends one command and reads no reply.
+    // Console settings; each sends one command and reads no reply. Once the
+    // back end has gone, the command is lost instead of raising.
     void clearConsole();
     void setConsoleFont(const std::string& font);
     void setConsoleLocation(int x, int y);

@@ -77,3 +77,7 @@ std::string CommandLine::str() const {
 void CommandLine::send() const {
     putPipe(str());
 }
+
+void CommandLine::sendToConsole() const {
+    putPipeUnlessGone(str());
+}

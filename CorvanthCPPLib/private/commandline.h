@@ -46,6 +46,10 @@ public:
     // Writes the finished line to the back end.
     void send() const;
 
+    // Writes the finished line to the back end's console window. Once the
+    // back end has gone the line is lost instead of raising.
+    void sendToConsole() const;
+
 private:
     std::ostringstream line;
     bool firstOperand = true;

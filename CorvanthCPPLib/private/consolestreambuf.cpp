@@ -28,6 +28,19 @@ private:
     bool& flag;
 };
 
+// The standard streams call sync where an exception must not pass: at the
+// end of every write to a unit-buffered stream such as the standard error
+// stream, from a destructor, where it would end the program. A send that
+// fails there is reported the way a stream buffer reports any failure, and
+// the stream marks itself bad.
+int syncOrFail(ConsoleStreambuf& buffer, bool isStderr) {
+    try {
+        return buffer.sync(isStderr);
+    } catch (const ErrorException&) {
+        return -1;
+    }
+}
+
 }  // namespace
 
 ConsoleStreambuf::ConsoleStreambuf() : blocked(false) {
@@ -59,7 +72,7 @@ int ConsoleStreambuf::sync(bool isStderr) {
 }
 
 int ConsoleStreambuf::sync() {
-    return sync(false);
+    return syncOrFail(*this, false);
 }
 
 ConsoleStreambuf::int_type ConsoleStreambuf::overflow(int_type ch) {
@@ -87,7 +100,7 @@ ForwardingStreambuf::ForwardingStreambuf(ConsoleStreambuf& target, bool isStderr
     : target(target), isStderr(isStderr) {}
 
 int ForwardingStreambuf::sync() {
-    return target.sync(isStderr);
+    return syncOrFail(target, isStderr);
 }
 
 ForwardingStreambuf::int_type ForwardingStreambuf::underflow() {
@@ -120,11 +133,11 @@ void putConsole(const std::string& text, bool isStderr) {
     // A final backslash would read as an escape of the closing quote on
     // the back end's side; a blank after it keeps it a backslash.
     std::string shown = !text.empty() && text.back() == '\\' ? text + " " : text;
-    CommandLine("JBEConsole.print").text(shown).bareComma().boolean(isStderr).send();
+    CommandLine("JBEConsole.print").text(shown).bareComma().boolean(isStderr).sendToConsole();
 }
 
 void endLineConsole() {
-    CommandLine("JBEConsole.println").send();
+    CommandLine("JBEConsole.println").sendToConsole();
 }
 
 // A typed line that begins with the acknowledgement text comes with one "+"

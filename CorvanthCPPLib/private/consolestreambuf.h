@@ -24,13 +24,15 @@ public:
     // waiting character. Returns 1 for a character, 0 for end-of-file.
     virtual int overflow(int ch, bool isStderr);
 
-    // Sends the waiting output under the flag; returns 0.
+    // Sends the waiting output under the flag; returns 0. Raises what the
+    // send raises.
     virtual int sync(bool isStderr);
 
     // True while a typed line is awaited from the back end.
     bool isBlocked() const;
 
 protected:
+    // sync(false), but a failed send returns -1 instead of raising.
     int sync() override;
     // Fetches one typed line and offers it with a line end. Raises
     // "ConsoleStreamBuf: String too long" for a line of 1023 bytes or more,
@@ -51,6 +53,8 @@ public:
     ForwardingStreambuf(ConsoleStreambuf& target, bool isStderr);
 
 protected:
+    // The target's sync under the flag; a failed send returns -1 instead of
+    // raising.
     int sync() override;
     // Reading goes to the target's input, one character at a time.
     int_type underflow() override;
@@ -77,10 +81,11 @@ void installConsoleStreams();
 void restoreErrorStream();
 
 // Sends text to the console as one print command, flagged as error output
-// when isStderr is true.
+// when isStderr is true. Console output cannot fail: once the back end has
+// gone, the text is lost.
 void putConsole(const std::string& text, bool isStderr);
 
-// Sends the console's line-end command.
+// Sends the console's line-end command; lost once the back end has gone.
 void endLineConsole();
 
 // Asks the back end for one typed line and returns it.

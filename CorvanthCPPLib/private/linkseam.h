@@ -4,6 +4,10 @@
 // own choosing in place of a started back end, so that it can feed reply
 // lines byte for byte and read back the command lines sent. Programs do not
 // include this header.
+//
+// A back end found gone, by a read or a write, takes the console window with
+// it: from then on the standard error stream writes to the process's own
+// standard error again, so that the user still sees why the program stops.
 #ifndef CORVANTH_PRIVATE_LINKSEAM_H
 #define CORVANTH_PRIVATE_LINKSEAM_H
 
@@ -18,6 +22,12 @@
 // broken pipe never raises SIGPIPE), and "putPipe: Writing to the back end
 // failed: " with the system's reason for any other failed write.
 void putPipe(std::string line);
+
+// putPipe for the console window's output and settings, which cannot fail:
+// once the back end has gone, and its console window with it, the line is
+// lost instead of raising, and the next read from the back end reports the
+// gone link. Every other failure raises as in putPipe.
+void putPipeUnlessGone(std::string line);
 
 // Reads one line from the back end and returns it without its "\n"; a
 // carriage return before the "\n" stays. Logs "<- " and the line when
