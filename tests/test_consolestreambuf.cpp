@@ -9,6 +9,7 @@
 #include "console.h"
 #include "error.h"
 #include "private/consolestreambuf.h"
+#include "private/linkseam.h"
 #include "private/replies.h"
 #include "support/linkpipes.h"
 
@@ -216,12 +217,41 @@ TEST_F(ConsoleBuffers, WaitingOutputGoesOutBeforeTheProgramEnds) {
 }
 
 TEST_F(ConsoleBuffers, AGoneBackEndDoesNotTurnAnExitIntoASignal) {
+    link.closeCommands();  // here, or the test process would still read the commands
     EXPECT_EXIT(
         {
             cinout_buf = &buf;
-            link.closeCommands();
             out << "nobody reads this";
             closeConsoleAndExit();
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// A send that fails at the end of a write to a unit-buffered stream, the
+// standard error stream's way, fails that stream; it must not end the
+// program from inside the stream's clean-up.
+TEST_F(ConsoleBuffers, AFailedSendMarksAUnitBufferedStreamBad) {
+    EXPECT_EXIT(
+        {
+            disconnectLink();
+            err << "ab";
+            _exit(err.bad() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// Once the back end has gone, console output and settings are lost without
+// failing the stream, and the error stream writes to the process's own
+// standard error again, so that the program can still say why it stops.
+TEST_F(ConsoleBuffers, AfterTheBackEndHasGoneErrorTextReachesTheRealErrorStream) {
+    link.closeCommands();  // here, or the test process would still read the commands
+    EXPECT_EXIT(
+        {
+            installConsoleStreams();
+            setConsoleSize(650, 500);
+            std::cout << "lost" << std::endl;
+            std::cerr << "seen";
+            _exit(std::cout.good() && std::cerr.good() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "^seen$");
 }

@@ -273,6 +273,18 @@ TEST_F(LinkTest, StandInRecordsSigterm) {
     EXPECT_EQ(readFile(dir / "sigterm"), "SIGTERM\n");
 }
 
+TEST_F(LinkTest, StandInSendsRepliesWithoutALineEndAndRecordsItsProcess) {
+    ChildOutcome outcome = runInChild([&](std::string& report) {
+        startStandIn(nullptr, "@start\n@unended result:par\ntial\n@unended cut off\n@exit 0\n");
+        report += "[" + getPipe() + "]";
+        report += errorFrom([] { getPipe(); });
+        report += "|" + std::to_string(currentLink().process);
+    });
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.report, "[result:partial]getPipe: The back end has closed the link|" +
+                                  transcript("pid").at(0));
+}
+
 TEST_F(LinkTest, StandInRefusesAnyOtherLaunch) {
     const Args launches[] = {
         {"java", "-version"},

@@ -59,7 +59,8 @@ bool launchedAsBackEnd(const std::vector<std::string>& args) {
 }
 
 // Everything the stand-in received, one record per line: "arg " and each
-// argument, "cwd " and the working directory, then "cmd " and each command.
+// argument, "cwd " and the working directory, "pid " and its own process id,
+// then "cmd " and each command.
 class Transcript {
 public:
     explicit Transcript(const char* path) {
@@ -123,8 +124,12 @@ const UsualAnswer* usualAnswerFor(const std::string& command) {
     return nullptr;
 }
 
+void sendBytes(const std::string& bytes) {
+    std::cout << bytes << std::flush;
+}
+
 void send(const std::string& line) {
-    std::cout << line << '\n' << std::flush;
+    sendBytes(line + '\n');
 }
 
 [[noreturn]] void endUnanswered(const std::string& why, const std::string& command) {
@@ -199,7 +204,7 @@ struct Rule {
     enum Trigger { START, COMMAND, PREFIX } trigger;
     long commandNumber;  // for COMMAND: 1 for the first command line
     std::string prefix;  // for PREFIX
-    std::vector<std::string> replies;
+    std::vector<std::string> replies;  // each with its line end, unless @unended
     bool exits = false;
     int exitStatus = 0;
     bool used = false;
@@ -239,7 +244,10 @@ std::vector<Rule> readScript(const char* path) {
         if (startsWith(line, "@#")) continue;
         if (startsWith(line, "@@") || !startsWith(line, "@")) {
             if (rules.empty()) badScript(lineNumber, "a reply line before the first rule");
-            rules.back().replies.push_back(startsWith(line, "@@") ? line.substr(1) : line);
+            rules.back().replies.push_back((startsWith(line, "@@") ? line.substr(1) : line) + '\n');
+        } else if (startsWith(line, "@unended ")) {
+            if (rules.empty()) badScript(lineNumber, "@unended before the first rule");
+            rules.back().replies.push_back(line.substr(9));
         } else if (line == "@start") {
             rules.push_back(Rule{Rule::START, 0, "", {}});
         } else if (startsWith(line, "@command ")) {
@@ -275,7 +283,7 @@ Rule* ruleFor(std::vector<Rule>& rules, long commandNumber, const std::string& c
 
 void play(Rule& rule) {
     rule.used = true;
-    for (const std::string& reply : rule.replies) send(reply);
+    for (const std::string& reply : rule.replies) sendBytes(reply);
     if (rule.exits) std::exit(rule.exitStatus);
 }
 
@@ -318,6 +326,7 @@ int main(int argc, char** argv) {
     Transcript transcript(std::getenv(TRANSCRIPT_VARIABLE));
     for (const std::string& arg : args) transcript.record("arg", arg);
     transcript.record("cwd", workingDirectory());
+    transcript.record("pid", std::to_string(getpid()));
     std::vector<Rule> rules = readScript(std::getenv(SCRIPT_VARIABLE));
     recordSigtermTo(std::getenv(SIGTERM_VARIABLE));
 

@@ -58,12 +58,14 @@ BackEndRun StandInSession::run(const std::vector<std::string>& argv, const std::
         script.empty() ? "CORVANTH_JAVA_SCRIPT" : "CORVANTH_JAVA_SCRIPT=" + write("script" + run, script),
     };
     options.env.insert(options.env.end(), env.begin(), env.end());
+    options.timeoutSeconds = timeoutSeconds;
 
     BackEndRun result;
     result.process = runProcess(argv, options);
     std::istringstream records(readFile(transcript));
     for (std::string record; std::getline(records, record);) {
         if (record.compare(0, 4, "cmd ") == 0) result.commands.push_back(record.substr(4));
+        if (record.compare(0, 4, "pid ") == 0) result.backEnd = std::stoi(record.substr(4));
     }
     result.console = readFile(console);
     result.terminated = readFile(sigterm) == "SIGTERM\n";

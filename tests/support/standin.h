@@ -4,6 +4,8 @@
 #ifndef CORVANTH_TESTS_STANDIN_H
 #define CORVANTH_TESTS_STANDIN_H
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@ struct BackEndRun {
     std::vector<std::string> commands;  // command lines the back end received
     std::string console;                // the text its console window showed
     bool terminated = false;            // the back end was ended by SIGTERM
+    pid_t backEnd = 0;                  // the stand-in's process id; 0 if it never ran
 };
 
 class StandInSession {
@@ -36,9 +39,14 @@ public:
 
     const std::string& folder() const { return dir; }
 
+    // Runs from now on are killed, and reported as hung, when they have not
+    // ended after this many seconds; 0, the default, waits for ever.
+    void setTimeout(double seconds) { timeoutSeconds = seconds; }
+
 private:
     std::string dir;
     int runs = 0;
+    double timeoutSeconds = 0;
 };
 
 #endif

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -44,17 +45,34 @@ void applyEnvironment(const std::vector<std::string>& env) {
     _exit(127);
 }
 
-// Moves the input in and both outputs out at once, so that no pipe fills up.
-void pump(int in, const std::string& input, int out, int err, ProcessResult& result) {
+// Milliseconds left until deadline for poll: -1 without a deadline.
+int millisecondsLeft(const std::chrono::steady_clock::time_point* deadline) {
+    if (deadline == nullptr) return -1;
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*deadline -
+                                                                      std::chrono::steady_clock::now());
+    return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+// Moves the input in and both outputs out at once, so that no pipe fills up,
+// until both outputs close or the deadline (when there is one) passes.
+// Returns false when the deadline passed first.
+bool pump(int in, const std::string& input, int out, int err, ProcessResult& result,
+          const std::chrono::steady_clock::time_point* deadline) {
     std::string::size_type written = 0;
+    bool finished = true;
     if (input.empty()) {
         close(in);
         in = -1;
     }
     while (out >= 0 || err >= 0) {
         pollfd fds[3] = {{out, POLLIN, 0}, {err, POLLIN, 0}, {in, POLLOUT, 0}};
-        if (poll(fds, 3, -1) < 0) {
+        int ready = poll(fds, 3, millisecondsLeft(deadline));
+        if (ready < 0) {
             if (errno == EINTR) continue;
+            break;
+        }
+        if (ready == 0) {
+            finished = false;
             break;
         }
         if (in >= 0 && fds[2].revents) {
@@ -79,7 +97,10 @@ void pump(int in, const std::string& input, int out, int err, ProcessResult& res
             }
         }
     }
-    if (in >= 0) close(in);
+    for (int fd : {in, out, err}) {
+        if (fd >= 0) close(fd);
+    }
+    return finished;
 }
 
 }  // namespace
@@ -95,8 +116,16 @@ ProcessResult runProcess(const std::vector<std::string>& argv, const ProcessOpti
     close(out[1]);
     close(err[1]);
     ProcessResult result;
-    pump(in[1], options.input, out[0], err[0], result);
+    auto deadline = std::chrono::steady_clock::now() +
+                    std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                        std::chrono::duration<double>(options.timeoutSeconds));
+    bool finished = pump(in[1], options.input, out[0], err[0], result,
+                         options.timeoutSeconds > 0 ? &deadline : nullptr);
     int status = 0;
+    if (!finished && waitpid(pid, &status, WNOHANG) == 0) {
+        result.hung = true;
+        kill(pid, SIGKILL);
+    }
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);

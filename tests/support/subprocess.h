@@ -14,6 +14,7 @@ struct ProcessResult {
     std::string err;
     int exitCode = -1;   // the exit status, or -1 when a signal ended it
     int signal = 0;      // the signal that ended it, or 0
+    bool hung = false;   // still running at the time-out, and killed then
 };
 
 struct ProcessOptions {
@@ -21,9 +22,13 @@ struct ProcessOptions {
     std::string cwd;               // working directory; "" keeps the test's
     std::string input;             // written to the standard input, then closed
     bool emptyArgv = false;        // start the program with no arguments at all
+    double timeoutSeconds = 0;     // 0: wait as long as it takes
 };
 
-// Starts argv[0] (a path) with argv and waits for it to end.
+// Starts argv[0] (a path) with argv and waits for it to end. With a time-out,
+// waits at most that long for its outputs to close: a program still running
+// then is killed with SIGKILL and reported as hung; one that has ended while
+// something it started still holds its outputs open is not waited for.
 ProcessResult runProcess(const std::vector<std::string>& argv, const ProcessOptions& options = {});
 
 struct ChildOutcome {
