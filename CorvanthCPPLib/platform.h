@@ -10,7 +10,17 @@
 
 class Platform {
 public:
+    // Closes the back-end trace log when it is open. Runs once, at exit.
     virtual ~Platform();
+
+    // True while the console waits for the back end to return a typed line.
+    bool isBlockedForConsoleIO();
+
+    // Ends the back end and then the process with status 0. Sends
+    // "GWindow.exitGraphics()", or, while a console read is waiting, ends
+    // the back-end process with SIGTERM. With no back end, or one that has
+    // already gone, it only ends the process.
+    [[noreturn]] void exitGraphics();
 
     // The name with a leading "~" or "~user" replaced by the home directory
     // and every backslash turned into a slash. Raises

@@ -4,11 +4,11 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <exception>
 #include <fstream>
 #include <iostream>
 #include <string>
 
-#include "error.h"
 #include "filelib.h"
 #include "startup.h"
 #include "vector.h"
@@ -58,6 +58,20 @@ void readEntireFile2(std::istream& stream, Vector<std::string>& lines) {
     while (std::getline(stream, line)) lines.add(line);
 }
 
+// The terminate handler in force when main started.
+std::terminate_handler terminateBeforeMain = nullptr;
+
+// An exception that escapes startupMain ends the program here, through the
+// terminate handler. main does not catch it: a catch would unwind the stack
+// first, and the crash reporter's trace of where it was raised could then
+// only show main. The input stream gets its own buffer back on the way out,
+// unless the crash reporter has taken over terminating.
+[[noreturn]] void restoreInputAndTerminate() {
+    std::cin.rdbuf(savein);
+    terminateBeforeMain();
+    std::abort();
+}
+
 }  // namespace
 
 int Main() {
@@ -79,13 +93,8 @@ int main(int argc, char** argv) {
     savein = std::cin.rdbuf();
     saveout = std::cout.rdbuf();
     saveerr = std::cerr.rdbuf();
-    int result;
-    try {
-        result = startupMain(argc, argv);
-    } catch (const ErrorException& ex) {
-        std::cin.rdbuf(savein);
-        throw ErrorException(ex);
-    }
+    terminateBeforeMain = std::set_terminate(restoreInputAndTerminate);
+    int result = startupMain(argc, argv);
     std::cout.flush();
     std::cerr.flush();
     std::cin.rdbuf(savein);

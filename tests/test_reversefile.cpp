@@ -125,3 +125,11 @@ TEST_F(ReverseFileTest, RunsWithoutArguments) {
     EXPECT_EQ(result.out, std::string("testing\n") + PROMPT + "a\n");
     EXPECT_EQ(result.exitCode, 0);
 }
+
+TEST_F(ReverseFileTest, AnEscapedErrorEndsTheProgramThroughTheRuntime) {
+    ProcessResult result = run("~no-such-user-here/F\n");
+    EXPECT_EQ(result.signal, SIGABRT);
+    EXPECT_EQ(result.err,
+              "terminate called after throwing an instance of 'ErrorException'\n"
+              "  what():  Error: expandPathname: No such user\n");
+}

@@ -11,7 +11,12 @@ void setProgramName(std::string name);
 // Reads the option file $HOME/.vrk into the option table.
 void scanOptions();
 
-// Starts the back-end process and connects the two pipes to it.
+// Starts the back-end process (java -jar vrk.jar, found on the search path)
+// and connects the two pipes to it; JBETRACE beginning with "t" or "T" turns
+// tracing on. Raises "initPipe: Could not create a pipe to the back end: "
+// or "initPipe: Could not start the back end: " with the system's reason.
+// When the launcher can't be run, the child says "Could not exec vrk.jar"
+// on the standard error stream and ends; the first read then raises.
 void initPipe();
 
 // The value of an option: the environment variable of that name when it is

@@ -7,7 +7,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <iostream>
 #include <stdexcept>
 
 namespace {
@@ -99,4 +102,43 @@ ProcessResult runProcess(const std::vector<std::string>& argv, const ProcessOpti
     if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
     return result;
+}
+
+ChildOutcome runInChild(const std::function<void(std::string& report)>& body) {
+    int reportPipe[2];
+    if (pipe2(reportPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    // Output waiting in the runner's buffers would otherwise appear twice.
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    pid_t pid = fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        close(reportPipe[0]);
+        std::string report;
+        int code = 0;
+        try {
+            body(report);
+        } catch (const std::exception& ex) {
+            report += std::string("escaped: ") + ex.what();
+            code = 1;
+        }
+        if (write(reportPipe[1], report.data(), report.size()) < 0) code = 2;
+        _exit(code);
+    }
+    close(reportPipe[1]);
+    ChildOutcome outcome;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(reportPipe[0], buffer, sizeof buffer)) != 0) {
+        if (n > 0) {
+            outcome.report.append(buffer, static_cast<std::string::size_type>(n));
+        } else if (errno != EINTR) {
+            break;
+        }
+    }
+    close(reportPipe[0]);
+    while (waitpid(pid, &outcome.status, 0) < 0 && errno == EINTR) {
+    }
+    return outcome;
 }

@@ -1,8 +1,11 @@
 // Runs a program in a child process for the tests: feeds its standard input,
-// collects its standard output and error, and reports how it ended.
+// collects its standard output and error, and reports how it ended. Also runs
+// a piece of the test itself in a forked child, for code that starts
+// processes, changes signal handling or ends the process.
 #ifndef CORVANTH_TESTS_SUBPROCESS_H
 #define CORVANTH_TESTS_SUBPROCESS_H
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,5 +25,16 @@ struct ProcessOptions {
 
 // Starts argv[0] (a path) with argv and waits for it to end.
 ProcessResult runProcess(const std::vector<std::string>& argv, const ProcessOptions& options = {});
+
+struct ChildOutcome {
+    int status = -1;     // as waitpid gives it
+    std::string report;  // what the child appended to its report
+};
+
+// Runs body in a forked child that never returns into the test runner: it
+// ends with _exit(0) after body, with _exit(1) after an escaping exception
+// (whose what() goes to the report), or however body itself ends it; a body
+// that ends the process itself sends no report.
+ChildOutcome runInChild(const std::function<void(std::string& report)>& body);
 
 #endif

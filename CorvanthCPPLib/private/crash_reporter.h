@@ -1,0 +1,24 @@
+// Internals of the crash reporter that its tests look at.
+#ifndef CORVANTH_CRASH_REPORTER_H
+#define CORVANTH_CRASH_REPORTER_H
+
+#include <iosfwd>
+#include <vector>
+
+#include "stacktrace/call_stack.h"
+
+namespace exceptions {
+
+// The signals the reporter's handler is installed for, in the order of
+// installation; filled when the reporter is switched on.
+extern std::vector<int> SIGNALS_HANDLED;
+
+// The stack-trace block of a report for captured frames, innermost first:
+// names cleaned, the runtime's and the reporter's frames hidden, locations
+// in a column, ending at main. fakeCallStackPointer marks a capture that a
+// crash cut short.
+void writeStackTrace(std::ostream& out, std::vector<stacktrace::entry> frames, void* fakeCallStackPointer);
+
+}  // namespace exceptions
+
+#endif

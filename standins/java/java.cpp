@@ -1,0 +1,293 @@
+// A stand-in for the library's back end, run as "java" the way the library
+// launches "java -jar vrk.jar". It speaks the line protocol: one command line
+// in on standard input, reply lines out on standard output. It answers from
+// a script when a test gives one, and otherwise with its usual answers. It
+// records what it received for the test to check. README.md describes the
+// environment variables and the script format.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char TRANSCRIPT_VARIABLE[] = "CORVANTH_JAVA_TRANSCRIPT";
+const char SCRIPT_VARIABLE[] = "CORVANTH_JAVA_SCRIPT";
+const char SIGTERM_VARIABLE[] = "CORVANTH_JAVA_SIGTERM";
+
+const char DOCK_OPTION[] = "-Xdock:name=";
+const char DEBUG_AGENT[] =
+    "-Xrunjdwp:transport=dt_socket,address=127.0.0.1:8888,server=y,suspend=n";
+
+// Exit statuses.
+const int REFUSED = 2;
+const int NO_ANSWER = 3;
+
+bool startsWith(const std::string& text, const std::string& prefix) {
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// The two launches the library makes: "java -Xdock:name=NAME -jar vrk.jar
+// NAME", with the three debugging arguments before "-jar" when tracing.
+bool launchedAsBackEnd(const std::vector<std::string>& args) {
+    static const std::vector<std::string> plain = {"-jar", "vrk.jar"};
+    static const std::vector<std::string> tracing = {
+        "-Xdebug", DEBUG_AGENT, "-Dcorvanthvrk.debug=true", "-jar", "vrk.jar"};
+    if (args.size() < 4 || !startsWith(args[1], DOCK_OPTION)) return false;
+    std::string name = args[1].substr(std::strlen(DOCK_OPTION));
+    std::vector<std::string> middle(args.begin() + 2, args.end() - 1);
+    return args.back() == name && (middle == plain || middle == tracing);
+}
+
+[[noreturn]] void refuse() {
+    std::cerr << "java: this is the Corvanth library's test stand-in for its back end, "
+                 "not a Java launcher.\n"
+                 "It runs only as the library starts its back end:\n"
+                 "  java -Xdock:name=NAME -jar vrk.jar NAME\n"
+                 "  java -Xdock:name=NAME -Xdebug "
+              << DEBUG_AGENT << " -Dcorvanthvrk.debug=true -jar vrk.jar NAME\n";
+    std::exit(REFUSED);
+}
+
+// Everything the stand-in received, one record per line: "arg " and each
+// argument, "cwd " and the working directory, then "cmd " and each command.
+class Transcript {
+public:
+    explicit Transcript(const char* path) {
+        if (path != nullptr) file.open(path, std::ios::app | std::ios::binary);
+    }
+
+    void record(const char* kind, const std::string& text) {
+        if (file.is_open()) file << kind << ' ' << text << '\n' << std::flush;
+    }
+
+private:
+    std::ofstream file;
+};
+
+// How the stand-in answers a command that no script rule claims.
+enum class Usual {
+    NONE,         // fire-and-forget: no reply
+    OK,           // status command: "result:ok"
+    ACK,          // "result:___jbe___ack___"
+    VALUE,        // "result:" and a fixed value
+    EXIT,         // no reply; the back end ends with status 0
+    UNANSWERABLE  // only a user could answer: say so and end
+};
+
+struct UsualAnswer {
+    const char* head;  // the command up to and including "("
+    Usual kind;
+    const char* value;  // the result text for VALUE
+};
+
+const UsualAnswer USUAL_ANSWERS[] = {
+    {"JBEConsole.print(", Usual::NONE, ""},
+    {"JBEConsole.println(", Usual::NONE, ""},
+    {"JBEConsole.getLine(", Usual::UNANSWERABLE, ""},
+    {"JBEConsole.clear(", Usual::NONE, ""},
+    {"JBEConsole.setFont(", Usual::NONE, ""},
+    {"JBEConsole.setLocation(", Usual::NONE, ""},
+    {"JBEConsole.setSize(", Usual::NONE, ""},
+    {"GEvent.getNextEvent(", Usual::ACK, ""},
+    {"GEvent.waitForEvent(", Usual::UNANSWERABLE, ""},
+    {"GWindow.exitGraphics(", Usual::EXIT, ""},
+    {"GWindow.create(", Usual::OK, ""},
+    {"GWindow.getScreenWidth(", Usual::VALUE, "1440"},
+    {"GWindow.getScreenHeight(", Usual::VALUE, "900"},
+    {"GTimer.pause(", Usual::OK, ""},
+    {"Sound.create(", Usual::OK, ""},
+};
+
+const UsualAnswer* usualAnswerFor(const std::string& command) {
+    std::string::size_type paren = command.find('(');
+    if (paren == std::string::npos) return nullptr;
+    std::string head = command.substr(0, paren + 1);
+    for (const UsualAnswer& answer : USUAL_ANSWERS) {
+        if (head == answer.head) return &answer;
+    }
+    return nullptr;
+}
+
+void send(const std::string& line) {
+    std::cout << line << '\n' << std::flush;
+}
+
+[[noreturn]] void endUnanswered(const std::string& why, const std::string& command) {
+    std::cerr << "java stand-in: " << why << ": " << command << "; ending\n";
+    std::exit(NO_ANSWER);
+}
+
+void answerAsUsual(const std::string& command) {
+    const UsualAnswer* answer = usualAnswerFor(command);
+    if (answer == nullptr) endUnanswered("unknown command", command);
+    switch (answer->kind) {
+    case Usual::NONE:
+        break;
+    case Usual::OK:
+        send("result:ok");
+        break;
+    case Usual::ACK:
+        send("result:___jbe___ack___");
+        break;
+    case Usual::VALUE:
+        send(std::string("result:") + answer->value);
+        break;
+    case Usual::EXIT:
+        std::exit(0);
+    case Usual::UNANSWERABLE:
+        endUnanswered("no scripted answer", command);
+    }
+}
+
+// One block of the script: when it fires, the lines it sends and whether
+// the stand-in then ends.
+struct Rule {
+    enum Trigger { START, COMMAND, PREFIX } trigger;
+    long commandNumber;  // for COMMAND: 1 for the first command line
+    std::string prefix;  // for PREFIX
+    std::vector<std::string> replies;
+    bool exits = false;
+    int exitStatus = 0;
+    bool used = false;
+};
+
+[[noreturn]] void badScript(int lineNumber, const std::string& why) {
+    std::cerr << "java stand-in: script line " << lineNumber << ": " << why << '\n';
+    std::exit(REFUSED);
+}
+
+long parseNumber(const std::string& text, int lineNumber) {
+    char* end = nullptr;
+    long number = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0') badScript(lineNumber, "not a number: " + text);
+    return number;
+}
+
+// The lines of a file split at "\n" only, so that a carriage return stays.
+std::vector<std::string> readLines(const char* path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        std::cerr << "java stand-in: can't read the script " << path << '\n';
+        std::exit(REFUSED);
+    }
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(file, line)) lines.push_back(line);
+    return lines;
+}
+
+std::vector<Rule> readScript(const char* path) {
+    std::vector<Rule> rules;
+    if (path == nullptr) return rules;
+    int lineNumber = 0;
+    for (const std::string& line : readLines(path)) {
+        lineNumber++;
+        if (startsWith(line, "@#")) continue;
+        if (startsWith(line, "@@") || !startsWith(line, "@")) {
+            if (rules.empty()) badScript(lineNumber, "a reply line before the first rule");
+            rules.back().replies.push_back(startsWith(line, "@@") ? line.substr(1) : line);
+        } else if (line == "@start") {
+            rules.push_back(Rule{Rule::START, 0, "", {}});
+        } else if (startsWith(line, "@command ")) {
+            rules.push_back(Rule{Rule::COMMAND, parseNumber(line.substr(9), lineNumber), "", {}});
+        } else if (startsWith(line, "@prefix ")) {
+            rules.push_back(Rule{Rule::PREFIX, 0, line.substr(8), {}});
+        } else if (startsWith(line, "@exit ")) {
+            if (rules.empty()) badScript(lineNumber, "@exit before the first rule");
+            rules.back().exits = true;
+            rules.back().exitStatus = static_cast<int>(parseNumber(line.substr(6), lineNumber));
+        } else {
+            badScript(lineNumber, "unknown directive: " + line);
+        }
+    }
+    return rules;
+}
+
+// The unused rule that claims the command: one for its number first, else
+// the first one whose prefix the command begins with.
+Rule* ruleFor(std::vector<Rule>& rules, long commandNumber, const std::string& command) {
+    for (Rule& rule : rules) {
+        if (rule.trigger == Rule::COMMAND && rule.commandNumber == commandNumber && !rule.used) {
+            return &rule;
+        }
+    }
+    for (Rule& rule : rules) {
+        if (rule.trigger == Rule::PREFIX && !rule.used && startsWith(command, rule.prefix)) {
+            return &rule;
+        }
+    }
+    return nullptr;
+}
+
+void play(Rule& rule) {
+    rule.used = true;
+    for (const std::string& reply : rule.replies) send(reply);
+    if (rule.exits) std::exit(rule.exitStatus);
+}
+
+// Where a SIGTERM is recorded; set before the handler is installed.
+char sigtermPath[4096];
+
+extern "C" void recordSigterm(int) {
+    int fd = open(sigtermPath, O_WRONLY | O_CREAT | O_APPEND, 0644);
+    if (fd >= 0) {
+        static const char note[] = "SIGTERM\n";
+        if (write(fd, note, sizeof note - 1) < 0) {
+            // The exit status still tells.
+        }
+        close(fd);
+    }
+    _exit(128 + SIGTERM);
+}
+
+void recordSigtermTo(const char* path) {
+    if (path == nullptr || std::strlen(path) >= sizeof sigtermPath) return;
+    std::strcpy(sigtermPath, path);
+    signal(SIGTERM, recordSigterm);
+}
+
+std::string workingDirectory() {
+    std::vector<char> buffer(4096);
+    while (getcwd(buffer.data(), buffer.size()) == nullptr) {
+        if (buffer.size() > 1 << 20) return "";
+        buffer.resize(buffer.size() * 2);
+    }
+    return buffer.data();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv, argv + argc);
+    if (!launchedAsBackEnd(args)) refuse();
+
+    Transcript transcript(std::getenv(TRANSCRIPT_VARIABLE));
+    for (const std::string& arg : args) transcript.record("arg", arg);
+    transcript.record("cwd", workingDirectory());
+    std::vector<Rule> rules = readScript(std::getenv(SCRIPT_VARIABLE));
+    recordSigtermTo(std::getenv(SIGTERM_VARIABLE));
+
+    for (Rule& rule : rules) {
+        if (rule.trigger == Rule::START) play(rule);
+    }
+    long commandNumber = 0;
+    std::string command;
+    while (std::getline(std::cin, command)) {
+        commandNumber++;
+        transcript.record("cmd", command);
+        if (Rule* rule = ruleFor(rules, commandNumber, command)) {
+            play(*rule);
+        } else {
+            answerAsUsual(command);
+        }
+    }
+    return 0;
+}

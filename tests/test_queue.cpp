@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <string>
+
+#include "support/allocation_log.h"
+#include "error.h"
+#include "queue.h"
+
+namespace {
+
+// The capacity is not public; growth shows as a new ring buffer of ints,
+// the only blocks a Queue<int> allocates. Answers the number of slots of the
+// largest buffer allocated since the last call, or 0 when none was.
+int slotsAllocated(AllocationLog& log) {
+    return static_cast<int>(log.takeLargest() / sizeof(int));
+}
+
+std::string expectDequeueError(Queue<int>& queue) {
+    try {
+        queue.dequeue();
+    } catch (const ErrorException& ex) {
+        return ex.getMessage();
+    }
+    return "no error";
+}
+
+// An element type like the event records: a class with several fields.
+struct Record {
+    std::string text;
+    int number = -1;
+};
+
+}  // namespace
+
+TEST(Queue, EmptyQueueRefusesToDequeue) {
+    Queue<int> queue;
+    EXPECT_TRUE(queue.isEmpty());
+    EXPECT_EQ(expectDequeueError(queue), "Queue::dequeue: Attempting to dequeue an empty queue");
+
+    queue.enqueue(7);
+    EXPECT_FALSE(queue.isEmpty());
+    EXPECT_EQ(queue.dequeue(), 7);
+    EXPECT_TRUE(queue.isEmpty());
+    EXPECT_EQ(expectDequeueError(queue), "Queue::dequeue: Attempting to dequeue an empty queue");
+}
+
+TEST(Queue, GrowsWhenOneFreeSlotWouldBeLeft) {
+    struct Growth {
+        int element;
+        int slots;
+    };
+    const Growth growths[] = {{10, 20}, {20, 40}, {40, 80}, {80, 160}};
+    const int elementCount = 100;
+
+    Queue<int> queue;
+    AllocationLog log;
+    int nextGrowth = 0;
+    for (int i = 1; i <= elementCount; i++) {
+        log.takeLargest();
+        queue.enqueue(i);
+        int expected = 0;
+        if (nextGrowth < static_cast<int>(std::size(growths)) && growths[nextGrowth].element == i) expected = growths[nextGrowth++].slots;
+        ASSERT_EQ(slotsAllocated(log), expected) << "enqueuing element " << i;
+    }
+    for (int i = 1; i <= elementCount; i++) ASSERT_EQ(queue.dequeue(), i);
+    EXPECT_TRUE(queue.isEmpty());
+}
+
+TEST(Queue, GrowthKeepsTheOrderOfAWrappedBuffer) {
+    Queue<std::string> queue;
+    int in = 0;
+    int out = 0;
+    for (int i = 0; i < 5; i++) queue.enqueue(std::to_string(in++));
+    for (int i = 0; i < 3; i++) EXPECT_EQ(queue.dequeue(), std::to_string(out++));
+    // Slots 3 to 9 and then 0 and 1 fill: 9 elements with the tail at slot 2.
+    for (int i = 0; i < 7; i++) queue.enqueue(std::to_string(in++));
+    queue.enqueue(std::to_string(in++));
+    while (!queue.isEmpty()) EXPECT_EQ(queue.dequeue(), std::to_string(out++));
+    EXPECT_EQ(out, in);
+    EXPECT_EQ(in, 13);
+}
+
+TEST(Queue, WrapsWithoutGrowingWhileItNeverHoldsTen) {
+    Queue<int> queue;
+    AllocationLog log;
+    int in = 0;
+    int out = 0;
+    for (int round = 0; round < 50; round++) {
+        while (in - out < 9) queue.enqueue(in++);
+        for (int i = 0; i < 4; i++) ASSERT_EQ(queue.dequeue(), out++);
+    }
+    EXPECT_EQ(slotsAllocated(log), 0);
+    while (!queue.isEmpty()) ASSERT_EQ(queue.dequeue(), out++);
+    EXPECT_EQ(out, in);
+}
+
+TEST(Queue, DrainingKeepsTheCapacityAndClearResetsIt) {
+    Queue<int> queue;
+    for (int i = 0; i < 10; i++) queue.enqueue(i);
+    while (!queue.isEmpty()) queue.dequeue();
+
+    AllocationLog log;
+    for (int i = 0; i < 19; i++) queue.enqueue(i);
+    EXPECT_EQ(slotsAllocated(log), 0) << "19 elements fit the 20 slots kept";
+
+    queue.clear();
+    EXPECT_TRUE(queue.isEmpty());
+    EXPECT_EQ(slotsAllocated(log), 10);
+    for (int i = 0; i < 9; i++) queue.enqueue(i);
+    EXPECT_EQ(slotsAllocated(log), 0);
+    queue.enqueue(9);
+    EXPECT_EQ(slotsAllocated(log), 20);
+    for (int i = 0; i < 10; i++) EXPECT_EQ(queue.dequeue(), i);
+}
+
+TEST(Queue, HoldsClassValuesByCopy) {
+    Queue<Record> queue;
+    Record record{"first", 1};
+    queue.enqueue(record);
+    record.text = "changed";
+    for (int i = 2; i <= 12; i++) queue.enqueue(Record{"r" + std::to_string(i), i});
+
+    Record first = queue.dequeue();
+    EXPECT_EQ(first.text, "first");
+    EXPECT_EQ(first.number, 1);
+    for (int i = 2; i <= 12; i++) {
+        Record next = queue.dequeue();
+        EXPECT_EQ(next.text, "r" + std::to_string(i));
+        EXPECT_EQ(next.number, i);
+    }
+    EXPECT_TRUE(queue.isEmpty());
+}
