@@ -1,11 +1,48 @@
 #include "console.h"
 
-#include "error.h"
+#include "exceptions.h"
 #include "platform.h"
+#include "private/backend.h"
+#include "strlib.h"
 
 static Platform* pp = getPlatform();
 
-void setConsoleFont(const std::string&) {
-    (void)pp;
-    error("setConsoleFont: the console back end is not available yet; run with NOCONSOLE=t");
+static bool consoleExitProgramOnClose = false;
+
+void clearConsole() {
+    pp->clearConsole();
+}
+
+void setConsoleFont(const std::string& font) {
+    pp->setConsoleFont(font);
+}
+
+void setConsoleLocation(int x, int y) {
+    pp->setConsoleLocation(x, y);
+}
+
+void setConsoleSize(double width, double height) {
+    pp->setConsoleSize(width, height);
+}
+
+void setConsoleExitProgramOnClose(bool exitOnClose) {
+    consoleExitProgramOnClose = exitOnClose;
+}
+
+bool getConsoleExitProgramOnClose() {
+    return consoleExitProgramOnClose;
+}
+
+void setConsolePrintExceptions(bool printExceptions) {
+    exceptions::setTopLevelExceptionHandlerEnabled(printExceptions);
+}
+
+void closeConsoleAndExit() {
+    pp->exitGraphics();
+}
+
+void setConsoleProperties() {
+    setConsoleFont("Monospaced-" + integerToString(12));
+    setConsoleSize(650, 500);
+    setConsoleExitProgramOnClose(true);
 }

@@ -13,13 +13,19 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <vector>
 
 #include "error.h"
-#include "strlib.h"
+#include "gwindow.h"
 #include "private/backend.h"
+#include "private/commandline.h"
+#include "private/consolestreambuf.h"
+#include "private/idtables.h"
 #include "private/linkseam.h"
+#include "private/replies.h"
+#include "strlib.h"
 
 // The back-end link. Until initPipe starts a back end the descriptors are
 // -1, not 0, so that a command in plain mode raises instead of reaching the
@@ -165,24 +171,52 @@ void Platform::listDirectory(std::string path, std::vector<std::string>& list) {
     std::sort(list.begin(), list.end());
 }
 
-namespace {
-
-[[noreturn]] void consoleNotAvailable(const std::string& operation) {
-    error(operation + ": the console back end is not available yet; run with NOCONSOLE=t");
+void Platform::clearConsole() {
+    CommandLine("JBEConsole.clear").send();
 }
 
-}  // namespace
-
-void scanOptions() {
-    consoleNotAvailable("scanOptions");
+void Platform::setConsoleFont(const std::string& font) {
+    CommandLine("JBEConsole.setFont").text(font).send();
 }
 
-std::string getOption(std::string) {
-    consoleNotAvailable("getOption");
+void Platform::setConsoleLocation(int x, int y) {
+    CommandLine("JBEConsole.setLocation").integer(x).integer(y).send();
 }
 
-void setConsoleProperties() {
-    consoleNotAvailable("setConsoleProperties");
+void Platform::setConsoleSize(double width, double height) {
+    CommandLine("JBEConsole.setSize").real(width).real(height).send();
+}
+
+GEvent Platform::getNextEvent(int mask) {
+    std::cout.flush();
+    if (eventQueue.isEmpty()) {
+        CommandLine("GEvent.getNextEvent").integer(mask).send();
+        getResult(false);
+        if (eventQueue.isEmpty()) return GEvent();
+    }
+    return eventQueue.dequeue();
+}
+
+GEvent Platform::waitForEvent(int mask) {
+    std::cout.flush();
+    while (eventQueue.isEmpty()) {
+        CommandLine("GEvent.waitForEvent").integer(mask).send();
+        getResult(false);
+    }
+    return eventQueue.dequeue();
+}
+
+std::string Platform::os_getLastError() {
+    return std::strerror(errno);
+}
+
+void Platform::close(const GWindow& gw) {
+    CommandLine("GWindow.close").id(gw.windowData).send();
+}
+
+void Platform::deleteGWindow(const GWindow& gw) {
+    windowTable.remove(idText(gw.windowData));
+    CommandLine("GWindow.delete").id(gw.windowData).send();
 }
 
 namespace {
@@ -352,14 +386,14 @@ void disconnectLink() {
     child = 0;
 }
 
-// The console buffer (cinout_buf) that start-up installs in the standard
-// streams answers this through its isBlocked(); until that buffer exists no
-// console read can be waiting.
 bool Platform::isBlockedForConsoleIO() {
-    return false;
+    return cinout_buf != nullptr && cinout_buf->isBlocked();
 }
 
+// The console text still waiting goes out first, while the back end can
+// still show it.
 void Platform::exitGraphics() {
+    sendWaitingConsoleOutput();
     if (isBlockedForConsoleIO()) {
         if (child > 0) kill(child, SIGTERM);
     } else if (pout >= 0) {

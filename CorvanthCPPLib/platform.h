@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "gevents.h"
+
 class Platform {
 public:
     // Closes the back-end trace log when it is open. Runs once, at exit.
@@ -32,6 +34,27 @@ public:
 
     // Always ":".
     std::string getSearchPathSeparator();
+
+    // Console settings; each sends one command and reads no reply.
+    void clearConsole();
+    void setConsoleFont(const std::string& font);
+    void setConsoleLocation(int x, int y);
+    void setConsoleSize(double width, double height);
+
+    // Flush the standard output, then hand out the oldest queued event.
+    // getNextEvent asks the back end once when none is queued and gives an
+    // event that is not valid when none came; waitForEvent asks until one
+    // has come. The mask goes to the back end only.
+    GEvent getNextEvent(int mask);
+    GEvent waitForEvent(int mask);
+
+    // The system's message for the current errno.
+    std::string os_getLastError();
+
+    // Tell the back end to close the window, and to delete it; the second
+    // also forgets the window's id, so later events find no window.
+    void close(const GWindow& gw);
+    void deleteGWindow(const GWindow& gw);
 
     // File-system queries and changes. The names are used exactly as given:
     // nothing here expands a leading "~".

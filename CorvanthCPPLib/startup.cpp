@@ -11,6 +11,7 @@
 #include "exceptions.h"
 #include "filelib.h"
 #include "private/backend.h"
+#include "private/consolestreambuf.h"
 
 int _mainFlags = 0;
 std::streambuf* savein = nullptr;
@@ -40,6 +41,7 @@ bool plainModeRequested() {
 int runInConsole() {
     scanOptions();
     initPipe();
+    installConsoleStreams();
     setConsoleProperties();
     std::string font = getOption("CPPFONT");
     if (!font.empty()) setConsoleFont(font);

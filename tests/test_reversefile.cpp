@@ -1,4 +1,5 @@
-// The exercise, run as the real executable on its plain standard streams.
+// The exercise, run as the real executable: on its plain standard streams,
+// and in console mode against the stand-in back end.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -7,7 +8,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "support/standin.h"
 #include "support/subprocess.h"
 
 namespace {
@@ -132,4 +135,125 @@ TEST_F(ReverseFileTest, AnEscapedErrorEndsTheProgramThroughTheRuntime) {
     EXPECT_EQ(result.err,
               "terminate called after throwing an instance of 'ErrorException'\n"
               "  what():  Error: expandPathname: No such user\n");
+}
+
+// The exercise in console mode, against the stand-in back end over real
+// pipes.
+namespace {
+
+const char* const BANNER =
+    "\n***\n*** CORVANTH C++ LIBRARY (DREVANNE VERSION)\n"
+    "*** Prematurely exiting program because console window was closed.\n***\n\n";
+
+using Lines = std::vector<std::string>;
+
+std::string print(const std::string& quoted) {
+    return "JBEConsole.print(\"" + quoted + "\",false)";
+}
+
+const Lines CONSOLE_START = {
+    "JBEConsole.setFont(\"Monospaced-12\")",
+    "JBEConsole.setSize(650, 500)",
+    print("testing"),
+    "JBEConsole.println()",
+    print("Input file: "),
+    "JBEConsole.getLine()",
+};
+
+Lines concat(Lines first, const Lines& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+}  // namespace
+
+TEST(ReverseFileConsole, SendsExactlyTheExercisesCommands) {
+    StandInSession session;
+    session.write("in.txt", "a\nb \"q\"\n\\back\\\n\ttab\xE9\n");
+    BackEndRun run = session.run({REVERSEFILE_PATH}, "in.txt\n");
+    EXPECT_EQ(run.process.exitCode, 0) << run.process.err;
+    EXPECT_EQ(run.process.out, "");
+    EXPECT_EQ(run.commands, concat(CONSOLE_START, {
+                                                      print("\\ttab\\351"),
+                                                      "JBEConsole.println()",
+                                                      print("\\\\back\\\\ "),
+                                                      "JBEConsole.println()",
+                                                      print("b \\042q\\042"),
+                                                      "JBEConsole.println()",
+                                                      print("a"),
+                                                      "JBEConsole.println()",
+                                                  }));
+    EXPECT_EQ(run.console, "testing\nInput file: in.txt\n\ttab\xE9\n\\back\\ \nb \"q\"\na\n");
+    EXPECT_FALSE(run.terminated);
+}
+
+TEST(ReverseFileConsole, ConsoleFontFromTheEnvironmentOrTheOptionFile) {
+    const std::string courier = "JBEConsole.setFont(\"Courier-14\")";
+    const std::string monaco = "JBEConsole.setFont(\"Monaco-10\")";
+    struct Case {
+        const char* name;
+        const char* optionFile;  // null: none
+        std::vector<std::string> env;
+        const char* extraFont;   // null: none
+    };
+    const Case cases[] = {
+        {"environment", nullptr, {"CPPFONT=Courier-14"}, "Courier-14"},
+        {"option file", "CPPFONT=Monaco-10\n", {}, "Monaco-10"},
+        {"empty environment wins", "CPPFONT=Monaco-10\n", {"CPPFONT="}, nullptr},
+        {"environment over file", "CPPFONT=Monaco-10\n", {"CPPFONT=Courier-14"}, "Courier-14"},
+    };
+    for (const Case& c : cases) {
+        StandInSession session;
+        session.write("in.txt", "x\n");
+        if (c.optionFile) session.write(".vrk", c.optionFile);
+        BackEndRun run = session.run({REVERSEFILE_PATH}, "in.txt\n", "", c.env);
+        Lines expected = {CONSOLE_START[0], CONSOLE_START[1]};
+        if (c.extraFont) expected.push_back(std::string("JBEConsole.setFont(\"") + c.extraFont + "\")");
+        expected.insert(expected.end(), CONSOLE_START.begin() + 2, CONSOLE_START.end());
+        expected.insert(expected.end(), {print("x"), "JBEConsole.println()"});
+        EXPECT_EQ(run.commands, expected) << c.name;
+        EXPECT_EQ(run.process.exitCode, 0) << c.name;
+    }
+}
+
+TEST(ReverseFileConsole, AsksAgainInTheConsole) {
+    StandInSession session;
+    session.write("in.txt", "only\n");
+    BackEndRun run = session.run({REVERSEFILE_PATH}, "missing\nin.txt\n");
+    EXPECT_EQ(run.commands, concat(CONSOLE_START, {
+                                                      print("Unable to open that file.  Try again."),
+                                                      "JBEConsole.println()",
+                                                      print("Input file: "),
+                                                      "JBEConsole.getLine()",
+                                                      print("only"),
+                                                      "JBEConsole.println()",
+                                                  }));
+    EXPECT_EQ(run.process.exitCode, 0) << "signal " << run.process.signal << "\n" << run.process.err;
+}
+
+// A file named like the acknowledgement text must open like any other.
+TEST(ReverseFileConsole, ANameLikeTheAcknowledgementIsReadAsTyped) {
+    StandInSession session;
+    session.write("___jbe___ack___", "ack file\n");
+    BackEndRun run = session.run({REVERSEFILE_PATH}, "___jbe___ack___\n");
+    EXPECT_EQ(run.commands, concat(CONSOLE_START, {print("ack file"), "JBEConsole.println()"}));
+    EXPECT_EQ(run.process.exitCode, 0);
+}
+
+TEST(ReverseFileConsole, AClosedConsoleEndsTheBackEndAndTheProgram) {
+    StandInSession session;
+    BackEndRun run = session.run({REVERSEFILE_PATH}, "");
+    EXPECT_EQ(run.process.exitCode, 0) << "signal " << run.process.signal;
+    EXPECT_EQ(run.process.err, BANNER);
+    EXPECT_TRUE(run.terminated);
+    EXPECT_EQ(run.commands, CONSOLE_START);
+}
+
+TEST(ReverseFileConsole, AClosedConsoleFromTheScriptEndsTheProgramToo) {
+    StandInSession session;
+    BackEndRun run = session.run({REVERSEFILE_PATH}, "in.txt\n",
+                                 "@prefix JBEConsole.getLine(\nevent:consoleWindowClosed\n");
+    EXPECT_EQ(run.process.exitCode, 0);
+    EXPECT_EQ(run.process.err, BANNER);
+    EXPECT_TRUE(run.terminated);
 }

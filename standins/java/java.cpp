@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "console.h"
+
 namespace {
 
 const char TRANSCRIPT_VARIABLE[] = "CORVANTH_JAVA_TRANSCRIPT";
@@ -75,6 +77,9 @@ private:
 // How the stand-in answers a command that no script rule claims.
 enum class Usual {
     NONE,         // fire-and-forget: no reply
+    PRINT,        // shows the decoded text on the console; no reply
+    PRINTLN,      // ends the console line; no reply
+    GETLINE,      // answers with a typed line, or reports a closed console
     OK,           // status command: "result:ok"
     ACK,          // "result:___jbe___ack___"
     VALUE,        // "result:" and a fixed value
@@ -89,9 +94,9 @@ struct UsualAnswer {
 };
 
 const UsualAnswer USUAL_ANSWERS[] = {
-    {"JBEConsole.print(", Usual::NONE, ""},
-    {"JBEConsole.println(", Usual::NONE, ""},
-    {"JBEConsole.getLine(", Usual::UNANSWERABLE, ""},
+    {"JBEConsole.print(", Usual::PRINT, ""},
+    {"JBEConsole.println(", Usual::PRINTLN, ""},
+    {"JBEConsole.getLine(", Usual::GETLINE, ""},
     {"JBEConsole.clear(", Usual::NONE, ""},
     {"JBEConsole.setFont(", Usual::NONE, ""},
     {"JBEConsole.setLocation(", Usual::NONE, ""},
@@ -100,6 +105,8 @@ const UsualAnswer USUAL_ANSWERS[] = {
     {"GEvent.waitForEvent(", Usual::UNANSWERABLE, ""},
     {"GWindow.exitGraphics(", Usual::EXIT, ""},
     {"GWindow.create(", Usual::OK, ""},
+    {"GWindow.close(", Usual::NONE, ""},
+    {"GWindow.delete(", Usual::NONE, ""},
     {"GWindow.getScreenWidth(", Usual::VALUE, "1440"},
     {"GWindow.getScreenHeight(", Usual::VALUE, "900"},
     {"GTimer.pause(", Usual::OK, ""},
@@ -125,11 +132,50 @@ void send(const std::string& line) {
     std::exit(NO_ANSWER);
 }
 
+Console& console() {
+    static Console window;
+    return window;
+}
+
+void print(const std::string& command) {
+    std::string text;
+    bool isError = false;
+    if (!decodePrint(command, text, isError)) endUnanswered("malformed print command", command);
+    console().print(text, isError);
+}
+
+// The console window has been closed: the library hears of it, and no
+// further reply comes. The stand-in reads on until its input ends, so that
+// a library that answers by ending the back end finds it still running.
+void closeConsole() {
+    send("event:consoleWindowClosed");
+    std::cout.flush();
+    close(STDOUT_FILENO);
+}
+
+void getLine() {
+    std::string line;
+    if (console().readLine(line)) {
+        send(typedLineResult(line));
+    } else {
+        closeConsole();
+    }
+}
+
 void answerAsUsual(const std::string& command) {
     const UsualAnswer* answer = usualAnswerFor(command);
     if (answer == nullptr) endUnanswered("unknown command", command);
     switch (answer->kind) {
     case Usual::NONE:
+        break;
+    case Usual::PRINT:
+        print(command);
+        break;
+    case Usual::PRINTLN:
+        console().println();
+        break;
+    case Usual::GETLINE:
+        getLine();
         break;
     case Usual::OK:
         send("result:ok");

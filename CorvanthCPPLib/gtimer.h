@@ -1,0 +1,36 @@
+// Timers that run in the back end. A back-end timer is named by the address
+// of its shared record GTimerData; a GTimer is a counted handle on that
+// record. A record is freed when nothing holds it any more and its id is no
+// longer registered, so ticks that arrive later still find a live record.
+#ifndef CORVANTH_GTIMER_H
+#define CORVANTH_GTIMER_H
+
+// What the library keeps about one timer: how many holders it has.
+struct GTimerData {
+    int refCount = 0;
+};
+
+class GTimer {
+public:
+    // A handle on an existing record, which gains one holder; sends nothing.
+    // A null record is allowed and counts nothing.
+    explicit GTimer(GTimerData* data);
+    GTimer(const GTimer& other);
+    GTimer& operator=(const GTimer& other);
+
+    // Gives up this handle's hold on the record; sends nothing and leaves
+    // the back-end timer running.
+    virtual ~GTimer();
+
+    bool operator==(GTimer other) const;
+    bool operator!=(GTimer other) const;
+
+private:
+    GTimerData* timerData;
+
+    friend class Platform;
+    friend class GEvent;
+    friend class GTimerEvent;
+};
+
+#endif

@@ -1,0 +1,149 @@
+#include "private/consolestreambuf.h"
+
+#include <cstring>
+#include <iostream>
+
+#include "error.h"
+#include "private/commandline.h"
+#include "private/replies.h"
+
+ConsoleStreambuf* cinout_buf = nullptr;
+
+namespace {
+
+// The error stream's console buffer, kept for the life of the process like
+// cinout_buf, and the buffer it replaced.
+ForwardingStreambuf* consoleErrorBuffer = nullptr;
+std::streambuf* realErrorBuffer = nullptr;
+
+// Clears the flag when the read ends, whether it returns or raises.
+class BlockedScope {
+public:
+    explicit BlockedScope(bool& flag) : flag(flag) { flag = true; }
+    ~BlockedScope() { flag = false; }
+    BlockedScope(const BlockedScope&) = delete;
+    BlockedScope& operator=(const BlockedScope&) = delete;
+
+private:
+    bool& flag;
+};
+
+}  // namespace
+
+ConsoleStreambuf::ConsoleStreambuf() : blocked(false) {
+    setg(inBuffer, inBuffer, inBuffer);
+    setp(outBuffer, outBuffer + BUFFER_SIZE);
+}
+
+int ConsoleStreambuf::overflow(int ch, bool isStderr) {
+    std::string piece;
+    for (const char* p = pbase(); p < pptr(); p++) {
+        if (*p == '\n') {
+            putConsole(piece, isStderr);
+            endLineConsole();
+            piece.clear();
+        } else {
+            piece += *p;
+        }
+    }
+    if (!piece.empty()) putConsole(piece, isStderr);
+    setp(outBuffer, outBuffer + BUFFER_SIZE);
+    if (traits_type::eq_int_type(ch, traits_type::eof())) return 0;
+    *pptr() = traits_type::to_char_type(ch);
+    pbump(1);
+    return 1;
+}
+
+int ConsoleStreambuf::sync(bool isStderr) {
+    return overflow(traits_type::eof(), isStderr);
+}
+
+int ConsoleStreambuf::sync() {
+    return sync(false);
+}
+
+ConsoleStreambuf::int_type ConsoleStreambuf::overflow(int_type ch) {
+    return overflow(ch, false);
+}
+
+ConsoleStreambuf::int_type ConsoleStreambuf::underflow() {
+    std::string line;
+    {
+        BlockedScope waiting(blocked);
+        line = getLineConsole();
+    }
+    if (line.size() + 1 >= BUFFER_SIZE) error("ConsoleStreamBuf: String too long");
+    std::memcpy(inBuffer, line.data(), line.size());
+    inBuffer[line.size()] = '\n';
+    setg(inBuffer, inBuffer, inBuffer + line.size() + 1);
+    return traits_type::to_int_type(inBuffer[0]);
+}
+
+bool ConsoleStreambuf::isBlocked() const {
+    return blocked;
+}
+
+ForwardingStreambuf::ForwardingStreambuf(ConsoleStreambuf& target, bool isStderr)
+    : target(target), isStderr(isStderr) {}
+
+int ForwardingStreambuf::sync() {
+    return target.sync(isStderr);
+}
+
+ForwardingStreambuf::int_type ForwardingStreambuf::underflow() {
+    return target.sgetc();
+}
+
+// This buffer keeps no input of its own, so taking a character must take it
+// from the target.
+ForwardingStreambuf::int_type ForwardingStreambuf::uflow() {
+    return target.sbumpc();
+}
+
+ForwardingStreambuf::int_type ForwardingStreambuf::overflow(int_type ch) {
+    return target.overflow(ch, isStderr);
+}
+
+void installConsoleStreams() {
+    cinout_buf = new ConsoleStreambuf();
+    std::cin.rdbuf(cinout_buf);
+    std::cout.rdbuf(cinout_buf);
+    consoleErrorBuffer = new ForwardingStreambuf(*cinout_buf, true);
+    realErrorBuffer = std::cerr.rdbuf(consoleErrorBuffer);
+}
+
+void restoreErrorStream() {
+    if (consoleErrorBuffer != nullptr) std::cerr.rdbuf(realErrorBuffer);
+}
+
+void putConsole(const std::string& text, bool isStderr) {
+    // A final backslash would read as an escape of the closing quote on
+    // the back end's side; a blank after it keeps it a backslash.
+    std::string shown = !text.empty() && text.back() == '\\' ? text + " " : text;
+    CommandLine("JBEConsole.print").text(shown).bareComma().boolean(isStderr).send();
+}
+
+void endLineConsole() {
+    CommandLine("JBEConsole.println").send();
+}
+
+// A typed line that begins with the acknowledgement text comes with one "+"
+// inserted right after that text, so that the reply can never be taken for
+// an acknowledgement; the "+" is removed here.
+std::string getLineConsole() {
+    CommandLine("JBEConsole.getLine").send();
+    std::string line = getResult(true);
+    if (line.size() > ACK_TEXT.size() && line.compare(0, ACK_TEXT.size(), ACK_TEXT) == 0) {
+        line.erase(ACK_TEXT.size(), 1);
+    }
+    return line;
+}
+
+void sendWaitingConsoleOutput() noexcept {
+    if (cinout_buf == nullptr) return;
+    try {
+        cinout_buf->pubsync();
+    } catch (const ErrorException&) {
+        // The back end has gone; the text has nowhere to go.
+    }
+}

@@ -1,0 +1,172 @@
+#include "private/eventparser.h"
+
+#include <cstdlib>
+#include <iostream>
+
+#include "console.h"
+#include "private/consolestreambuf.h"
+#include "private/idtables.h"
+#include "strlib.h"
+
+namespace {
+
+std::string scanNumberText(TokenScanner& scanner) {
+    std::string token = scanner.nextToken();
+    if (token == "-") token += scanner.nextToken();
+    return token;
+}
+
+// The quoted argument: the next token with its quotes and escapes removed.
+std::string scanQuoted(TokenScanner& scanner) {
+    return scanner.getStringValue(scanner.nextToken());
+}
+
+GWindow windowNamed(const std::string& id) {
+    return GWindow(windowTable.get(id));
+}
+
+// mouseXxx("window", time, modifiers, x, y)
+GEvent parseMouseEvent(TokenScanner& scanner, EventType type) {
+    scanner.verifyToken("(");
+    std::string id = scanQuoted(scanner);
+    scanner.verifyToken(",");
+    double time = scanDouble(scanner);
+    scanner.verifyToken(",");
+    int modifiers = scanInt(scanner);
+    scanner.verifyToken(",");
+    double x = scanDouble(scanner);
+    scanner.verifyToken(",");
+    double y = scanDouble(scanner);
+    scanner.verifyToken(")");
+    GMouseEvent event(type, windowNamed(id), x, y);
+    event.setEventTime(time);
+    event.setModifiers(modifiers);
+    return event;
+}
+
+// keyXxx("window", time, modifiers, keyChar, keyCode)
+GEvent parseKeyEvent(TokenScanner& scanner, EventType type) {
+    scanner.verifyToken("(");
+    std::string id = scanQuoted(scanner);
+    scanner.verifyToken(",");
+    double time = scanDouble(scanner);
+    scanner.verifyToken(",");
+    int modifiers = scanInt(scanner);
+    scanner.verifyToken(",");
+    int keyChar = scanInt(scanner);
+    scanner.verifyToken(",");
+    int keyCode = scanInt(scanner);
+    scanner.verifyToken(")");
+    // The back end sends the character as an unsigned value; the event keeps
+    // its low 8 bits as a signed byte.
+    int signedChar = static_cast<signed char>(static_cast<unsigned char>(keyChar & 0xFF));
+    GKeyEvent event(type, windowNamed(id), signedChar, keyCode);
+    event.setEventTime(time);
+    event.setModifiers(modifiers);
+    return event;
+}
+
+// actionPerformed("source", "command", time)
+GEvent parseActionEvent(TokenScanner& scanner, EventType type) {
+    scanner.verifyToken("(");
+    std::string id = scanQuoted(scanner);
+    scanner.verifyToken(",");
+    std::string command = scanQuoted(scanner);
+    scanner.verifyToken(",");
+    double time = scanDouble(scanner);
+    scanner.verifyToken(")");
+    GActionEvent event(type, sourceTable.get(id), command);
+    event.setEventTime(time);
+    return event;
+}
+
+// timerTicked("timer", time)
+GEvent parseTimerEvent(TokenScanner& scanner, EventType type) {
+    scanner.verifyToken("(");
+    std::string id = scanQuoted(scanner);
+    scanner.verifyToken(",");
+    double time = scanDouble(scanner);
+    scanner.verifyToken(")");
+    GTimerEvent event(type, GTimer(timerTable.get(id)));
+    event.setEventTime(time);
+    return event;
+}
+
+// windowXxx("window", time)
+GEvent parseWindowEvent(TokenScanner& scanner, EventType type) {
+    scanner.verifyToken("(");
+    std::string id = scanQuoted(scanner);
+    scanner.verifyToken(",");
+    double time = scanDouble(scanner);
+    scanner.verifyToken(")");
+    GWindowEvent event(type, windowNamed(id));
+    event.setEventTime(time);
+    return event;
+}
+
+struct EventKind {
+    const char* name;
+    GEvent (*parse)(TokenScanner&, EventType);
+    EventType type;
+};
+
+const EventKind EVENT_KINDS[] = {
+    {"mousePressed", parseMouseEvent, MOUSE_PRESSED},
+    {"mouseReleased", parseMouseEvent, MOUSE_RELEASED},
+    {"mouseClicked", parseMouseEvent, MOUSE_CLICKED},
+    {"mouseMoved", parseMouseEvent, MOUSE_MOVED},
+    {"mouseDragged", parseMouseEvent, MOUSE_DRAGGED},
+    {"keyPressed", parseKeyEvent, KEY_PRESSED},
+    {"keyReleased", parseKeyEvent, KEY_RELEASED},
+    {"keyTyped", parseKeyEvent, KEY_TYPED},
+    {"actionPerformed", parseActionEvent, ACTION_PERFORMED},
+    {"timerTicked", parseTimerEvent, TIMER_TICKED},
+    {"windowResized", parseWindowEvent, WINDOW_RESIZED},
+};
+
+GEvent windowClosed(TokenScanner& scanner) {
+    GEvent event = parseWindowEvent(scanner, WINDOW_CLOSED);
+    GWindowEvent(event).getGWindow().close();
+    return event;
+}
+
+// The banner goes to the process's real standard error; the console that
+// would show it is gone.
+[[noreturn]] void consoleClosedExit() {
+    restoreErrorStream();
+    std::cerr << std::endl;
+    std::cerr << "***" << std::endl;
+    std::cerr << "*** CORVANTH C++ LIBRARY (DREVANNE VERSION)" << std::endl;
+    std::cerr << "*** Prematurely exiting program because console window was closed." << std::endl;
+    std::cerr << "***" << std::endl;
+    std::cerr << std::endl;
+    exitGraphics();
+}
+
+}  // namespace
+
+double scanDouble(TokenScanner& scanner) {
+    return stringToReal(scanNumberText(scanner));
+}
+
+int scanInt(TokenScanner& scanner) {
+    return stringToInteger(scanNumberText(scanner));
+}
+
+GEvent parseEvent(std::string text) {
+    TokenScanner scanner(text);
+    scanner.ignoreWhitespace();
+    scanner.scanNumbers();
+    scanner.scanStrings();
+    std::string name = scanner.nextToken();
+    for (const EventKind& kind : EVENT_KINDS) {
+        if (name == kind.name) return kind.parse(scanner, kind.type);
+    }
+    if (name == "windowClosed") return windowClosed(scanner);
+    if (name == "lastWindowClosed") {
+        sendWaitingConsoleOutput();
+        std::exit(0);
+    }
+    if (name == "consoleWindowClosed" && getConsoleExitProgramOnClose()) consoleClosedExit();
+    return GEvent();
+}

@@ -1,0 +1,21 @@
+// The id tables: from the id text that names a window, timer or interactor
+// in commands and event lines back to the library's record or object.
+// Creators enter an id before they send their creation command; event lines
+// are only ever resolved through these tables, so an id the library does not
+// know gives a null pointer and never becomes an address again.
+#ifndef CORVANTH_PRIVATE_IDTABLES_H
+#define CORVANTH_PRIVATE_IDTABLES_H
+
+#include <string>
+
+#include "gtimer.h"
+#include "gwindow.h"
+#include "hashmap.h"
+
+class GObject;
+
+extern HashMap<std::string, GWindowData*> windowTable;
+extern HashMap<std::string, GTimerData*> timerTable;
+extern HashMap<std::string, GObject*> sourceTable;
+
+#endif

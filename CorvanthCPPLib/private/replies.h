@@ -1,0 +1,27 @@
+// Reading the back end's replies. After a command that needs an answer the
+// library reads lines until a result comes; every event line on the way is
+// parsed and queued, every error line raised, anything else ignored.
+#ifndef CORVANTH_PRIVATE_REPLIES_H
+#define CORVANTH_PRIVATE_REPLIES_H
+
+#include <string>
+
+#include "gevents.h"
+#include "queue.h"
+
+// The text the back end sends as a result that carries no answer.
+extern const std::string ACK_TEXT;
+
+// The events read so far and not yet handed out, oldest first.
+extern Queue<GEvent> eventQueue;
+
+// The text of the next "result:" line. With skipAcks the acknowledgement
+// line is passed over. An "error:" line, or any line that begins "Error",
+// raises "Java backend: " and the rest of the line; a malformed event line
+// raises the parser's error.
+std::string getResult(bool skipAcks);
+
+// Reads a result and raises it as the message unless it is exactly "ok".
+void getStatus();
+
+#endif

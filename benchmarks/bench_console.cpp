@@ -1,0 +1,116 @@
+// ReverseFile end to end on a 100,000-line file. In console mode every line
+// goes to the stand-in back end as a print and a line-end command; the
+// figure is lines per second. In plain mode (NOCONSOLE=t) the run is timed
+// against tac on the same file, and the ratio is printed.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ratio_main.h"
+
+namespace {
+
+const int LINE_COUNT = 100000;
+
+// A folder holding the input file and the name typed at the prompt.
+class Workspace {
+public:
+    Workspace() {
+        char pattern[] = "/tmp/bench-console-XXXXXX";
+        if (mkdtemp(pattern) == nullptr) std::abort();
+        dir = pattern;
+        std::ofstream lines(dir + "/lines.txt");
+        for (int i = 0; i < LINE_COUNT; i++) {
+            lines << "line " << i << " of the file, with \"quotes\" and a tab\t\n";
+        }
+        std::ofstream(dir + "/typed.txt") << "lines.txt\n";
+    }
+    ~Workspace() {
+        if (std::system(("rm -rf '" + dir + "'").c_str()) != 0) {
+            // A folder left in /tmp harms nothing.
+        }
+    }
+    std::string dir;
+};
+
+const Workspace& workspace() {
+    static Workspace space;
+    return space;
+}
+
+// Runs argv with the environment changes, standard input from the file
+// named by input and standard output and error discarded. Returns whether
+// it ended with status 0.
+bool runQuietly(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                const std::string& input) {
+    pid_t pid = fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+        int in = open(input.c_str(), O_RDONLY);
+        int out = open("/dev/null", O_WRONLY);
+        if (in < 0 || out < 0 || chdir(workspace().dir.c_str()) != 0) _exit(126);
+        dup2(in, 0);
+        dup2(out, 1);
+        dup2(out, 2);
+        for (const std::string& entry : env) {
+            std::string::size_type eq = entry.find('=');
+            setenv(entry.substr(0, eq).c_str(), entry.substr(eq + 1).c_str(), 1);
+        }
+        std::vector<char*> args;
+        for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+        args.push_back(nullptr);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void runOrFail(benchmark::State& state, const std::vector<std::string>& argv,
+               const std::vector<std::string>& env, const std::string& input) {
+    if (!runQuietly(argv, env, input)) state.SkipWithError("the run failed");
+}
+
+void ConsoleReverse(benchmark::State& state) {
+    const std::string& dir = workspace().dir;
+    const char* path = std::getenv("PATH");
+    std::vector<std::string> env = {
+        std::string("PATH=") + CORVANTH_STANDIN_BIN + ":" + (path ? path : "/usr/bin:/bin"),
+        "HOME=" + dir,
+        "NOCONSOLE=",
+        "CPPFONT=",
+        "CORVANTH_JAVA_INPUT=" + dir + "/typed.txt",
+        "CORVANTH_JAVA_CONSOLE=/dev/null",
+    };
+    for (auto _ : state) runOrFail(state, {REVERSEFILE_PATH}, env, "/dev/null");
+    state.SetItemsProcessed(state.iterations() * LINE_COUNT);
+}
+
+void PlainReverse_corvanth(benchmark::State& state) {
+    for (auto _ : state) {
+        runOrFail(state, {REVERSEFILE_PATH}, {"NOCONSOLE=t"}, workspace().dir + "/typed.txt");
+    }
+    state.SetItemsProcessed(state.iterations() * LINE_COUNT);
+}
+
+void PlainReverse_reference(benchmark::State& state) {
+    for (auto _ : state) runOrFail(state, {"tac", workspace().dir + "/lines.txt"}, {}, "/dev/null");
+    state.SetItemsProcessed(state.iterations() * LINE_COUNT);
+}
+
+}  // namespace
+
+BENCHMARK(ConsoleReverse)->Name("ConsoleReverse/lines_per_second")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PlainReverse_corvanth)->Name("PlainReverse/corvanth")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PlainReverse_reference)->Name("PlainReverse/reference")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+CORVANTH_BENCHMARK_MAIN();

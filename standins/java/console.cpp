@@ -1,0 +1,141 @@
+#include "console.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace {
+
+const char SCREEN_VARIABLE[] = "CORVANTH_JAVA_CONSOLE";
+const char KEYBOARD_VARIABLE[] = "CORVANTH_JAVA_INPUT";
+const char ACK_TEXT[] = "___jbe___ack___";
+
+bool isOctal(char ch) {
+    return ch >= '0' && ch <= '7';
+}
+
+int hexValue(char ch) {
+    if (ch >= '0' && ch <= '9') return ch - '0';
+    if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
+    if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
+    return -1;
+}
+
+// Decodes the quoted string that starts at text[pos] (the opening quote)
+// and leaves pos after its closing quote. False when it is not closed.
+bool decodeQuoted(const std::string& text, std::string::size_type& pos, std::string& out) {
+    if (pos >= text.size() || text[pos] != '"') return false;
+    for (pos++; pos < text.size(); pos++) {
+        char ch = text[pos];
+        if (ch == '"') {
+            pos++;
+            return true;
+        }
+        if (ch != '\\') {
+            out += ch;
+            continue;
+        }
+        if (++pos >= text.size()) return false;
+        ch = text[pos];
+        switch (ch) {
+        case 'a': out += '\a'; break;
+        case 'b': out += '\b'; break;
+        case 'f': out += '\f'; break;
+        case 'n': out += '\n'; break;
+        case 'r': out += '\r'; break;
+        case 't': out += '\t'; break;
+        case 'v': out += '\v'; break;
+        case 'x': {
+            int value = 0;
+            int digits = 0;
+            while (digits < 2 && pos + 1 < text.size() && hexValue(text[pos + 1]) >= 0) {
+                value = value * 16 + hexValue(text[++pos]);
+                digits++;
+            }
+            out += static_cast<char>(value);
+            break;
+        }
+        default:
+            if (isOctal(ch)) {
+                int value = ch - '0';
+                for (int digits = 1; digits < 3 && pos + 1 < text.size() && isOctal(text[pos + 1]); digits++) {
+                    value = value * 8 + (text[++pos] - '0');
+                }
+                out += static_cast<char>(value & 0xFF);
+            } else {
+                out += ch;
+            }
+        }
+    }
+    return false;
+}
+
+std::FILE* openNamedOr(const char* variable, const char* mode, std::FILE* fallback) {
+    const char* path = std::getenv(variable);
+    if (path != nullptr) return std::fopen(path, mode);
+    std::FILE* terminal = std::fopen("/dev/tty", mode);
+    return terminal != nullptr ? terminal : fallback;
+}
+
+}  // namespace
+
+bool decodePrint(const std::string& command, std::string& text, bool& isError) {
+    static const std::string head = "JBEConsole.print(";
+    if (command.compare(0, head.size(), head) != 0) return false;
+    std::string::size_type pos = head.size();
+    text.clear();
+    if (!decodeQuoted(command, pos, text)) return false;
+    std::string rest = command.substr(pos);
+    if (rest == ",true)") {
+        isError = true;
+    } else if (rest == ",false)") {
+        isError = false;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+std::string typedLineResult(const std::string& line) {
+    std::string result = line;
+    if (result.compare(0, sizeof ACK_TEXT - 1, ACK_TEXT) == 0) result.insert(sizeof ACK_TEXT - 1, "+");
+    return "result:" + result;
+}
+
+Console::Console()
+    : screen(openNamedOr(SCREEN_VARIABLE, "a", stderr)),
+      keyboard(openNamedOr(KEYBOARD_VARIABLE, "r", nullptr)),
+      screenIsTerminal(screen != nullptr && isatty(fileno(screen))),
+      echoTypedLines(std::getenv(KEYBOARD_VARIABLE) != nullptr) {}
+
+Console::~Console() {
+    if (screen != nullptr && screen != stderr) std::fclose(screen);
+    if (keyboard != nullptr) std::fclose(keyboard);
+}
+
+void Console::print(const std::string& text, bool isError) {
+    if (screen == nullptr) return;
+    if (isError && screenIsTerminal) std::fputs("\033[31m", screen);
+    std::fwrite(text.data(), 1, text.size(), screen);
+    if (isError && screenIsTerminal) std::fputs("\033[0m", screen);
+    std::fflush(screen);
+}
+
+void Console::println() {
+    print("\n", false);
+}
+
+// Lines read from a file are shown as a terminal would echo them; a
+// terminal echoes them itself.
+bool Console::readLine(std::string& line) {
+    if (keyboard == nullptr) return false;
+    line.clear();
+    int ch;
+    while ((ch = std::fgetc(keyboard)) != EOF && ch != '\n') line += static_cast<char>(ch);
+    if (ch == EOF && line.empty()) return false;
+    if (echoTypedLines) {
+        print(line, false);
+        println();
+    }
+    return true;
+}

@@ -1,0 +1,82 @@
+// A console program for the end-to-end tests: it runs in console mode
+// against the stand-in back end and does what its first argument names.
+//   buffers  writes the console buffer cases to the standard streams;
+//   echo     reads typed lines until the input ends, printing each one in
+//            brackets with its length, each error raised by a read, and
+//            every event that came meanwhile;
+//   wait N   waits for N events and prints each one.
+#include <iostream>
+#include <string>
+
+#include "error.h"
+#include "gevents.h"
+#include "startup.h"
+
+namespace {
+
+// Prints the valid events queued so far; an empty one ends the list.
+void printQueuedEvents() {
+    for (GEvent event = getNextEvent(0); event.isValid(); event = getNextEvent(0)) {
+        std::cout << "event " << event.toString() << std::endl;
+    }
+}
+
+int buffers() {
+    std::cout << "a\nb" << std::flush;
+    std::cout << std::endl;
+    std::cerr << "ab";
+    std::cout << std::string(1500, 'x') << std::flush;
+    std::cout << "ends in \\" << std::flush;
+    std::cout << "\"quoted\"\ttab \xC3\xA9" << std::endl;
+    return 0;
+}
+
+int echo() {
+    std::cin.exceptions(std::ios::badbit);
+    while (true) {
+        std::string line;
+        try {
+            if (!std::getline(std::cin, line)) break;
+            std::cout << "[" << line << "] " << line.size() << std::endl;
+        } catch (const ErrorException& ex) {
+            std::cin.clear();
+            std::cout << "error " << ex.getMessage() << std::endl;
+        }
+        printQueuedEvents();
+    }
+    std::cout << "end of input" << std::endl;
+    return 0;
+}
+
+int wait(int count) {
+    for (int i = 0; i < count; i++) {
+        GEvent event = waitForEvent(0);
+        std::cout << "event " << event.toString() << std::endl;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int Main() {
+    char** arguments = getArguments();
+    std::string scenario = getArgumentCount() > 1 ? arguments[1] : "";
+    if (scenario == "buffers") return buffers();
+    if (scenario == "echo") return echo();
+    if (scenario == "wait" && getArgumentCount() > 2) return wait(std::stoi(arguments[2]));
+    std::cerr << "console_probe: unknown scenario" << std::endl;
+    return 2;
+}
+
+int main(int argc, char** argv) {
+    savein = std::cin.rdbuf();
+    saveout = std::cout.rdbuf();
+    saveerr = std::cerr.rdbuf();
+    int result = startupMain(argc, argv);
+    std::cout.flush();
+    std::cerr.flush();
+    std::cin.rdbuf(savein);
+    std::cout.rdbuf(saveout);
+    std::cerr.rdbuf(saveerr);
+    return result;
+}

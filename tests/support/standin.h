@@ -1,0 +1,44 @@
+// Runs a console-mode program against the stand-in back end over real
+// pipes, in a folder of its own, and collects what the stand-in received,
+// what it showed on its console and whether it was ended by SIGTERM.
+#ifndef CORVANTH_TESTS_STANDIN_H
+#define CORVANTH_TESTS_STANDIN_H
+
+#include <string>
+#include <vector>
+
+#include "subprocess.h"
+
+struct BackEndRun {
+    ProcessResult process;              // the program's own outcome
+    std::vector<std::string> commands;  // command lines the back end received
+    std::string console;                // the text its console window showed
+    bool terminated = false;            // the back end was ended by SIGTERM
+};
+
+class StandInSession {
+public:
+    // Makes the folder, which is also HOME and the working directory.
+    StandInSession();
+    ~StandInSession();
+    StandInSession(const StandInSession&) = delete;
+    StandInSession& operator=(const StandInSession&) = delete;
+
+    // Writes a file in the folder and returns its path.
+    std::string write(const std::string& name, const std::string& content);
+
+    // Runs argv (argv[0] a path) in console mode. typed holds the lines
+    // typed into the console, each ended by "\n"; when they run out, the
+    // console is closed. script is the stand-in's reply script ("" for
+    // none). env entries are added last, as runProcess takes them.
+    BackEndRun run(const std::vector<std::string>& argv, const std::string& typed,
+                   const std::string& script = "", const std::vector<std::string>& env = {});
+
+    const std::string& folder() const { return dir; }
+
+private:
+    std::string dir;
+    int runs = 0;
+};
+
+#endif
