@@ -136,9 +136,15 @@ TEST_F(FaultSweep, TheBackEndEndsAfterEachCommand) {
 // end still runs, on the real standard error once it has gone.
 TEST_F(FaultSweep, TheReplyToTheConsoleReadGoesWrong) {
     const std::string atRead = "@prefix JBEConsole.getLine(\n";
+    // A faulty line comes last in its rule: a line after it would never be
+    // read, and the back end could find the program gone while it writes it.
     const Ending failedRead = {1, "", BEFORE_READ + INPUT_ENDED, false};
-    // A line sent early is read, before the typed line, by the console read.
-    const Ending failedAfterTyping = {1, "", BEFORE_READ + "in.txt\n" + INPUT_ENDED, false};
+    // A line sent early, after the first command, is what the console read
+    // finds; the read itself gets no answer (a rule without replies), so that
+    // the back end is still reading commands when the exercise reports the
+    // failure.
+    const std::string early = "@command 1\n";
+    const std::string readUnanswered = atRead;
     const Ending goneAtRead = {1, INPUT_ENDED, BEFORE_READ, false};
     const Ending readAsUsual = {0, "", BEFORE_READ + "two\none\n", false};
     const std::vector<Fault> faults = {
@@ -147,14 +153,14 @@ TEST_F(FaultSweep, TheReplyToTheConsoleReadGoesWrong) {
         {"Error line", atRead + "Error: bad\n", failedRead},
         {"bare Error", atRead + "Error\n", failedRead},
         {"error line after an acknowledgement", atRead + "result:___jbe___ack___\nerror:late\n", failedRead},
-        {"error line sent early", "@command 1\nerror:early\n", failedAfterTyping},
+        {"error line sent early", early + "error:early\n" + readUnanswered, failedRead},
 
-        {"event without a comma", atRead + "event:timerTicked(\"0x1\" 5)\nresult:in.txt\n", failedRead},
-        {"event cut short", atRead + "event:mouseClicked(\nresult:in.txt\n", failedRead},
-        {"event with a word for a number", atRead + "event:keyTyped(\"0x1\", 1, 0, x, 65)\nresult:in.txt\n",
+        {"event without a comma", atRead + "event:timerTicked(\"0x1\" 5)\n", failedRead},
+        {"event cut short", atRead + "event:mouseClicked(\n", failedRead},
+        {"event with a word for a number", atRead + "event:keyTyped(\"0x1\", 1, 0, x, 65)\n",
          failedRead},
-        {"event with an open string", atRead + "event:windowResized(\"0x1, 5)\nresult:in.txt\n", failedRead},
-        {"malformed event sent early", "@command 1\nevent:timerTicked(\n", failedAfterTyping},
+        {"event with an open string", atRead + "event:windowResized(\"0x1, 5)\n", failedRead},
+        {"malformed event sent early", early + "event:timerTicked(\n" + readUnanswered, failedRead},
         {"event without a name", atRead + "event:\nresult:in.txt\n", readAsUsual},
         {"event of no known name", atRead + "event:mouseWheel(((\nresult:in.txt\n", readAsUsual},
 
@@ -163,7 +169,7 @@ TEST_F(FaultSweep, TheReplyToTheConsoleReadGoesWrong) {
 
         {"reply without a line end", atRead + "@unended result:in.txt\n@exit 0\n", goneAtRead},
         {"event without a line end", atRead + "@unended event:timerTicked(\"0x1\", 5)\n@exit 0\n", goneAtRead},
-        {"early reply without a line end", "@command 1\n@unended result:ok\n@exit 0\n", {1, INPUT_ENDED, "", false}},
+        {"early reply without a line end", early + "@unended result:ok\n@exit 0\n", {1, INPUT_ENDED, "", false}},
     };
     expectEndings(faults);
 }
