@@ -6,6 +6,7 @@
 
 #include "error.h"
 #include "platform.h"
+#include "private/charclass.h"
 #include "private/commandline.h"
 #include "private/timerrecord.h"
 
@@ -53,7 +54,7 @@ std::string keyText(int value) {
     std::ostringstream out;
     out.imbue(std::locale::classic());
     out << "('";
-    if (value >= ' ' && value <= '~') {
+    if (isPrintableByte(value)) {
         out << static_cast<char>(value);
     } else {
         out << '\\' << std::oct << value;

@@ -71,7 +71,9 @@ std::string homeDirectory(const std::string& user) {
     if (user.empty()) {
         if (const char* home = std::getenv("HOME")) return home;
         entry = getpwuid(getuid());
-    } else {
+    } else if (user.find('\0') == std::string::npos) {
+        // getpwnam stops at a NUL byte, so it would answer for a shorter,
+        // different name; no user name holds one.
         entry = getpwnam(user.c_str());
     }
     if (entry == nullptr || entry->pw_dir == nullptr) error("expandPathname: No such user");

@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "error.h"
+#include "private/charclass.h"
 
 namespace {
 
@@ -17,12 +18,6 @@ namespace {
 constexpr std::string_view STRING_DELIMITERS = ",:)}]\n";
 
 using Traits = std::istream::traits_type;
-
-// The "C" locale's whitespace, tested by value so that a byte with the high
-// bit set (a negative char) is simply not whitespace.
-bool isWhitespace(char ch) {
-    return ch == ' ' || (ch >= '\t' && ch <= '\r');
-}
 
 bool isDelimiter(char ch) {
     return STRING_DELIMITERS.find(ch) != std::string_view::npos;
@@ -58,7 +53,7 @@ bool parses(const std::string& text) {
 
 // Printable ASCII other than the double quote and the backslash.
 bool standsForItself(char ch) {
-    return ch >= ' ' && ch <= '~' && ch != '"' && ch != '\\';
+    return isPrintableByte(ch) && ch != '"' && ch != '\\';
 }
 
 void appendEncodedByte(std::string& out, char ch) {
@@ -97,10 +92,8 @@ char getInsideString(std::istream& is) {
 // The value of ch as a digit of a numeric escape, or -1. Octal escapes take
 // 8 and 9 at their face values.
 int escapeDigitValue(char ch, int base) {
-    if (ch >= '0' && ch <= '9') return ch - '0';
-    if (base == 16 && ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
-    if (base == 16 && ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
-    return -1;
+    if (base == 16) return hexDigitValue(ch);
+    return isDigitByte(ch) ? ch - '0' : -1;
 }
 
 // Reads up to maxDigits digits, starting with ch, which is already read.
@@ -120,18 +113,9 @@ char readNumericEscape(std::istream& is, char ch, char closingQuote, int base, i
 // The character that a backslash escape stands for; the backslash is read.
 char readEscape(std::istream& is, char closingQuote) {
     char ch = getInsideString(is);
-    if (ch >= '0' && ch <= '9') return readNumericEscape(is, ch, closingQuote, 8, 3);
+    if (isDigitByte(ch)) return readNumericEscape(is, ch, closingQuote, 8, 3);
     if (ch == 'x') return readNumericEscape(is, getInsideString(is), closingQuote, 16, 2);
-    switch (ch) {
-        case 'a': return '\a';
-        case 'b': return '\b';
-        case 'f': return '\f';
-        case 'n': return '\n';
-        case 'r': return '\r';
-        case 't': return '\t';
-        case 'v': return '\v';
-        default: return ch;
-    }
+    return escapedLetterValue(ch);
 }
 
 void readQuotedBody(std::istream& is, std::string& str, char closingQuote) {
@@ -155,7 +139,7 @@ void readUnquotedBody(std::istream& is, std::string& str, char first) {
     // stream at its end but not failed, as the standard extractors do.
     if (is.eof()) is.clear(is.rdstate() & ~std::ios::failbit);
     std::string::size_type last = str.size();
-    while (isWhitespace(str[last - 1])) last--;
+    while (isWhitespaceByte(str[last - 1])) last--;
     str.erase(last);
 }
 
@@ -239,9 +223,9 @@ bool stringIsBool(const std::string& str) {
 
 std::string trim(std::string str) {
     std::string::size_type end = str.size();
-    while (end > 0 && isWhitespace(str[end - 1])) end--;
+    while (end > 0 && isWhitespaceByte(str[end - 1])) end--;
     std::string::size_type start = 0;
-    while (start < end && isWhitespace(str[start])) start++;
+    while (start < end && isWhitespaceByte(str[start])) start++;
     return str.substr(start, end - start);
 }
 
@@ -363,7 +347,7 @@ bool stringNeedsQuoting(const std::string& str) {
 void readQuotedString(std::istream& is, std::string& str) {
     str.clear();
     Traits::int_type ch = is.get();
-    while (!Traits::eq_int_type(ch, Traits::eof()) && isWhitespace(Traits::to_char_type(ch))) {
+    while (!Traits::eq_int_type(ch, Traits::eof()) && isWhitespaceByte(Traits::to_char_type(ch))) {
         ch = is.get();
     }
     if (Traits::eq_int_type(ch, Traits::eof())) return;

@@ -5,48 +5,13 @@
 #include <utility>
 
 #include "error.h"
+#include "private/charclass.h"
 #include "strlib.h"
 
 namespace {
 
-// Character classes of the "C" locale, tested on byte values so that neither
-// a negative char nor the global locale can change the answer.
-bool isSpaceChar(int ch) {
-    return ch == ' ' || (ch >= '\t' && ch <= '\r');
-}
-
-bool isDigitChar(int ch) {
-    return ch >= '0' && ch <= '9';
-}
-
-bool isLetterChar(int ch) {
-    return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
-}
-
 bool isOctalDigit(char ch) {
     return ch >= '0' && ch <= '7';
-}
-
-// The value of a hexadecimal digit, or -1 when ch is none.
-int hexDigitValue(char ch) {
-    if (ch >= '0' && ch <= '9') return ch - '0';
-    if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
-    if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
-    return -1;
-}
-
-// The byte a one-letter escape stands for; any other letter stands for itself.
-char simpleEscape(char ch) {
-    switch (ch) {
-    case 'a': return '\a';
-    case 'b': return '\b';
-    case 'f': return '\f';
-    case 'n': return '\n';
-    case 'r': return '\r';
-    case 't': return '\t';
-    case 'v': return '\v';
-    default: return ch;
-    }
 }
 
 enum NumberState {
@@ -174,7 +139,7 @@ std::string TokenScanner::nextToken() {
         ungetChar(ch);
         return scanString();
     }
-    if (isDigitChar(ch) && scanNumbersFlag) {
+    if (isDigitByte(ch) && scanNumbersFlag) {
         ungetChar(ch);
         return scanNumber();
     }
@@ -223,15 +188,15 @@ void TokenScanner::ungetChar(int ch) {
 TokenType TokenScanner::getTokenType(std::string token) const {
     if (token.empty()) return END_TOKEN;
     char ch = token[0];
-    if (isSpaceChar(ch)) return SPACE_TOKEN;
+    if (isWhitespaceByte(ch)) return SPACE_TOKEN;
     if (ch == '"' || (ch == '\'' && token.length() > 1)) return STRING_TOKEN;
-    if (isDigitChar(ch)) return NUMBER_TOKEN;
+    if (isDigitByte(ch)) return NUMBER_TOKEN;
     if (isWordCharacter(ch)) return WORD_TOKEN;
     return OPERATOR_TOKEN;
 }
 
 bool TokenScanner::isWordCharacter(char ch) const {
-    return isLetterChar(ch) || isDigitChar(ch) || wordChars.find(ch) != std::string::npos;
+    return isLetterByte(ch) || isDigitByte(ch) || wordChars.find(ch) != std::string::npos;
 }
 
 std::string TokenScanner::getStringValue(std::string token) const {
@@ -250,7 +215,7 @@ std::string TokenScanner::getStringValue(std::string token) const {
             continue;
         }
         char escape = token[i];
-        if (isDigitChar(escape)) {
+        if (isDigitByte(escape)) {
             // Octal: every following octal digit counts and the value wraps
             // at 256; an 8 or a 9 ends the escape and is then copied.
             unsigned int code = 0;
@@ -265,7 +230,7 @@ std::string TokenScanner::getStringValue(std::string token) const {
             }
             value += static_cast<char>(code);
         } else {
-            value += simpleEscape(escape);
+            value += escapedLetterValue(escape);
             i++;
         }
     }
@@ -276,7 +241,7 @@ void TokenScanner::skipSpaces() {
     int ch;
     do {
         ch = getChar();
-    } while (isSpaceChar(ch));
+    } while (isWhitespaceByte(ch));
     ungetChar(ch);
 }
 
@@ -320,7 +285,7 @@ std::string TokenScanner::scanNumber() {
         NumberState next = NUMBER_DONE;
         switch (state) {
         case NUMBER_START:
-            if (!isDigitChar(ch)) error("TokenScanner: Internal error: illegal call to scanNumber");
+            if (!isDigitByte(ch)) error("TokenScanner: Internal error: illegal call to scanNumber");
             next = NUMBER_INTEGER;
             break;
         case NUMBER_INTEGER:
@@ -328,27 +293,27 @@ std::string TokenScanner::scanNumber() {
                 next = NUMBER_FRACTION;
             } else if (ch == 'E' || ch == 'e') {
                 next = NUMBER_EXPONENT_MARK;
-            } else if (isDigitChar(ch)) {
+            } else if (isDigitByte(ch)) {
                 next = NUMBER_INTEGER;
             }
             break;
         case NUMBER_FRACTION:
             if (ch == 'E' || ch == 'e') {
                 next = NUMBER_EXPONENT_MARK;
-            } else if (isDigitChar(ch)) {
+            } else if (isDigitByte(ch)) {
                 next = NUMBER_FRACTION;
             }
             break;
         case NUMBER_EXPONENT_MARK:
             if (ch == '+' || ch == '-') {
                 next = NUMBER_EXPONENT_SIGN;
-            } else if (isDigitChar(ch)) {
+            } else if (isDigitByte(ch)) {
                 next = NUMBER_EXPONENT;
             }
             break;
         case NUMBER_EXPONENT_SIGN:
         case NUMBER_EXPONENT:
-            if (isDigitChar(ch)) next = NUMBER_EXPONENT;
+            if (isDigitByte(ch)) next = NUMBER_EXPONENT;
             break;
         case NUMBER_DONE:
             break;

@@ -4,6 +4,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-cmake -S . -B build -DCORVANTH_WERROR=ON >/dev/null
+cmake -S . -B build -DCORVANTH_TESTS=ON -DCORVANTH_BENCHMARKS=ON -DCORVANTH_WERROR=ON >/dev/null
 cmake --build build -j"$(nproc)"
 ctest --test-dir build --output-on-failure -j"$(nproc)"

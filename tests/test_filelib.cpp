@@ -213,7 +213,10 @@ TEST(PathNames, ExpandPathnameFromPasswordDatabase) {
 }
 
 TEST(PathNames, ExpandPathnameRaisesForAnUnknownUser) {
-    for (std::string name : {"~no_such_user_zq", "~no_such_user_zq/x", "~no_such_user_zq\\x"}) {
+    // A NUL byte ends no user name: "~root" followed by one is not root.
+    const std::string withNul("~root\0x/y", 9);
+    for (std::string name : {std::string("~no_such_user_zq"), std::string("~no_such_user_zq/x"),
+                             std::string("~no_such_user_zq\\x"), withNul}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(messageOf([&] { expandPathname(name); }), "expandPathname: No such user");
     }
