@@ -19,14 +19,10 @@
 #include <string>
 #include <vector>
 
+#include "oracle.h"
 #include "private/backend.h"
 
 namespace {
-
-[[noreturn]] void fail(const std::string& what, const std::string& name) {
-    std::fprintf(stderr, "fuzz_options: %s: [%s]\n", what.c_str(), name.c_str());
-    std::abort();
-}
 
 // A home folder of the harness's own, removed when the process ends.
 struct Home {
@@ -34,7 +30,7 @@ struct Home {
     std::string optionFile;
     Home() {
         char pattern[] = "/tmp/fuzz-options-XXXXXX";
-        if (mkdtemp(pattern) == nullptr) fail("cannot make a home folder", pattern);
+        require(mkdtemp(pattern) != nullptr, "the harness makes a home folder", pattern);
         folder = pattern;
         optionFile = folder + "/.vrk";
         setenv("HOME", pattern, 1);
@@ -54,7 +50,7 @@ void readOptionFile(const std::string& text) {
     {
         std::ofstream file(optionFile(), std::ios::binary | std::ios::trunc);
         file << text;
-        if (!file) fail("cannot write the option file", optionFile());
+        require(static_cast<bool>(file), "the harness writes the option file", optionFile());
     }
     scanOptions();
 }
@@ -102,7 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
         const char* fromEnvironment = environmentValue(entry.first);
         const std::string want = fromEnvironment != nullptr ? fromEnvironment : entry.second;
         const std::string got = getOption(entry.first);
-        if (got != want) fail("getOption gave [" + got + "], not [" + want + "]", entry.first);
+        require(got == want, "getOption gives the environment's value, else the file's last one, else nothing",
+                entry.first + " -> " + got);
     }
     readOptionFile(blanks);
     return 0;

@@ -29,6 +29,7 @@
 #include "console.h"
 #include "error.h"
 #include "gevents.h"
+#include "oracle.h"
 #include "private/commandline.h"
 #include "private/idtables.h"
 #include "private/linkseam.h"
@@ -37,15 +38,10 @@
 
 namespace {
 
-[[noreturn]] void fail(const std::string& what, const std::string& line) {
-    std::fprintf(stderr, "fuzz_replies: %s: [%s]\n", what.c_str(), line.c_str());
-    std::abort();
-}
-
 int scratchFile() {
     char name[] = "/tmp/fuzz-replies-XXXXXX";
     int fd = mkstemp(name);
-    if (fd < 0) fail("cannot make a scratch file", name);
+    require(fd >= 0, "the harness makes a scratch file", name);
     unlink(name);
     return fd;
 }
@@ -71,6 +67,15 @@ struct Fixture {
         sourceTable.put(sourceId, source());
         setConsoleExitProgramOnClose(false);
         connectLink(replies, commands);
+    }
+    // Unregistered, the timer record goes with the last hold on it.
+    ~Fixture() {
+        disconnectLink();
+        windowTable.remove(windowId);
+        timerTable.remove(timerId);
+        sourceTable.remove(sourceId);
+        close(replies);
+        close(commands);
     }
     GObject* source() { return reinterpret_cast<GObject*>(&sourceObject); }
 };
@@ -132,18 +137,20 @@ void checkEnding(const std::string& line, bool status, bool skipsAcks, const Out
     if (kind == Kind::RESULT || (kind == Kind::ACK && !skipsAcks)) {
         std::string result = line.substr(7);
         bool shouldRaise = status && result != "ok";
-        if (got.raised != shouldRaise) fail(got.raised ? "a result raised" : "a bad status returned", line);
-        if ((shouldRaise || !status) && got.text != result) fail("wrong result [" + got.text + "]", line);
+        require(got.raised == shouldRaise, "a result line ends a read, raising only a status other than ok",
+                line + " -> " + got.text);
+        require(got.text == result || (status && !shouldRaise), "the result is the text after \"result:\"",
+                line + " -> " + got.text);
     } else if (kind == Kind::ERROR) {
         std::string expected = "Java backend: " + (line.size() > 6 ? line.substr(6) : "");
-        if (!got.raised || got.text != expected) fail("wrong error [" + got.text + "]", line);
+        require(got.raised && got.text == expected, "an error line raises \"Java backend: \" and its rest",
+                line + " -> " + got.text);
     } else if (kind == Kind::EVENT) {
-        if (!got.raised) fail("a read ended on an event line", line);
-        if (!startsWithAny(got.text, {"TokenScanner: ", "stringToReal: ", "stringToInteger: "})) {
-            fail("unexpected event error [" + got.text + "]", line);
-        }
+        require(got.raised && startsWithAny(got.text, {"TokenScanner: ", "stringToReal: ", "stringToInteger: "}),
+                "an event line ends a read only with the scanner's or a conversion's error",
+                line + " -> " + got.text);
     } else {
-        fail("a read ended on a line it should pass over", line);
+        require(false, "a read passes over acknowledgements it skips and unknown lines", line);
     }
 }
 
@@ -177,9 +184,10 @@ void checkEvent(const GEvent& event, const std::string& text, std::vector<std::s
         if (name == k.name) known = &k;
     }
     if (known == nullptr) {
-        if (event.isValid() || event.getEventClass() != 0) fail("an unknown name gave an event", text);
-    } else if (!event.isValid() || event.getEventType() != known->type) {
-        fail("wrong event [" + event.toString() + "]", text);
+        require(!event.isValid() && event.getEventClass() == 0, "an unknown name gives the empty event", text);
+    } else {
+        require(event.isValid() && event.getEventType() == known->type, "an event is of the kind its name gives",
+                text + " -> " + event.toString());
     }
     event.toString();
     switch (event.getEventClass()) {
@@ -194,17 +202,20 @@ void checkEvent(const GEvent& event, const std::string& text, std::vector<std::s
     case ACTION_EVENT: {
         GActionEvent action(event);
         action.getActionCommand();
-        if (action.getSource() != nullptr && action.getSource() != f.source()) fail("stray source", text);
+        require(action.getSource() == nullptr || action.getSource() == f.source(),
+                "an action names the registered interactor or none", text);
         break;
     }
     case TIMER_EVENT: {
         GTimer timer = GTimerEvent(event).getGTimer();
-        if (timer != GTimer(nullptr) && timer != f.timerHold) fail("stray timer", text);
+        require(timer == GTimer(nullptr) || timer == f.timerHold, "a tick names the registered timer or none",
+                text);
         break;
     }
     case WINDOW_EVENT: {
         GWindow window = GWindowEvent(event).getGWindow();
-        if (window != GWindow(nullptr) && window != GWindow(&f.window)) fail("stray window", text);
+        require(window == GWindow(nullptr) || window == GWindow(&f.window),
+                "a window event names the registered window or none", text);
         if (event.getEventType() == WINDOW_CLOSED) {
             std::string id = quoted(window == GWindow(nullptr) ? "0x0" : f.windowId);
             commands.push_back("GWindow.close(" + id + ")");
@@ -222,11 +233,10 @@ void startInput(const std::vector<std::string>& lines, std::vector<off_t>& ends)
         text += line + "\n";
         ends.push_back(static_cast<off_t>(text.size()));
     }
-    if (ftruncate(f.replies, 0) != 0 || ftruncate(f.commands, 0) != 0 ||
-        pwrite(f.replies, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size()) ||
-        lseek(f.replies, 0, SEEK_SET) != 0 || lseek(f.commands, 0, SEEK_SET) != 0) {
-        fail("cannot reset the scratch files", "");
-    }
+    require(ftruncate(f.replies, 0) == 0 && ftruncate(f.commands, 0) == 0 &&
+                pwrite(f.replies, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size()) &&
+                lseek(f.replies, 0, SEEK_SET) == 0 && lseek(f.commands, 0, SEEK_SET) == 0,
+            "the harness resets its scratch files", text);
     windowTable.put(f.windowId, &f.window);
 }
 
@@ -234,13 +244,13 @@ std::vector<std::string> commandsSent() {
     Fixture& f = fixture();
     off_t size = lseek(f.commands, 0, SEEK_END);
     std::string text(static_cast<std::size_t>(size), '\0');
-    if (pread(f.commands, &text[0], text.size(), 0) != size) fail("cannot read the commands back", "");
+    require(pread(f.commands, &text[0], text.size(), 0) == size, "the harness reads the commands back", "");
     std::vector<std::string> lines;
     std::size_t start = 0;
     for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
         lines.push_back(text.substr(start, end - start));
     }
-    if (start != text.size()) fail("a command without its line end", text.substr(start));
+    require(start == text.size(), "every command ends with a line end", text.substr(start));
     return lines;
 }
 
@@ -273,12 +283,11 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
         off_t at = lseek(f.replies, 0, SEEK_CUR);
         std::size_t last = next;
         while (last < ends.size() && ends[last] < at) last++;
-        if (last == ends.size() || ends[last] != at) fail("a read stopped inside a line", lines[next]);
+        require(last < ends.size() && ends[last] == at, "a read stops at a line end", lines[next]);
         for (std::size_t i = next; i < last; i++) {
             Kind kind = kindOf(lines[i]);
-            if (kind == Kind::RESULT || kind == Kind::ERROR || (kind == Kind::ACK && !skipsAcks)) {
-                fail("a read went on past its end", lines[i]);
-            }
+            require(kind != Kind::RESULT && kind != Kind::ERROR && (kind != Kind::ACK || skipsAcks),
+                    "a read ends at its first result or error line", lines[i]);
             if (kind == Kind::EVENT) queuedTexts.push_back(lines[i].substr(6));
         }
         checkEnding(lines[last], status, skipsAcks, got);
@@ -287,12 +296,13 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
 
     std::vector<std::string> expectedCommands;
     for (const std::string& text : queuedTexts) {
-        if (eventQueue.isEmpty()) fail("an event line left no event", text);
+        require(!eventQueue.isEmpty(), "every event line read over leaves an event", text);
         checkEvent(eventQueue.dequeue(), text, expectedCommands);
     }
-    if (!eventQueue.isEmpty()) fail("more events queued than event lines read", "");
+    require(eventQueue.isEmpty(), "only event lines leave events", "");
     eventQueue.clear();
-    if (commandsSent() != expectedCommands) fail("wrong commands for the closed windows", "");
-    if (f.timer->refCount != 1) fail("a timer hold was lost or kept", std::to_string(f.timer->refCount));
+    require(commandsSent() == expectedCommands, "a closed window sends its close and delete commands, and "
+            "nothing else is sent", "");
+    require(f.timer->refCount == 1, "events give back their hold on a timer", std::to_string(f.timer->refCount));
     return 0;
 }
