@@ -14,8 +14,6 @@ static Platform* pp = getPlatform();
 
 namespace {
 
-const int CLASS_MASK = ~0xF;
-
 // The mask that asks the back end for a mouse click.
 const int CLICK_MASK = 0x200;
 

@@ -7,6 +7,8 @@
 
 #include "private/backend.h"
 
+using namespace std::string_literals;
+
 namespace {
 
 // A home folder of the test's own holding the option file.
@@ -67,6 +69,21 @@ TEST_F(Options, TheEnvironmentWinsEvenWhenEmpty) {
     unsetenv("OPT_ENV");
     EXPECT_EQ(getOption("OPT_ENV"), "from file");
     EXPECT_EQ(getOption("OPT_FILE"), "file only");
+}
+
+// getenv stops a name at its first NUL, and matches "A=B" against a
+// variable A whose value begins "B=".
+TEST_F(Options, NamesTheEnvironmentCannotHoldComeFromTheFileOnly) {
+    writeOptions("OPT_NUL\0tail=from file\nOPT_EQ=x\n"s);
+    scanOptions();
+    setenv("OPT_NUL", "from environment", 1);
+    setenv("OPT_EQ", "x=from environment", 1);
+    EXPECT_EQ(getOption("OPT_NUL\0tail"s), "from file");
+    EXPECT_EQ(getOption("OPT_NUL\0"s), "");
+    EXPECT_EQ(getOption("OPT_EQ=x"), "");
+    EXPECT_EQ(getOption("OPT_EQ"), "x=from environment");
+    unsetenv("OPT_NUL");
+    unsetenv("OPT_EQ");
 }
 
 TEST_F(Options, NoHomeOrNoFileGivesNoOptions) {

@@ -20,7 +20,9 @@ void scanOptions();
 void initPipe();
 
 // The value of an option: the environment variable of that name when it is
-// set (even to ""), else the option file's value, else "".
+// set (even to ""), else the option file's value, else "". A name holding
+// a NUL byte or an "=" is no environment name and is looked up in the file
+// only.
 std::string getOption(std::string name);
 
 // The console defaults: font Monospaced-12, size 650 by 500, exit on close.

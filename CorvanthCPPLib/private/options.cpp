@@ -19,7 +19,20 @@ void scanOptions() {
     }
 }
 
+namespace {
+
+// The environment's value for name, or null. A name holding a NUL byte or
+// an "=" can't be an environment variable's, yet getenv would answer for a
+// part of it: the text up to the NUL, or a variable whose value begins with
+// what follows the "=".
+const char* environmentValue(const std::string& name) {
+    if (name.find_first_of(std::string("=\0", 2)) != std::string::npos) return nullptr;
+    return std::getenv(name.c_str());
+}
+
+}  // namespace
+
 std::string getOption(std::string name) {
-    if (const char* value = std::getenv(name.c_str())) return value;
+    if (const char* value = environmentValue(name)) return value;
     return optionTable.get(name);
 }
