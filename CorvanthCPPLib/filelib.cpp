@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
+#include <unordered_set>
 #include <utility>
 
 #include "error.h"
@@ -257,9 +258,16 @@ bool bracketSetMatches(const std::string& pattern, int& px, int c) {
     return matched != inverted;
 }
 
+// The (name index, pattern index) pairs after a star whose match has
+// failed. The answer for a pair never changes, and a success or an error
+// ends the whole search, so a failed pair need never be tried again:
+// without this, each further star multiplies the work by the name's length.
+using FailedTails = std::unordered_set<long long>;
+
 // Whether the name from sx matches the pattern from px. A "*" tries the
 // shortest tail first; every other pattern element consumes one character.
-bool recursiveMatch(const std::string& filename, int sx, const std::string& pattern, int px) {
+bool recursiveMatch(const std::string& filename, int sx, const std::string& pattern, int px,
+                    FailedTails& failed) {
     const int slen = static_cast<int>(filename.size());
     const int plen = static_cast<int>(pattern.size());
     for (;; sx++, px++) {
@@ -267,7 +275,10 @@ bool recursiveMatch(const std::string& filename, int sx, const std::string& patt
         char ch = pattern[px];
         if (ch == '*') {
             for (int i = sx; i <= slen; i++) {
-                if (recursiveMatch(filename, i, pattern, px + 1)) return true;
+                long long tail = static_cast<long long>(px + 1) * (slen + 1) + i;
+                if (failed.count(tail) != 0) continue;
+                if (recursiveMatch(filename, i, pattern, px + 1, failed)) return true;
+                failed.insert(tail);
             }
             return false;
         }
@@ -284,7 +295,8 @@ bool recursiveMatch(const std::string& filename, int sx, const std::string& patt
 }  // namespace
 
 bool matchFilenamePattern(std::string filename, std::string pattern) {
-    return recursiveMatch(filename, 0, pattern, 0);
+    FailedTails failed;
+    return recursiveMatch(filename, 0, pattern, 0, failed);
 }
 
 bool fileExists(std::string filename) {

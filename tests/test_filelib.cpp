@@ -557,10 +557,14 @@ TEST_F(FileTest, CurrentDirectoryThatWasRemoved) {
 TEST_F(FileTest, CreateDirectory) {
     writeFile("file", "x");
     ASSERT_EQ(mkdir("existing", 0777), 0);
+    // mkdir finds the link there; the directory test that follows fails
+    // with a different error number, which must not replace mkdir's.
+    ASSERT_EQ(symlink("missing", "dangling"), 0);
     struct Case {
         std::string path, error, made;
     };
     const Case cases[] = {
+        {"dangling", "createDirectory: " + systemText(EEXIST), ""},
         {"new", "", "new"},
         {"slash/", "", "slash"},
         {"two//", "", "two"},
@@ -840,6 +844,19 @@ TEST(MatchFilenamePattern, Matches) {
         SCOPED_TRACE(c.name + " / " + c.pattern);
         EXPECT_EQ(matchFilenamePattern(c.name, c.pattern), c.matches);
     }
+}
+
+// Each star tries every tail of the name; a search that tried each again
+// for every way of reaching it would not end in any useful time here.
+TEST(MatchFilenamePattern, ManyStarsAgainstALongName) {
+    std::string stars;
+    for (int i = 0; i < 25; i++) stars += "*a";
+    const std::string name(80, 'a');
+    EXPECT_TRUE(matchFilenamePattern(name, stars));
+    EXPECT_TRUE(matchFilenamePattern(name, stars + "*"));
+    EXPECT_FALSE(matchFilenamePattern(name, stars + "b"));
+    EXPECT_FALSE(matchFilenamePattern(name + "b", stars + "[a-z]c"));
+    EXPECT_EQ(messageOf([&] { matchFilenamePattern(name, stars + "[b-z"); }), "matchFilenamePattern: missing ]");
 }
 
 TEST(MatchFilenamePattern, UnclosedSetRaisesOnlyWhenReachedWithNameLeft) {
