@@ -87,8 +87,14 @@ private:
 template <typename ValueType>
 Vector<ValueType>::Vector(int n, ValueType value) {
     if (n <= 0) return;
-    elements = new ValueType[n];
-    for (int i = 0; i < n; i++) elements[i] = value;
+    ValueType* array = new ValueType[n];
+    try {
+        for (int i = 0; i < n; i++) array[i] = value;
+    } catch (...) {
+        delete[] array;
+        throw;
+    }
+    elements = array;
     capacity = count = n;
 }
 

@@ -2,6 +2,7 @@
 
 #include <iterator>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "support/allocation_log.h"
@@ -201,4 +202,10 @@ TEST(HashMap, CharKeysWithNegativeCodesFindABucket) {
     map.remove('\xFF');
     EXPECT_EQ(map.get('\xFF'), 0);
     EXPECT_EQ(map.get('\x80'), 0x80);
+}
+
+TEST(HashMap, CannotBeCopied) {
+    using Table = HashMap<std::string, std::string>;
+    EXPECT_FALSE(std::is_copy_constructible<Table>::value);
+    EXPECT_FALSE(std::is_copy_assignable<Table>::value);
 }

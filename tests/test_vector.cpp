@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <new>
 #include <string>
 
+#include "support/allocation_log.h"
 #include "vector.h"
 
 namespace {
@@ -25,6 +28,27 @@ std::string messageOf(void (*action)()) {
         return ex.getMessage();
     }
     return "no error";
+}
+
+// An element that counts the live instances and fails its copy assignment
+// when the budget of copies runs out, as a string copy fails when memory does.
+struct Fragile {
+    static int live;
+    static int copiesLeft;
+    Fragile() { live++; }
+    Fragile(const Fragile&) { live++; }
+    ~Fragile() { live--; }
+    Fragile& operator=(const Fragile&) {
+        if (copiesLeft-- == 0) throw std::bad_alloc();
+        return *this;
+    }
+};
+int Fragile::live = 0;
+int Fragile::copiesLeft = 0;
+
+// The number of int slots in the largest array allocated since the last call.
+int intSlotsAllocated(AllocationLog& log) {
+    return static_cast<int>(log.takeLargest() / sizeof(int));
 }
 
 }  // namespace
@@ -143,4 +167,47 @@ TEST(Vector, GrowsThroughManyElements) {
     for (int value : v) sum += value;
     EXPECT_EQ(v.size(), 1000);
     EXPECT_EQ(sum, 999 * 1000 / 2);
+}
+
+TEST(Vector, GrowsByDoublingFromOneSlot) {
+    Vector<int> v;
+    AllocationLog log;
+    const int slotsAllocatedByAdd[] = {1, 2, 4, 0, 8, 0, 0, 0, 16};
+    for (int i = 0; i < static_cast<int>(std::size(slotsAllocatedByAdd)); i++) {
+        v.add(i);
+        EXPECT_EQ(intSlotsAllocated(log), slotsAllocatedByAdd[i]) << "adding element " << i + 1;
+    }
+}
+
+TEST(Vector, CopiesAreExactSizeAndRemoveKeepsTheSlots) {
+    Vector<int> v;
+    for (int i = 0; i < 3; i++) v.add(i);  // 3 elements in 4 slots
+    AllocationLog log;
+    Vector<int> copy(v);
+    EXPECT_EQ(intSlotsAllocated(log), 3);
+    copy.add(3);
+    EXPECT_EQ(intSlotsAllocated(log), 6) << "a full copy grows on the next add";
+
+    Vector<int> empty;
+    Vector<int> assigned(2, 0);
+    log.takeLargest();
+    Vector<int> emptyCopy(empty);
+    assigned = empty;
+    EXPECT_EQ(intSlotsAllocated(log), 0) << "an empty copy has no array";
+
+    Vector<int> one(1, 9);
+    log.takeLargest();
+    one.remove(0);
+    one.add(10);
+    EXPECT_EQ(intSlotsAllocated(log), 0) << "the slot freed by remove is reused";
+    one.clear();
+    one.add(11);
+    EXPECT_EQ(intSlotsAllocated(log), 1) << "clear gives the slots back";
+}
+
+TEST(Vector, FailedFillLeavesNoElementsBehind) {
+    Fragile::live = 0;
+    Fragile::copiesLeft = 2;
+    EXPECT_THROW(Vector<Fragile>(4, Fragile()), std::bad_alloc);
+    EXPECT_EQ(Fragile::live, 0);
 }
