@@ -43,17 +43,18 @@ void setProgramName(std::string name) {
 namespace {
 
 // The trace log on the terminal, open once a back end has been started.
-// getPlatform makes it before the Platform object, so it is destroyed after
-// that object and ~Platform always finds it alive.
+// It is never destroyed: the runtime's last flush of the standard output at
+// exit runs after the library's statics are gone and may still send console
+// text that a program left waiting, and so log a line. ~Platform closes the
+// log, and a closed log drops such a line.
 std::ofstream& traceLog() {
-    static std::ofstream logfile;
+    static std::ofstream& logfile = *new std::ofstream;
     return logfile;
 }
 
 }  // namespace
 
 Platform* getPlatform() {
-    traceLog();  // made first, so that it outlives the Platform
     static Platform gp;
     return &gp;
 }

@@ -257,3 +257,55 @@ TEST(ReverseFileConsole, AClosedConsoleFromTheScriptEndsTheProgramToo) {
     EXPECT_EQ(run.process.err, BANNER);
     EXPECT_TRUE(run.terminated);
 }
+
+// The back end is launched under the program's name, the executable's last
+// path component without its extension, and runs in the folder that holds
+// the application bundle, where its jar is looked up.
+TEST(ReverseFileConsole, TheBackEndIsNamedAfterTheExecutableAndRunsBesideItsBundle) {
+    struct Case {
+        const char* executable;  // inside the session's folder
+        const char* name;
+        const char* folder;      // the back end's working directory, inside the session's folder
+    };
+    const Case cases[] = {
+        {"build/reverse.bin", "reverse", ""},
+        {"Apps/Tool.app/Contents/MacOS/Tool", "Tool", "/Apps"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.executable);
+        StandInSession session;
+        std::string path = session.folder() + "/" + c.executable;
+        std::string folder = path.substr(0, path.rfind('/'));
+        ASSERT_EQ(std::system(("mkdir -p '" + folder + "' && cp '" REVERSEFILE_PATH "' '" + path + "'").c_str()), 0);
+        session.write("in.txt", "x\n");
+        BackEndRun run = session.run({path}, "in.txt\n");
+        EXPECT_EQ(run.arguments, (Lines{"java", std::string("-Xdock:name=") + c.name, "-jar", "vrk.jar", c.name}));
+        EXPECT_EQ(run.workingDirectory, session.folder() + c.folder);
+    }
+}
+
+// Only a NOCONSOLE beginning with a lower-case "t" keeps the program on its
+// own standard streams; any other value, or none, starts the back end.
+TEST(ReverseFileConsole, OnlyNoconsoleBeginningWithTRunsPlain) {
+    struct Case {
+        const char* setting;  // as runProcess takes it: "NAME=value", or "NAME" to unset
+        bool plain;
+    };
+    const Case cases[] = {
+        {"NOCONSOLE=t", true},     {"NOCONSOLE=true", true}, {"NOCONSOLE=True", false},
+        {"NOCONSOLE=yes", false},  {"NOCONSOLE=", false},    {"NOCONSOLE", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        StandInSession session;
+        session.write("in.txt", "x\n");
+        BackEndRun run = session.run({REVERSEFILE_PATH}, "in.txt\n", "", {c.setting});
+        EXPECT_EQ(run.backEnd == 0, c.plain);
+        if (c.plain) {
+            EXPECT_EQ(run.process.out.compare(0, 8, "testing\n"), 0) << run.process.out;
+        } else {
+            EXPECT_EQ(run.process.exitCode, 0) << run.process.err;
+            EXPECT_EQ(run.commands, concat(CONSOLE_START, {print("x"), "JBEConsole.println()"}));
+        }
+    }
+}

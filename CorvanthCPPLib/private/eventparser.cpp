@@ -25,18 +25,36 @@ GWindow windowNamed(const std::string& id) {
     return GWindow(windowTable.get(id));
 }
 
+// The opening of every event's arguments: "(" and the first argument, the
+// quoted id of the window, timer or interactor that the event names.
+std::string scanOpening(TokenScanner& scanner) {
+    scanner.verifyToken("(");
+    return scanQuoted(scanner);
+}
+
+// Each further argument follows a comma.
+double nextDouble(TokenScanner& scanner) {
+    scanner.verifyToken(",");
+    return scanDouble(scanner);
+}
+
+int nextInt(TokenScanner& scanner) {
+    scanner.verifyToken(",");
+    return scanInt(scanner);
+}
+
+std::string nextQuoted(TokenScanner& scanner) {
+    scanner.verifyToken(",");
+    return scanQuoted(scanner);
+}
+
 // mouseXxx("window", time, modifiers, x, y)
 GEvent parseMouseEvent(TokenScanner& scanner, EventType type) {
-    scanner.verifyToken("(");
-    std::string id = scanQuoted(scanner);
-    scanner.verifyToken(",");
-    double time = scanDouble(scanner);
-    scanner.verifyToken(",");
-    int modifiers = scanInt(scanner);
-    scanner.verifyToken(",");
-    double x = scanDouble(scanner);
-    scanner.verifyToken(",");
-    double y = scanDouble(scanner);
+    std::string id = scanOpening(scanner);
+    double time = nextDouble(scanner);
+    int modifiers = nextInt(scanner);
+    double x = nextDouble(scanner);
+    double y = nextDouble(scanner);
     scanner.verifyToken(")");
     GMouseEvent event(type, windowNamed(id), x, y);
     event.setEventTime(time);
@@ -46,16 +64,11 @@ GEvent parseMouseEvent(TokenScanner& scanner, EventType type) {
 
 // keyXxx("window", time, modifiers, keyChar, keyCode)
 GEvent parseKeyEvent(TokenScanner& scanner, EventType type) {
-    scanner.verifyToken("(");
-    std::string id = scanQuoted(scanner);
-    scanner.verifyToken(",");
-    double time = scanDouble(scanner);
-    scanner.verifyToken(",");
-    int modifiers = scanInt(scanner);
-    scanner.verifyToken(",");
-    int keyChar = scanInt(scanner);
-    scanner.verifyToken(",");
-    int keyCode = scanInt(scanner);
+    std::string id = scanOpening(scanner);
+    double time = nextDouble(scanner);
+    int modifiers = nextInt(scanner);
+    int keyChar = nextInt(scanner);
+    int keyCode = nextInt(scanner);
     scanner.verifyToken(")");
     // The back end sends the character as an unsigned value; the event keeps
     // its low 8 bits as a signed byte.
@@ -68,12 +81,9 @@ GEvent parseKeyEvent(TokenScanner& scanner, EventType type) {
 
 // actionPerformed("source", "command", time)
 GEvent parseActionEvent(TokenScanner& scanner, EventType type) {
-    scanner.verifyToken("(");
-    std::string id = scanQuoted(scanner);
-    scanner.verifyToken(",");
-    std::string command = scanQuoted(scanner);
-    scanner.verifyToken(",");
-    double time = scanDouble(scanner);
+    std::string id = scanOpening(scanner);
+    std::string command = nextQuoted(scanner);
+    double time = nextDouble(scanner);
     scanner.verifyToken(")");
     GActionEvent event(type, sourceTable.get(id), command);
     event.setEventTime(time);
@@ -82,10 +92,8 @@ GEvent parseActionEvent(TokenScanner& scanner, EventType type) {
 
 // timerTicked("timer", time)
 GEvent parseTimerEvent(TokenScanner& scanner, EventType type) {
-    scanner.verifyToken("(");
-    std::string id = scanQuoted(scanner);
-    scanner.verifyToken(",");
-    double time = scanDouble(scanner);
+    std::string id = scanOpening(scanner);
+    double time = nextDouble(scanner);
     scanner.verifyToken(")");
     GTimerEvent event(type, GTimer(timerTable.get(id)));
     event.setEventTime(time);
@@ -94,10 +102,8 @@ GEvent parseTimerEvent(TokenScanner& scanner, EventType type) {
 
 // windowXxx("window", time)
 GEvent parseWindowEvent(TokenScanner& scanner, EventType type) {
-    scanner.verifyToken("(");
-    std::string id = scanQuoted(scanner);
-    scanner.verifyToken(",");
-    double time = scanDouble(scanner);
+    std::string id = scanOpening(scanner);
+    double time = nextDouble(scanner);
     scanner.verifyToken(")");
     GWindowEvent event(type, windowNamed(id));
     event.setEventTime(time);

@@ -64,6 +64,8 @@ BackEndRun StandInSession::run(const std::vector<std::string>& argv, const std::
     result.process = runProcess(argv, options);
     std::istringstream records(readFile(transcript));
     for (std::string record; std::getline(records, record);) {
+        if (record.compare(0, 4, "arg ") == 0) result.arguments.push_back(record.substr(4));
+        if (record.compare(0, 4, "cwd ") == 0) result.workingDirectory = record.substr(4);
         if (record.compare(0, 4, "cmd ") == 0) result.commands.push_back(record.substr(4));
         if (record.compare(0, 4, "pid ") == 0) result.backEnd = std::stoi(record.substr(4));
     }

@@ -13,6 +13,8 @@
 
 struct BackEndRun {
     ProcessResult process;              // the program's own outcome
+    std::vector<std::string> arguments; // the launcher's arguments, "java" first
+    std::string workingDirectory;       // where the back end was started
     std::vector<std::string> commands;  // command lines the back end received
     std::string console;                // the text its console window showed
     bool terminated = false;            // the back end was ended by SIGTERM
