@@ -7,7 +7,10 @@
 
 const std::string ACK_TEXT = "___jbe___ack___";
 
-Queue<GEvent> eventQueue;
+// Never destroyed: a queued timer event gives its hold back through the
+// timer table, which may already be gone when the program's statics are
+// destroyed at exit.
+Queue<GEvent>& eventQueue = *new Queue<GEvent>;
 
 namespace {
 

@@ -13,7 +13,7 @@
 extern const std::string ACK_TEXT;
 
 // The events read so far and not yet handed out, oldest first.
-extern Queue<GEvent> eventQueue;
+extern Queue<GEvent>& eventQueue;
 
 // The text of the next "result:" line. With skipAcks the acknowledgement
 // line is passed over. An "error:" line, or any line that begins "Error",
