@@ -1,11 +1,14 @@
-// The reply reader and the event requests over the link's test seam.
+// The reply reader, the event requests over the link's test seam, and the
+// decoders of rectangle and size replies.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "error.h"
 #include "gevents.h"
+#include "gtypes.h"
 #include "private/replies.h"
 #include "support/linkpipes.h"
 
@@ -140,4 +143,65 @@ TEST_F(Replies, WaitForEventAsksUntilAnEventHasCome) {
     EXPECT_EQ(link.sent(), Lines{"GEvent.waitForEvent(512)"});
     EXPECT_EQ(waitForEvent(0).getEventTime(), 2);
     EXPECT_EQ(link.sent(), Lines{});
+}
+
+TEST(ReplyDecoders, RectanglesAndSizesAreReadFromTheirReplies) {
+    struct Case {
+        const char* reply;
+        GRectangle expected;
+    };
+    const Case rectangles[] = {
+        {"GRectangle(10, 20, 30.5, 40)", GRectangle(10, 20, 30.5, 40)},
+        {"GRectangle(-1.5, 2, 3, 4) more words", GRectangle(-1.5, 2, 3, 4)},
+        {"GRectangle (1,2,3,4)", GRectangle(1, 2, 3, 4)},
+        {"  GRectangle( - 1 , -2,\t-3 ,-4 )", GRectangle(-1, -2, -3, -4)},
+        {"GRectangle(0.25, 1e3, 2.5E-2, 1.0E10)", GRectangle(0.25, 1000, 0.025, 1e10)},
+        {"GRectangle(1, 2, 3, 4))(junk", GRectangle(1, 2, 3, 4)},
+    };
+    for (const Case& c : rectangles) {
+        GRectangle r = scanRectangle(c.reply);
+        EXPECT_EQ(r, c.expected) << c.reply << " gave " << r;
+    }
+    EXPECT_TRUE(std::signbit(scanRectangle("GRectangle(-0, 0, 0, 0)").getX()));
+
+    EXPECT_EQ(scanDimension("GDimension(120, 40)"), GDimension(120, 40));
+    EXPECT_EQ(scanDimension("GDimension ( -7.5 , 0.125 ) and more"), GDimension(-7.5, 0.125));
+    EXPECT_EQ(scanDimension("\tGDimension(1,2)"), GDimension(1, 2));
+}
+
+TEST(ReplyDecoders, AnUnexpectedPieceOrNumberRaises) {
+    struct Case {
+        bool rectangle;  // else a size
+        const char* reply;
+        const char* message;
+    };
+    const Case cases[] = {
+        {true, "GRectangle(1, 2, 3)", "TokenScanner: Found \")\" when expecting \",\""},
+        {true, "GDimension(1, 2)", "TokenScanner: Found \"GDimension\" when expecting \"GRectangle\""},
+        {true, "", "TokenScanner: Found \"\" when expecting \"GRectangle\""},
+        {true, "GRectangle", "TokenScanner: Found \"\" when expecting \"(\""},
+        {true, "GRectangle[1, 2, 3, 4]", "TokenScanner: Found \"[\" when expecting \"(\""},
+        {true, "GRectangle(1, 2, 3, 4", "TokenScanner: Found \"\" when expecting \")\""},
+        {true, "GRectangle(1; 2, 3, 4)", "TokenScanner: Found \";\" when expecting \",\""},
+        {true, "grectangle(1, 2, 3, 4)", "TokenScanner: Found \"grectangle\" when expecting \"GRectangle\""},
+        {true, "GRectangle(1, 2, x, 4)", "stringToReal: Illegal floating-point format (x)"},
+        {true, "GRectangle(1, 2, 3, )", "stringToReal: Illegal floating-point format ())"},
+        {true, "GRectangle(+1, 2, 3, 4)", "stringToReal: Illegal floating-point format (+)"},
+        {false, "GDimension(7)", "TokenScanner: Found \")\" when expecting \",\""},
+        {false, "GRectangle(1, 2, 3, 4)", "TokenScanner: Found \"GRectangle\" when expecting \"GDimension\""},
+        {false, "GDimension(1, 2, 3)", "TokenScanner: Found \",\" when expecting \")\""},
+        {false, "GDimension(\"1\", 2)", "stringToReal: Illegal floating-point format (\")"},
+    };
+    for (const Case& c : cases) {
+        try {
+            if (c.rectangle) {
+                scanRectangle(c.reply);
+            } else {
+                scanDimension(c.reply);
+            }
+            ADD_FAILURE() << c.reply;
+        } catch (const ErrorException& ex) {
+            EXPECT_EQ(ex.getMessage(), c.message) << c.reply;
+        }
+    }
 }

@@ -4,6 +4,7 @@
 #include "private/linkseam.h"
 #include "private/eventparser.h"
 #include "strlib.h"
+#include "tokenscanner.h"
 
 const std::string ACK_TEXT = "___jbe___ack___";
 
@@ -18,6 +19,20 @@ namespace {
 // word "Error" and the one character after it. A bare "Error" has no rest.
 std::string backendErrorText(const std::string& line) {
     return line.size() > 6 ? line.substr(6) : "";
+}
+
+// Sets the scanner up for a reply of a class name and numbers in
+// parentheses, and reads past the name and the opening parenthesis.
+void openValue(TokenScanner& scanner, const std::string& className) {
+    scanner.scanNumbers();
+    scanner.ignoreWhitespace();
+    scanner.verifyToken(className);
+    scanner.verifyToken("(");
+}
+
+double commaAndDouble(TokenScanner& scanner) {
+    scanner.verifyToken(",");
+    return scanDouble(scanner);
 }
 
 }  // namespace
@@ -40,4 +55,24 @@ std::string getResult(bool skipAcks) {
 void getStatus() {
     std::string result = getResult(true);
     if (result != "ok") error(result);
+}
+
+GRectangle scanRectangle(const std::string& text) {
+    TokenScanner scanner(text);
+    openValue(scanner, "GRectangle");
+    double x = scanDouble(scanner);
+    double y = commaAndDouble(scanner);
+    double width = commaAndDouble(scanner);
+    double height = commaAndDouble(scanner);
+    scanner.verifyToken(")");
+    return GRectangle(x, y, width, height);
+}
+
+GDimension scanDimension(const std::string& text) {
+    TokenScanner scanner(text);
+    openValue(scanner, "GDimension");
+    double width = scanDouble(scanner);
+    double height = commaAndDouble(scanner);
+    scanner.verifyToken(")");
+    return GDimension(width, height);
 }
