@@ -367,3 +367,27 @@ void listDirectory(std::string path, Vector<std::string>& list) {
     list.clear();
     for (const std::string& name : names) list.add(name);
 }
+
+std::string openFileDialog() {
+    return openFileDialog("Open File", "", "");
+}
+
+std::string openFileDialog(std::string title) {
+    return openFileDialog(title, "", "");
+}
+
+std::string openFileDialog(std::string title, std::string path, std::string filter) {
+    return pp->openFileDialog(title, "load", expandPathname(path), filter);
+}
+
+std::string saveFileDialog() {
+    return saveFileDialog("Save file", "", "");
+}
+
+std::string saveFileDialog(std::string title) {
+    return saveFileDialog(title, "", "");
+}
+
+std::string saveFileDialog(std::string title, std::string path, std::string filter) {
+    return pp->openFileDialog(title, "save", expandPathname(path), filter);
+}

@@ -140,4 +140,20 @@ void renameFile(std::string oldname, std::string newname);
 void listDirectory(std::string path, std::vector<std::string>& list);
 void listDirectory(std::string path, Vector<std::string>& list);
 
+// Shows the back end's open-file dialog, titled "Open File" unless a title
+// is given, starting at the expanded path ("" means the working directory),
+// with filter passed to the back end unchanged. Returns the back end's reply
+// unchanged: the path the user chose. Raises "expandPathname: No such user"
+// before anything is sent, and "Java backend: " and the back end's text when
+// it answers with an error.
+std::string openFileDialog();
+std::string openFileDialog(std::string title);
+std::string openFileDialog(std::string title, std::string path, std::string filter);
+
+// The same for the save-file dialog, titled "Save file" unless a title is
+// given.
+std::string saveFileDialog();
+std::string saveFileDialog(std::string title);
+std::string saveFileDialog(std::string title, std::string path, std::string filter);
+
 #endif

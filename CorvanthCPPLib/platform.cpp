@@ -172,6 +172,18 @@ void Platform::listDirectory(std::string path, std::vector<std::string>& list) {
     std::sort(list.begin(), list.end());
 }
 
+std::string Platform::openFileDialog(std::string title, std::string mode, std::string path,
+                                     std::string filter) {
+    if (path.empty() || path == ".") path = getCurrentDirectory();
+    std::string separator = getDirectoryPathSeparator();
+    if (isDirectory(path) && !endsWith(path, separator)) path += separator;
+    // The back end expects the blank after every starting path, whether it
+    // names a directory, a file or nothing that exists.
+    path += ' ';
+    CommandLine("File.openFileDialog").text(title).text(mode).text(path).text(filter).send();
+    return getResult(true);
+}
+
 void Platform::clearConsole() {
     CommandLine("JBEConsole.clear").sendToConsole();
 }

@@ -92,6 +92,16 @@ public:
     // Raises "listDirectory: Can't open " and the path, leaving list as it
     // was, when the directory cannot be opened.
     void listDirectory(std::string path, std::vector<std::string>& list);
+
+    // Shows the back end's file dialog in mode "load" or "save" and returns
+    // its reply unchanged: the path the user chose, as the back end writes
+    // it. The dialog starts at path: "" and "." mean the working directory,
+    // and a directory is given a trailing "/"; one blank always follows the
+    // path in the command. Raises "getCurrentDirectory: " and the system's
+    // text before sending when the working directory cannot be read, and
+    // "Java backend: " and the back end's text when it answers with an error.
+    std::string openFileDialog(std::string title, std::string mode, std::string path,
+                               std::string filter);
 };
 
 // The single Platform object, created on the first call.

@@ -18,6 +18,9 @@
 
 #include "error.h"
 #include "filelib.h"
+#include "private/replies.h"
+#include "support/linkpipes.h"
+#include "support/standin.h"
 #include "vector.h"
 
 namespace {
@@ -874,6 +877,131 @@ TEST(MatchFilenamePattern, UnclosedSetRaisesOnlyWhenReachedWithNameLeft) {
     }
     // The mismatch before the set ends the match first.
     EXPECT_FALSE(matchFilenamePattern("bx", "a["));
+}
+
+// ---------------------------------------------------------------------------
+// File dialogs
+
+// A file test whose back end is a pair of pipes: replies are fed before the
+// call, and the command lines it sent are read back after.
+class DialogTest : public FileTest {
+protected:
+    void SetUp() override {
+        FileTest::SetUp();
+        char* real = getcwd(nullptr, 0);
+        cwd = real;
+        std::free(real);
+        ASSERT_EQ(mkdir("docs", 0777), 0);
+        ASSERT_EQ(mkdir("home", 0777), 0);
+        writeFile("notes.txt", "x");
+    }
+    std::string cwd;
+    LinkPipes link;
+};
+
+std::string dialogLine(const std::string& title, const std::string& mode, const std::string& path,
+                       const std::string& filter) {
+    return "File.openFileDialog(\"" + title + "\", \"" + mode + "\", \"" + path + "\", \"" + filter + "\")";
+}
+
+TEST_F(DialogTest, CommandLines) {
+    ScopedEnv home("HOME", (dir + "/home").c_str());
+    struct Case {
+        const char* name;
+        std::string (*show)();
+        std::string title, mode, path, filter;  // as they appear in the line
+    };
+    // The working directory is only known once the fixture has made it.
+    const std::string here = "@";
+    const Case cases[] = {
+        {"open, no arguments", [] { return openFileDialog(); }, "Open File", "load", here, ""},
+        {"open, title only", [] { return openFileDialog("Choose"); }, "Choose", "load", here, ""},
+        {"save, no arguments", [] { return saveFileDialog(); }, "Save file", "save", here, ""},
+        {"save, title only", [] { return saveFileDialog("Keep"); }, "Keep", "save", here, ""},
+        {"dot is the working directory", [] { return openFileDialog("T", ".", "*.txt"); }, "T", "load", here,
+         "*.txt"},
+        {"directory gains a slash", [] { return saveFileDialog("T", "docs", ""); }, "T", "save", "docs/ ", ""},
+        {"no second slash", [] { return openFileDialog("T", "docs/", ""); }, "T", "load", "docs/ ", ""},
+        {"file", [] { return openFileDialog("T", "notes.txt", ""); }, "T", "load", "notes.txt ", ""},
+        {"nothing there", [] { return saveFileDialog("T", "missing/new.txt", ""); }, "T", "save",
+         "missing/new.txt ", ""},
+        {"backslashes become slashes", [] { return openFileDialog("T", "a\\b", ""); }, "T", "load", "a/b ", ""},
+        {"escaped", [] { return openFileDialog("say \"hi\"\n", "it\"s\n", "x\ty"); }, "say \\042hi\\042\\n",
+         "load", "it\\042s\\n ", "x\\ty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        link.reply("result:chosen\n");
+        EXPECT_EQ(c.show(), "chosen");
+        std::string path = c.path == here ? cwd + "/ " : c.path;
+        EXPECT_EQ(link.sent(), std::vector<std::string>{dialogLine(c.title, c.mode, path, c.filter)});
+    }
+}
+
+TEST_F(DialogTest, TildeStartsAtTheHomeDirectory) {
+    ScopedEnv home("HOME", (dir + "/home").c_str());
+    link.reply("result:a\nresult:b\n");
+    openFileDialog("T", "~", "");
+    saveFileDialog("T", "~/", "");
+    EXPECT_EQ(link.sent(), (std::vector<std::string>{dialogLine("T", "load", dir + "/home/ ", ""),
+                                                      dialogLine("T", "save", dir + "/home/ ", "")}));
+}
+
+TEST_F(DialogTest, TheReplyIsReturnedUnchanged) {
+    struct Case {
+        const char* name;
+        std::string replies, result;
+        int events;
+    };
+    const Case cases[] = {
+        {"a path", "result:/home/u/a.txt\n", "/home/u/a.txt", 0},
+        {"cancelled", "result:\n", "", 0},
+        {"blanks and a carriage return", "result: spaced \r\n", " spaced \r", 0},
+        {"acknowledgement and junk passed over", "result:___jbe___ack___\njunk\nresult:x\n", "x", 0},
+        {"event queued on the way", "event:mouseWheel(1)\nresult:y\n", "y", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        link.reply(c.replies);
+        EXPECT_EQ(saveFileDialog(), c.result);
+        int events = 0;
+        for (; !eventQueue.isEmpty(); events++) eventQueue.dequeue();
+        EXPECT_EQ(events, c.events);
+    }
+}
+
+TEST_F(DialogTest, Failures) {
+    link.reply("error:No display\n");
+    EXPECT_EQ(messageOf([] { openFileDialog(); }), "Java backend: No display");
+    EXPECT_EQ(link.sent().size(), 1u);
+
+    // Nothing is sent when the starting path cannot be made.
+    EXPECT_EQ(messageOf([] { openFileDialog("T", "~no_such_user_zq/x", ""); }), "expandPathname: No such user");
+    ASSERT_EQ(mkdir("gone", 0777), 0);
+    ASSERT_EQ(chdir("gone"), 0);
+    ASSERT_EQ(rmdir((dir + "/gone").c_str()), 0);
+    EXPECT_EQ(messageOf([] { saveFileDialog(); }), "getCurrentDirectory: " + systemText(ENOENT));
+    EXPECT_EQ(link.sent(), std::vector<std::string>{});
+}
+
+TEST(DialogEndToEnd, TheStandInAnswersTheDialogs) {
+    StandInSession session;
+    char* real = realpath(session.folder().c_str(), nullptr);
+    std::string folder = real;
+    std::free(real);
+    BackEndRun run = session.run({CONSOLE_PROBE_PATH, "dialogs"}, "",
+                                 "@prefix File.openFileDialog(\nresult:/picked/notes.txt\n");
+    EXPECT_EQ(run.process.exitCode, 0) << run.process.err;
+    std::vector<std::string> dialogs;
+    for (const std::string& command : run.commands) {
+        if (command.compare(0, 5, "File.") == 0) dialogs.push_back(command);
+    }
+    // The first dialog is answered by the script, the second is cancelled.
+    EXPECT_EQ(dialogs, (std::vector<std::string>{
+                           dialogLine("Pick \\042one\\042", "load", session.folder() + "/ ", "*.txt"),
+                           dialogLine("Save file", "save", folder + "/ ", ""),
+                       }));
+    EXPECT_EQ(run.console, "[/picked/notes.txt]\n[]\n");
 }
 
 }  // namespace

@@ -112,6 +112,8 @@ const UsualAnswer USUAL_ANSWERS[] = {
     {"GWindow.getScreenHeight(", Usual::VALUE, "900"},
     {"GTimer.pause(", Usual::OK, ""},
     {"Sound.create(", Usual::OK, ""},
+    // No user is there to choose a file, so the dialog counts as cancelled.
+    {"File.openFileDialog(", Usual::VALUE, ""},
 };
 
 const UsualAnswer* usualAnswerFor(const std::string& command) {

@@ -4,11 +4,14 @@
 //   echo     reads typed lines until the input ends, printing each one in
 //            brackets with its length, each error raised by a read, and
 //            every event that came meanwhile;
-//   wait N   waits for N events and prints each one.
+//   wait N   waits for N events and prints each one;
+//   dialogs  shows an open dialog at "~" and a save dialog with the usual
+//            settings, and prints each reply in brackets.
 #include <iostream>
 #include <string>
 
 #include "error.h"
+#include "filelib.h"
 #include "gevents.h"
 #include "startup.h"
 
@@ -56,6 +59,12 @@ int wait(int count) {
     return 0;
 }
 
+int dialogs() {
+    std::cout << "[" << openFileDialog("Pick \"one\"", "~", "*.txt") << "]" << std::endl;
+    std::cout << "[" << saveFileDialog() << "]" << std::endl;
+    return 0;
+}
+
 }  // namespace
 
 int Main() {
@@ -64,6 +73,7 @@ int Main() {
     if (scenario == "buffers") return buffers();
     if (scenario == "echo") return echo();
     if (scenario == "wait" && getArgumentCount() > 2) return wait(std::stoi(arguments[2]));
+    if (scenario == "dialogs") return dialogs();
     std::cerr << "console_probe: unknown scenario" << std::endl;
     return 2;
 }
