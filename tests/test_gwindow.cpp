@@ -9,6 +9,7 @@
 #include "gwindow.h"
 #include "private/commandline.h"
 #include "private/idtables.h"
+#include "support/foreign_locale.h"
 #include "support/linkpipes.h"
 
 namespace {
@@ -23,20 +24,6 @@ struct ColorCase {
 struct ColorFailure {
     std::string text;
     std::string message;
-};
-
-// A global locale that groups digits in threes, as many national locales do.
-class GroupingLocale {
-public:
-    GroupingLocale() : saved(std::locale::global(std::locale(std::locale::classic(), new Punct))) {}
-    ~GroupingLocale() { std::locale::global(saved); }
-
-private:
-    struct Punct : std::numpunct<char> {
-        char do_thousands_sep() const override { return '.'; }
-        std::string do_grouping() const override { return "\3"; }
-    };
-    std::locale saved;
 };
 
 }  // namespace
@@ -188,7 +175,7 @@ TEST(Colors, RoundTripsGiveTheNormalForm) {
 }
 
 TEST(Colors, ConversionsIgnoreTheGlobalLocale) {
-    GroupingLocale grouping;
+    ForeignLocale foreign;
     EXPECT_EQ(convertRGBToColor(static_cast<int>(0x12345678)), "#12345678");
     EXPECT_EQ(convertRGBToColor(static_cast<int>(0xFF123456)), "#123456");
     EXPECT_EQ(static_cast<std::uint32_t>(convertColorToRGB("#123456")), 0xFF123456);
