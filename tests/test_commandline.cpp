@@ -7,6 +7,7 @@
 #include <string>
 
 #include "private/commandline.h"
+#include "support/foreign_locale.h"
 
 namespace {
 
@@ -15,15 +16,6 @@ std::string hexOf(const void* pointer) {
     std::snprintf(text, sizeof text, "0x%jx", static_cast<std::uintmax_t>(reinterpret_cast<std::uintptr_t>(pointer)));
     return text;
 }
-
-// A locale that groups thousands and uses a decimal comma, standing for
-// whatever a program may make the global locale.
-struct CommaNumbers : std::numpunct<char> {
-    char do_decimal_point() const override { return ','; }
-    char do_thousands_sep() const override { return '.'; }
-    std::string do_grouping() const override { return "\3"; }
-    std::string do_truename() const override { return "yes"; }
-};
 
 }  // namespace
 
@@ -100,10 +92,13 @@ TEST(CommandLine, OperandsAreJoinedByTheirKinds) {
 }
 
 TEST(CommandLine, TheGlobalLocaleDoesNotChangeALine) {
-    std::locale saved = std::locale::global(std::locale(std::locale::classic(), new CommaNumbers));
-    std::string line = CommandLine("X.y").real(1234.5).integer(1234567).boolean(true).str();
-    std::string real = realText(0.25);
-    std::locale::global(saved);
+    std::string line;
+    std::string real;
+    {
+        ForeignLocale foreign;
+        line = CommandLine("X.y").real(1234.5).integer(1234567).boolean(true).str();
+        real = realText(0.25);
+    }
     EXPECT_EQ(line, "X.y(1234.5, 1234567, true)");
     EXPECT_EQ(real, "0.25");
 }

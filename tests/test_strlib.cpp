@@ -10,6 +10,7 @@
 
 #include "error.h"
 #include "strlib.h"
+#include "support/foreign_locale.h"
 
 namespace {
 
@@ -25,22 +26,6 @@ std::string errorMessageOf(Body body) {
     }
     return "(no error)";
 }
-
-// While alive, the global locale groups digits and uses "," as the decimal
-// point, so that any number stream left on the global locale shows it.
-class CommaLocale {
-public:
-    CommaLocale() : saved(std::locale::global(std::locale(std::locale::classic(), new Punct))) {}
-    ~CommaLocale() { std::locale::global(saved); }
-
-private:
-    struct Punct : std::numpunct<char> {
-        char do_decimal_point() const override { return ','; }
-        char do_thousands_sep() const override { return '.'; }
-        std::string do_grouping() const override { return "\3"; }
-    };
-    std::locale saved;
-};
 
 std::string writeQuoted(const std::string& text, bool forceQuotes = true) {
     std::ostringstream out;
@@ -106,7 +91,7 @@ TEST(Conversions, RealToStringWritesInfinitiesAndNotANumberInCapitals) {
 }
 
 TEST(Conversions, WritersAndParsersIgnoreTheGlobalLocale) {
-    CommaLocale commas;
+    ForeignLocale foreign;
     EXPECT_EQ(integerToString(1234567), "1234567");
     EXPECT_EQ(longToString(-9000000000L), "-9000000000");
     EXPECT_EQ(realToString(1234.5), "1234.5");
