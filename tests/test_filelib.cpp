@@ -19,6 +19,7 @@
 #include "error.h"
 #include "filelib.h"
 #include "private/replies.h"
+#include "support/error_message.h"
 #include "support/linkpipes.h"
 #include "support/standin.h"
 #include "vector.h"
@@ -74,16 +75,6 @@ private:
     std::streambuf* oldOut;
     std::ios::iostate oldState;
 };
-
-template <typename Action>
-std::string messageOf(Action action) {
-    try {
-        action();
-    } catch (const ErrorException& ex) {
-        return ex.getMessage();
-    }
-    return "(no error)";
-}
 
 void writeFile(const std::string& path, const std::string& bytes) {
     std::ofstream file(path, std::ios::binary);
@@ -221,7 +212,7 @@ TEST(PathNames, ExpandPathnameRaisesForAnUnknownUser) {
     for (std::string name : {std::string("~no_such_user_zq"), std::string("~no_such_user_zq/x"),
                              std::string("~no_such_user_zq\\x"), withNul}) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(messageOf([&] { expandPathname(name); }), "expandPathname: No such user");
+        EXPECT_EQ(errorMessageOf([&] { expandPathname(name); }), "expandPathname: No such user");
     }
 }
 
@@ -295,8 +286,8 @@ TEST_F(FileTest, OpenFileForWriting) {
 TEST_F(FileTest, OpenFileRaisesForAnUnknownUser) {
     std::ifstream in;
     std::ofstream out;
-    EXPECT_EQ(messageOf([&] { openFile(in, "~no_such_user_zq/x"); }), "expandPathname: No such user");
-    EXPECT_EQ(messageOf([&] { openFile(out, "~no_such_user_zq/x"); }), "expandPathname: No such user");
+    EXPECT_EQ(errorMessageOf([&] { openFile(in, "~no_such_user_zq/x"); }), "expandPathname: No such user");
+    EXPECT_EQ(errorMessageOf([&] { openFile(out, "~no_such_user_zq/x"); }), "expandPathname: No such user");
 }
 
 TEST_F(FileTest, PromptUserForFile) {
@@ -359,7 +350,7 @@ TEST_F(FileTest, PromptUserForFileRaisesWhenTheInputEnds) {
         {
             ScopedConsole console(c.input);
             std::ifstream stream;
-            EXPECT_EQ(messageOf([&] { promptUserForFile(stream, c.prompt); }), message);
+            EXPECT_EQ(errorMessageOf([&] { promptUserForFile(stream, c.prompt); }), message);
             EXPECT_FALSE(stream.is_open());
             EXPECT_TRUE(stream.fail());
             EXPECT_EQ(console.output(), c.output);
@@ -367,7 +358,7 @@ TEST_F(FileTest, PromptUserForFileRaisesWhenTheInputEnds) {
     }
     ScopedConsole console("missing/x\n");
     std::ofstream stream;
-    EXPECT_EQ(messageOf([&] { promptUserForFile(stream, ""); }), message);
+    EXPECT_EQ(errorMessageOf([&] { promptUserForFile(stream, ""); }), message);
     EXPECT_FALSE(stream.is_open());
     EXPECT_EQ(console.output(), retry + "Output file: ");
 }
@@ -375,7 +366,7 @@ TEST_F(FileTest, PromptUserForFileRaisesWhenTheInputEnds) {
 TEST_F(FileTest, PromptUserForFileDoesNotRetryAnUnknownUser) {
     ScopedConsole console("~no_such_user_zq/x\nreal.txt\n");
     std::ifstream stream;
-    EXPECT_EQ(messageOf([&] { promptUserForFile(stream, "Input file: "); }),
+    EXPECT_EQ(errorMessageOf([&] { promptUserForFile(stream, "Input file: "); }),
               "expandPathname: No such user");
     EXPECT_EQ(console.output(), "Input file: ");
 }
@@ -470,7 +461,7 @@ TEST_F(FileTest, ReadEntireFileThatCannotBeReadLeavesTheTextAlone) {
         std::string out = "unchanged";
         EXPECT_FALSE(readEntireFile(name, out));
         EXPECT_EQ(out, "unchanged");
-        EXPECT_EQ(messageOf([&] { readEntireFile(name); }),
+        EXPECT_EQ(errorMessageOf([&] { readEntireFile(name); }),
                   "readEntireFile: file not found or cannot be opened: " + name);
     }
 }
@@ -542,10 +533,10 @@ TEST_F(FileTest, CurrentDirectory) {
     EXPECT_EQ(getCurrentDirectory(), base);
     setCurrentDirectory("~\\sub");
     EXPECT_EQ(getCurrentDirectory(), base + "/home/sub");
-    EXPECT_EQ(messageOf([] { setCurrentDirectory("missing"); }),
+    EXPECT_EQ(errorMessageOf([] { setCurrentDirectory("missing"); }),
               "setCurrentDirectory: " + systemText(ENOENT));
     EXPECT_EQ(getCurrentDirectory(), base + "/home/sub");
-    EXPECT_EQ(messageOf([] { setCurrentDirectory("~no_such_user_zq"); }),
+    EXPECT_EQ(errorMessageOf([] { setCurrentDirectory("~no_such_user_zq"); }),
               "expandPathname: No such user");
 }
 
@@ -553,7 +544,7 @@ TEST_F(FileTest, CurrentDirectoryThatWasRemoved) {
     ASSERT_EQ(mkdir("gone", 0777), 0);
     setCurrentDirectory("gone");
     ASSERT_EQ(rmdir((dir + "/gone").c_str()), 0);
-    EXPECT_EQ(messageOf([] { getCurrentDirectory(); }),
+    EXPECT_EQ(errorMessageOf([] { getCurrentDirectory(); }),
               "getCurrentDirectory: " + systemText(ENOENT));
 }
 
@@ -582,7 +573,7 @@ TEST_F(FileTest, CreateDirectory) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        std::string message = messageOf([&] { createDirectory(c.path); });
+        std::string message = errorMessageOf([&] { createDirectory(c.path); });
         EXPECT_EQ(message, c.error.empty() ? "(no error)" : c.error);
         if (!c.made.empty()) {
             EXPECT_TRUE(isDirectory(c.made));
@@ -615,7 +606,7 @@ TEST_F(FileTest, CreateDirectoryPath) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        std::string message = messageOf([&] { createDirectoryPath(c.path); });
+        std::string message = errorMessageOf([&] { createDirectoryPath(c.path); });
         EXPECT_EQ(message, c.error.empty() ? "(no error)" : c.error);
         for (const std::string& made : c.made) EXPECT_TRUE(isDirectory(made)) << made;
     }
@@ -636,7 +627,7 @@ TEST_F(FileTest, DeleteAndRenameExpandAndStaySilent) {
     deleteFile("missing");
     renameFile("home/renamed", "missing/dir/x");
     EXPECT_TRUE(fileExists("home/renamed"));
-    EXPECT_EQ(messageOf([] { deleteFile("~no_such_user_zq/x"); }), "expandPathname: No such user");
+    EXPECT_EQ(errorMessageOf([] { deleteFile("~no_such_user_zq/x"); }), "expandPathname: No such user");
 }
 
 TEST_F(FileTest, ListDirectory) {
@@ -669,13 +660,13 @@ TEST_F(FileTest, ListDirectoryThatCannotBeOpened) {
     for (std::string path : {"missing", "file", "~", "~/"}) {
         SCOPED_TRACE(path);
         std::vector<std::string> standardList = {"kept"};
-        EXPECT_EQ(messageOf([&] { listDirectory(path, standardList); }),
+        EXPECT_EQ(errorMessageOf([&] { listDirectory(path, standardList); }),
                   "listDirectory: Can't open " + path);
         EXPECT_EQ(standardList, std::vector<std::string>{"kept"});
 
         Vector<std::string> libraryList;
         libraryList.add("kept");
-        EXPECT_EQ(messageOf([&] { listDirectory(path, libraryList); }),
+        EXPECT_EQ(errorMessageOf([&] { listDirectory(path, libraryList); }),
                   "listDirectory: Can't open " + path);
         ASSERT_EQ(libraryList.size(), 1);
         EXPECT_EQ(libraryList[0], "kept");
@@ -776,7 +767,7 @@ TEST_F(FileTest, FindOnPathLeavesNoFileOpen) {
 
 TEST_F(FileTest, FindOnPathStopsAtAnUnknownUser) {
     writeFile("f", "x");
-    EXPECT_EQ(messageOf([] { findOnPath("~no_such_user_zq:.", "f"); }),
+    EXPECT_EQ(errorMessageOf([] { findOnPath("~no_such_user_zq:.", "f"); }),
               "expandPathname: No such user");
 }
 
@@ -859,7 +850,7 @@ TEST(MatchFilenamePattern, ManyStarsAgainstALongName) {
     EXPECT_TRUE(matchFilenamePattern(name, stars + "*"));
     EXPECT_FALSE(matchFilenamePattern(name, stars + "b"));
     EXPECT_FALSE(matchFilenamePattern(name + "b", stars + "[a-z]c"));
-    EXPECT_EQ(messageOf([&] { matchFilenamePattern(name, stars + "[b-z"); }), "matchFilenamePattern: missing ]");
+    EXPECT_EQ(errorMessageOf([&] { matchFilenamePattern(name, stars + "[b-z"); }), "matchFilenamePattern: missing ]");
 }
 
 TEST(MatchFilenamePattern, UnclosedSetRaisesOnlyWhenReachedWithNameLeft) {
@@ -872,7 +863,7 @@ TEST(MatchFilenamePattern, UnclosedSetRaisesOnlyWhenReachedWithNameLeft) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name + " / " + c.pattern);
-        EXPECT_EQ(messageOf([&] { matchFilenamePattern(c.name, c.pattern); }),
+        EXPECT_EQ(errorMessageOf([&] { matchFilenamePattern(c.name, c.pattern); }),
                   "matchFilenamePattern: missing ]");
     }
     // The mismatch before the set ends the match first.
@@ -972,15 +963,15 @@ TEST_F(DialogTest, TheReplyIsReturnedUnchanged) {
 
 TEST_F(DialogTest, Failures) {
     link.reply("error:No display\n");
-    EXPECT_EQ(messageOf([] { openFileDialog(); }), "Java backend: No display");
+    EXPECT_EQ(errorMessageOf([] { openFileDialog(); }), "Java backend: No display");
     EXPECT_EQ(link.sent().size(), 1u);
 
     // Nothing is sent when the starting path cannot be made.
-    EXPECT_EQ(messageOf([] { openFileDialog("T", "~no_such_user_zq/x", ""); }), "expandPathname: No such user");
+    EXPECT_EQ(errorMessageOf([] { openFileDialog("T", "~no_such_user_zq/x", ""); }), "expandPathname: No such user");
     ASSERT_EQ(mkdir("gone", 0777), 0);
     ASSERT_EQ(chdir("gone"), 0);
     ASSERT_EQ(rmdir((dir + "/gone").c_str()), 0);
-    EXPECT_EQ(messageOf([] { saveFileDialog(); }), "getCurrentDirectory: " + systemText(ENOENT));
+    EXPECT_EQ(errorMessageOf([] { saveFileDialog(); }), "getCurrentDirectory: " + systemText(ENOENT));
     EXPECT_EQ(link.sent(), std::vector<std::string>{});
 }
 

@@ -31,6 +31,7 @@
 #include "platform.h"
 #include "private/backend.h"
 #include "private/linkseam.h"
+#include "support/error_message.h"
 #include "support/subprocess.h"
 
 namespace {
@@ -40,16 +41,6 @@ namespace fs = std::filesystem;
 const std::string STANDIN_BIN = CORVANTH_STANDIN_BIN;
 const std::string DEBUG_AGENT =
     "-Xrunjdwp:transport=dt_socket,address=127.0.0.1:8888,server=y,suspend=n";
-
-// The message of the ErrorException that action raises, or "no error".
-std::string errorFrom(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const ErrorException& ex) {
-        return ex.getMessage();
-    }
-    return "no error";
-}
 
 std::string readAll(int fd) {
     std::string text;
@@ -228,9 +219,9 @@ TEST_F(LinkTest, ABackEndThatHasGoneRaisesOnReadAndOnWrite) {
     ChildOutcome outcome = runInChild([&](std::string& report) {
         signal(SIGPIPE, SIG_DFL);
         startStandIn(nullptr, "@start\n@exit 0\n");
-        report += errorFrom([] { getPipe(); }) + "|";
+        report += errorMessageOf([] { getPipe(); }) + "|";
         waitpid(currentLink().process, nullptr, 0);
-        report += errorFrom([] { putPipe("JBEConsole.println()"); });
+        report += errorMessageOf([] { putPipe("JBEConsole.println()"); });
     });
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.report,
@@ -248,7 +239,7 @@ TEST_F(LinkTest, ALauncherThatCannotRunEndsTheChildAndTheFirstReadRaises) {
         setProgramName("reverse");
         initPipe();
         std::ofstream(dir / "returned", std::ios::app) << "initPipe returned\n";
-        report += errorFrom([] { getPipe(); });
+        report += errorMessageOf([] { getPipe(); });
         int status = -1;
         waitpid(currentLink().process, &status, 0);
         report += "|launcher child ended with " + std::to_string(exitCode(status));
@@ -277,7 +268,7 @@ TEST_F(LinkTest, StandInSendsRepliesWithoutALineEndAndRecordsItsProcess) {
     ChildOutcome outcome = runInChild([&](std::string& report) {
         startStandIn(nullptr, "@start\n@unended result:par\ntial\n@unended cut off\n@exit 0\n");
         report += "[" + getPipe() + "]";
-        report += errorFrom([] { getPipe(); });
+        report += errorMessageOf([] { getPipe(); });
         report += "|" + std::to_string(currentLink().process);
     });
     EXPECT_EQ(outcome.status, 0);
@@ -463,7 +454,7 @@ TEST_F(SeamTest, RaisesWhenNoWholeLineCanCome) {
         SCOPED_TRACE(c.name);
         Pipe fromBackEnd;
         c.arrange(fromBackEnd);
-        EXPECT_EQ(errorFrom([] { getPipe(); }), c.message);
+        EXPECT_EQ(errorMessageOf([] { getPipe(); }), c.message);
     }
 }
 
@@ -506,7 +497,7 @@ TEST_F(SeamTest, WriteFailuresRaiseAndSigpipeNeverEndsTheProgram) {
     ChildOutcome outcome = runInChild([&](std::string& report) {
         signal(SIGPIPE, SIG_DFL);
         connectLink(-1, toBackEnd.writeEnd());
-        report += errorFrom([] { putPipe("JBEConsole.println()"); }) + "|";
+        report += errorMessageOf([] { putPipe("JBEConsole.println()"); }) + "|";
         sigset_t blocked;
         sigset_t pending;
         pthread_sigmask(SIG_SETMASK, nullptr, &blocked);
@@ -514,9 +505,9 @@ TEST_F(SeamTest, WriteFailuresRaiseAndSigpipeNeverEndsTheProgram) {
         report += std::string(sigismember(&blocked, SIGPIPE) ? "blocked" : "unblocked") + "|";
         report += std::string(sigismember(&pending, SIGPIPE) ? "pending" : "not pending") + "|";
         connectLink(-1, open("/dev/null", O_RDONLY));
-        report += errorFrom([] { putPipe("JBEConsole.println()"); }) + "|";
+        report += errorMessageOf([] { putPipe("JBEConsole.println()"); }) + "|";
         disconnectLink();
-        report += errorFrom([] { putPipe("JBEConsole.println()"); });
+        report += errorMessageOf([] { putPipe("JBEConsole.println()"); });
     });
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.report,
@@ -532,8 +523,8 @@ TEST_F(SeamTest, PlainModeCommandsRaiseAndLeaveDescriptorZeroAlone) {
         dup2(descriptorZero.writeEnd(), STDIN_FILENO);
         descriptorZero.closeWriteEnd();
         disconnectLink();
-        report += errorFrom([] { putPipe("JBEConsole.println()"); }) + "|";
-        report += errorFrom([] { getPipe(); });
+        report += errorMessageOf([] { putPipe("JBEConsole.println()"); }) + "|";
+        report += errorMessageOf([] { getPipe(); });
     });
     descriptorZero.closeWriteEnd();
     EXPECT_EQ(outcome.status, 0);
@@ -635,12 +626,12 @@ TEST(StartFailureTest, FailedPipeOrForkRaisesAndLeavesNoBackEnd) {
             unsetenv("JBETRACE");
             std::vector<int> openBefore = openDescriptors();
             c.limit();
-            report += errorFrom([] { initPipe(); });
+            report += errorMessageOf([] { initPipe(); });
             LinkState link = currentLink();
             report += "|" + std::to_string(link.fromBackEnd) + " " + std::to_string(link.toBackEnd) +
                       " " + std::to_string(link.process);
             report += openDescriptors() == openBefore ? "|none left open" : "|left open";
-            report += "|" + errorFrom([] { putPipe("JBEConsole.println()"); });
+            report += "|" + errorMessageOf([] { putPipe("JBEConsole.println()"); });
         });
         EXPECT_EQ(outcome.status, 0);
         EXPECT_EQ(outcome.report,

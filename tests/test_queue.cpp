@@ -3,9 +3,10 @@
 #include <iterator>
 #include <string>
 
-#include "support/allocation_log.h"
 #include "error.h"
 #include "queue.h"
+#include "support/allocation_log.h"
+#include "support/error_message.h"
 
 namespace {
 
@@ -14,15 +15,6 @@ namespace {
 // largest buffer allocated since the last call, or 0 when none was.
 int slotsAllocated(AllocationLog& log) {
     return static_cast<int>(log.takeLargest() / sizeof(int));
-}
-
-std::string expectDequeueError(Queue<int>& queue) {
-    try {
-        queue.dequeue();
-    } catch (const ErrorException& ex) {
-        return ex.getMessage();
-    }
-    return "no error";
 }
 
 // An element type like the event records: a class with several fields.
@@ -36,13 +28,13 @@ struct Record {
 TEST(Queue, EmptyQueueRefusesToDequeue) {
     Queue<int> queue;
     EXPECT_TRUE(queue.isEmpty());
-    EXPECT_EQ(expectDequeueError(queue), "Queue::dequeue: Attempting to dequeue an empty queue");
+    EXPECT_EQ(errorMessageOf([&] { queue.dequeue(); }), "Queue::dequeue: Attempting to dequeue an empty queue");
 
     queue.enqueue(7);
     EXPECT_FALSE(queue.isEmpty());
     EXPECT_EQ(queue.dequeue(), 7);
     EXPECT_TRUE(queue.isEmpty());
-    EXPECT_EQ(expectDequeueError(queue), "Queue::dequeue: Attempting to dequeue an empty queue");
+    EXPECT_EQ(errorMessageOf([&] { queue.dequeue(); }), "Queue::dequeue: Attempting to dequeue an empty queue");
 }
 
 TEST(Queue, GrowsWhenOneFreeSlotWouldBeLeft) {

@@ -10,22 +10,12 @@
 
 #include "error.h"
 #include "strlib.h"
+#include "support/error_message.h"
 #include "support/foreign_locale.h"
 
 namespace {
 
 using Strings = std::vector<std::string>;
-
-// The message of the ErrorException that body raises, or "(no error)".
-template <typename Body>
-std::string errorMessageOf(Body body) {
-    try {
-        body();
-    } catch (const ErrorException& ex) {
-        return ex.getMessage();
-    }
-    return "(no error)";
-}
 
 std::string writeQuoted(const std::string& text, bool forceQuotes = true) {
     std::ostringstream out;

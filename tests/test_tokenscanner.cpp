@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "error.h"
+#include "support/error_message.h"
 #include "tokenscanner.h"
 
 namespace {
@@ -39,17 +40,6 @@ Tokens scanAll(TokenScanner& scanner) {
     EXPECT_EQ(scanner.nextToken(), "");
     EXPECT_EQ(scanner.nextToken(), "");
     return tokens;
-}
-
-// The message of the ErrorException that body raises, or "" when none.
-template <typename Body>
-std::string errorMessage(Body body) {
-    try {
-        body();
-    } catch (const ErrorException& ex) {
-        return ex.getMessage();
-    }
-    return "";
 }
 
 struct ScanCase {
@@ -158,7 +148,7 @@ TEST(TokenScannerErrors, UnterminatedStrings) {
         TokenScanner scanner(text);
         scanner.ignoreWhitespace();
         scanner.scanStrings();
-        EXPECT_EQ(errorMessage([&] { scanAll(scanner); }), "TokenScanner: found unterminated string")
+        EXPECT_EQ(errorMessageOf([&] { scanAll(scanner); }), "TokenScanner: found unterminated string")
             << text;
     }
 }
@@ -167,17 +157,17 @@ TEST(TokenScannerErrors, VerifyTokenMessageAndConsumption) {
     TokenScanner scanner("( x )");
     scanner.ignoreWhitespace();
     scanner.verifyToken("(");
-    EXPECT_EQ(errorMessage([&] { scanner.verifyToken(")"); }),
+    EXPECT_EQ(errorMessageOf([&] { scanner.verifyToken(")"); }),
               "TokenScanner: Found \"x\" when expecting \")\"");
     scanner.verifyToken(")");
-    EXPECT_EQ(errorMessage([&] { scanner.verifyToken("end"); }),
+    EXPECT_EQ(errorMessageOf([&] { scanner.verifyToken("end"); }),
               "TokenScanner: Found \"\" when expecting \"end\"");
     scanner.verifyToken("");
 }
 
 TEST(TokenScannerErrors, VerifyTokenComparesExactly) {
     TokenScanner scanner("abc");
-    EXPECT_EQ(errorMessage([&] { scanner.verifyToken("ab"); }),
+    EXPECT_EQ(errorMessageOf([&] { scanner.verifyToken("ab"); }),
               "TokenScanner: Found \"abc\" when expecting \"ab\"");
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "support/allocation_log.h"
+#include "support/error_message.h"
 #include "vector.h"
 
 namespace {
@@ -19,15 +20,6 @@ std::string joined(const Vector<std::string>& v) {
     std::string text;
     for (const std::string& s : v) text += s + ";";
     return text;
-}
-
-std::string messageOf(void (*action)()) {
-    try {
-        action();
-    } catch (const ErrorException& ex) {
-        return ex.getMessage();
-    }
-    return "no error";
 }
 
 // An element that counts the live instances and fails its copy assignment
@@ -70,7 +62,7 @@ TEST(Vector, IndexErrorsCarryTheExactMessages) {
         {[] { Vector<int>(2, 0).insert(-1, 1); }, "Vector::insert: Index of -1 is outside of valid range of [0..2]"},
         {[] { Vector<int>(2, 0).remove(2); }, "Vector::remove: Index of 2 is outside of valid range of [0..1]"},
     };
-    for (const Case& c : cases) EXPECT_EQ(messageOf(c.action), c.message);
+    for (const Case& c : cases) EXPECT_EQ(errorMessageOf(c.action), c.message);
 }
 
 TEST(Vector, FailedOperationsLeaveTheElements) {
