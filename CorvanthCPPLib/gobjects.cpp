@@ -401,9 +401,9 @@ void GCompound::add(GObject* obj) {
     obj->parent = this;
 }
 
-void GCompound::add(GObject* obj, double x, double y) {
+void GCompound::add(GObject* obj, double left, double top) {
     checkAddable(obj);
-    obj->setLocation(x, y);
+    obj->setLocation(left, top);
     add(obj);
 }
 
@@ -476,13 +476,13 @@ void GCompound::sendToBack(GObject* obj) {
 
 // ---- GRect ----
 
-GRect::GRect(double width, double height) {
-    create(width, height);
+GRect::GRect(double boxWidth, double boxHeight) {
+    create(boxWidth, boxHeight);
 }
 
-GRect::GRect(double x, double y, double width, double height) {
-    create(width, height);
-    setLocation(x, y);
+GRect::GRect(double left, double top, double boxWidth, double boxHeight) {
+    create(boxWidth, boxHeight);
+    setLocation(left, top);
 }
 
 void GRect::create(double newWidth, double newHeight) {
@@ -559,13 +559,13 @@ std::string GRect::getFillColor() const {
 
 // ---- GRoundRect ----
 
-GRoundRect::GRoundRect(double width, double height, double corner) {
-    createRoundRect(width, height, corner);
+GRoundRect::GRoundRect(double boxWidth, double boxHeight, double cornerSize) {
+    createRoundRect(boxWidth, boxHeight, cornerSize);
 }
 
-GRoundRect::GRoundRect(double x, double y, double width, double height, double corner) {
-    createRoundRect(width, height, corner);
-    setLocation(x, y);
+GRoundRect::GRoundRect(double left, double top, double boxWidth, double boxHeight, double cornerSize) {
+    createRoundRect(boxWidth, boxHeight, cornerSize);
+    setLocation(left, top);
 }
 
 void GRoundRect::createRoundRect(double newWidth, double newHeight, double newCorner) {
@@ -604,13 +604,13 @@ std::string GRoundRect::toString() const {
 
 // ---- G3DRect ----
 
-G3DRect::G3DRect(double width, double height, bool raised) {
-    create3DRect(width, height, raised);
+G3DRect::G3DRect(double boxWidth, double boxHeight, bool drawnRaised) {
+    create3DRect(boxWidth, boxHeight, drawnRaised);
 }
 
-G3DRect::G3DRect(double x, double y, double width, double height, bool raised) {
-    create3DRect(width, height, raised);
-    setLocation(x, y);
+G3DRect::G3DRect(double left, double top, double boxWidth, double boxHeight, bool drawnRaised) {
+    create3DRect(boxWidth, boxHeight, drawnRaised);
+    setLocation(left, top);
 }
 
 void G3DRect::create3DRect(double newWidth, double newHeight, bool newRaised) {
@@ -643,13 +643,13 @@ bool G3DRect::isRaised() const {
 
 // ---- GOval ----
 
-GOval::GOval(double width, double height) {
-    create(width, height);
+GOval::GOval(double boxWidth, double boxHeight) {
+    create(boxWidth, boxHeight);
 }
 
-GOval::GOval(double x, double y, double width, double height) {
-    create(width, height);
-    setLocation(x, y);
+GOval::GOval(double left, double top, double boxWidth, double boxHeight) {
+    create(boxWidth, boxHeight);
+    setLocation(left, top);
 }
 
 void GOval::create(double newWidth, double newHeight) {
@@ -729,13 +729,13 @@ std::string GOval::getFillColor() const {
 
 // ---- GArc ----
 
-GArc::GArc(double width, double height, double start, double sweep) {
-    create(width, height, start, sweep);
+GArc::GArc(double width, double height, double startAngle, double sweepAngle) {
+    create(width, height, startAngle, sweepAngle);
 }
 
-GArc::GArc(double x, double y, double width, double height, double start, double sweep) {
-    create(width, height, start, sweep);
-    setLocation(x, y);
+GArc::GArc(double left, double top, double width, double height, double startAngle, double sweepAngle) {
+    create(width, height, startAngle, sweepAngle);
+    setLocation(left, top);
 }
 
 void GArc::create(double width, double height, double newStart, double newSweep) {
