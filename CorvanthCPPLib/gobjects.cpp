@@ -310,6 +310,7 @@ GRectangle GObject::boundsOfLocalBox(double left, double top, double width, doub
 // ---- GCompound ----
 
 GCompound::GCompound() {
+    isCompound = true;
     pp->createGCompound(this);
 }
 
@@ -334,9 +335,8 @@ bool GCompound::boundsOfShapes(GRectangle& bounds) const {
     bool counted = false;
     for (GObject* child : contents) {
         GRectangle r;
-        const GCompound* inner = dynamic_cast<const GCompound*>(child);
-        if (inner != nullptr) {
-            if (!inner->boundsOfShapes(r)) continue;
+        if (child->isCompound) {
+            if (!static_cast<const GCompound*>(child)->boundsOfShapes(r)) continue;
         } else {
             r = child->getBounds();
         }
@@ -345,8 +345,13 @@ bool GCompound::boundsOfShapes(GRectangle& bounds) const {
         double top = r.getY();
         double right = left + r.getWidth();
         double bottom = top + r.getHeight();
-        const GPoint corners[] = {{left, top}, {right, top}, {left, bottom}, {right, bottom}};
-        for (const GPoint& corner : corners) extremes.enter(localImage(corner));
+        extremes.enter(localImage(GPoint(left, top)));
+        extremes.enter(localImage(GPoint(right, bottom)));
+        // Two opposite corners span the box until the matrix turns it.
+        if (transformed) {
+            extremes.enter(matrix.image(right, top));
+            extremes.enter(matrix.image(left, bottom));
+        }
     }
     if (counted) bounds = extremes.box(x, y);
     return counted;
@@ -387,8 +392,7 @@ bool GCompound::liesWithin(const GCompound* outer) const {
 
 void GCompound::checkAddable(const GObject* obj) const {
     if (obj == nullptr) error("GCompound::add: Cannot add a null object");
-    const GCompound* compound = dynamic_cast<const GCompound*>(obj);
-    if (compound != nullptr && liesWithin(compound)) {
+    if (obj->isCompound && liesWithin(static_cast<const GCompound*>(obj))) {
         error("GCompound::add: Cannot add a compound to itself or to a compound inside it");
     }
 }

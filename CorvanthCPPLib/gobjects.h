@@ -166,6 +166,10 @@ private:
     // object can leave them all when it is destroyed.
     Vector<GCompound*> listings;
 
+    // Set by GCompound's constructor: what a compound asks of its children
+    // to leave out empty compounds and to refuse cycles.
+    bool isCompound = false;
+
     void dropListing(const GCompound* compound);
     void leaveCompounds();
 
