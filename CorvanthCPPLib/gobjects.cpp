@@ -113,17 +113,17 @@ double normalizeAngle(double angle) {
 
 // ---- GObject::Matrix2D ----
 
-GPoint GObject::Matrix2D::image(double x, double y) const {
-    return GPoint(m00 * x + m01 * y, m10 * x + m11 * y);
+GPoint GObject::Matrix2D::image(double u, double v) const {
+    return GPoint(m00 * u + m01 * v, m10 * u + m11 * v);
 }
 
 GPoint GObject::Matrix2D::image(const GPoint& pt) const {
     return image(pt.getX(), pt.getY());
 }
 
-GPoint GObject::Matrix2D::preimage(double x, double y) const {
+GPoint GObject::Matrix2D::preimage(double u, double v) const {
     double det = m00 * m11 - m10 * m01;
-    return GPoint((m11 * x - m01 * y) / det, (m00 * y - m10 * x) / det);
+    return GPoint((m11 * u - m01 * v) / det, (m00 * v - m10 * u) / det);
 }
 
 GPoint GObject::Matrix2D::preimage(const GPoint& pt) const {
