@@ -10,7 +10,7 @@
 #include "error.h"
 #include "platform.h"
 
-static Platform* pp = getPlatform();
+static constexpr PlatformHandle pp{};
 
 namespace {
 
