@@ -13,7 +13,7 @@
 #include "gwindow.h"
 #include "platform.h"
 
-static Platform* pp = getPlatform();
+static constexpr PlatformHandle pp{};
 
 namespace {
 
