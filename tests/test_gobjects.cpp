@@ -15,6 +15,7 @@
 #include "support/error_message.h"
 #include "support/foreign_locale.h"
 #include "support/linkpipes.h"
+#include "support/standin.h"
 
 namespace {
 
@@ -1050,4 +1051,134 @@ TEST_F(Shapes, EachSetterStoresThenSendsItsCommand) {
         EXPECT_EQ(sent, withIds(c.sent, {c.shape})) << "case " << (&c - cases);
         EXPECT_TRUE(c.stored()) << "case " << (&c - cases);
     }
+}
+
+// ---- End to end, against the stand-in back end ----
+
+namespace {
+
+// The lines of the shapes' commands, without the console's.
+Lines shapeCommands(const Lines& commands) {
+    Lines kept;
+    for (const std::string& line : commands) {
+        if (line.rfind("JBEConsole.", 0) != 0) kept.push_back(line);
+    }
+    return kept;
+}
+
+// The ids that the create commands name, in the order of creation.
+std::vector<std::string> createdIds(const Lines& commands) {
+    std::vector<std::string> ids;
+    for (const std::string& line : commands) {
+        std::string::size_type at = line.find(".create(\"");
+        if (at == std::string::npos) continue;
+        std::string::size_type from = at + 9;
+        ids.push_back(line.substr(from, line.find('"', from) - from));
+    }
+    return ids;
+}
+
+Lines withIdTexts(Lines lines, const std::vector<std::string>& ids) {
+    for (std::string& line : lines) {
+        for (std::size_t i = 0; i < ids.size(); i++) {
+            std::string mark = "{" + std::to_string(i) + "}";
+            for (std::size_t at; (at = line.find(mark)) != std::string::npos;) line.replace(at, mark.size(), ids[i]);
+        }
+    }
+    return lines;
+}
+
+}  // namespace
+
+TEST(ShapesEndToEnd, EveryCommandReachesTheStandInInOrder) {
+    StandInSession session;
+    session.setTimeout(30);
+    BackEndRun run = session.run({SHAPES_PROBE_PATH, "commands"}, "");
+    EXPECT_EQ(run.process.exitCode, 0) << run.process.err;
+    Lines commands = shapeCommands(run.commands);
+    std::vector<std::string> ids = createdIds(commands);
+    ASSERT_EQ(ids.size(), 9u);
+    // 0 top, 1 rect, 2 round, 3 relief, 4 oval, 5 arc, 6 line, 7 polygon, 8 inner.
+    const Lines expected = {
+        "GCompound.create(\"{0}\")",
+        "GRect.create(\"{1}\", 10, 20)",
+        "GObject.setLocation(\"{1}\", 2, 3)",
+        "GObject.setFilled(\"{1}\", true)",
+        "GObject.setFillColor(\"{1}\", \"#0000FF\")",
+        "GObject.setColor(\"{1}\", \"Red\")",
+        "GObject.setLineWidth(\"{1}\", 2)",
+        "GObject.setVisible(\"{1}\", false)",
+        "GObject.setSize(\"{1}\", 30, 40)",
+        "GCompound.add(\"{0}\", \"{1}\")",
+        "GRoundRect.create(\"{2}\", 30, 40, 5)",
+        "GObject.setLocation(\"{2}\", 1, 2)",
+        "G3DRect.create(\"{3}\", 30, 40, true)",
+        "G3DRect.setRaised(\"{3}\", false)",
+        "GOval.create(\"{4}\", 30, 40)",
+        "GObject.setLocation(\"{4}\", 5, 6)",
+        "GCompound.add(\"{0}\", \"{2}\")",
+        "GObject.setLocation(\"{3}\", 7, 8)",
+        "GCompound.add(\"{0}\", \"{3}\")",
+        "GCompound.add(\"{0}\", \"{4}\")",
+        "GObject.sendToBack(\"{4}\")",
+        "GObject.sendForward(\"{4}\")",
+        "GObject.sendBackward(\"{3}\")",
+        "GObject.sendToFront(\"{3}\")",
+        "GArc.create(\"{5}\", 80, 60, 45, 270)",
+        "GArc.setStartAngle(\"{5}\", 30)",
+        "GArc.setSweepAngle(\"{5}\", -90)",
+        "GArc.setFrameRectangle(\"{5}\", 1, 2, 3, 4)",
+        "GObject.setFillColor(\"{5}\", \"#00FF00\")",
+        "GObject.rotate(\"{5}\", 90)",
+        "GObject.getBounds(\"{5}\")",
+        "GLine.create(\"{6}\", 10, 20, 30.5, 40)",
+        "GLine.setStartPoint(\"{6}\", 0, 0)",
+        "GLine.setEndPoint(\"{6}\", 1.23457e+06, 0.25)",
+        "GObject.scale(\"{6}\", 2, 0.5)",
+        "GPolygon.create(\"{7}\")",
+        "GPolygon.addVertex(\"{7}\", 0, 0)",
+        "GPolygon.addVertex(\"{7}\", 10, 0)",
+        "GPolygon.addVertex(\"{7}\", 10, -10)",
+        "GObject.setLocation(\"{7}\", 3, -4)",
+        "GCompound.create(\"{8}\")",
+        "GCompound.add(\"{8}\", \"{6}\")",
+        "GCompound.add(\"{8}\", \"{7}\")",
+        "GCompound.add(\"{0}\", \"{8}\")",
+        "GObject.remove(\"{2}\")",
+        // Destroyed while listed: nothing but the delete goes out.
+        "GObject.delete(\"{4}\")",
+        "GObject.delete(\"{8}\")",
+        // What is left in the top compound, from the back to the front.
+        "GObject.remove(\"{1}\")",
+        "GObject.remove(\"{3}\")",
+        "GObject.delete(\"{1}\")",
+        "GObject.delete(\"{2}\")",
+        "GObject.delete(\"{3}\")",
+        "GObject.delete(\"{5}\")",
+        "GObject.delete(\"{6}\")",
+        "GObject.delete(\"{7}\")",
+        "GObject.delete(\"{0}\")",
+    };
+    EXPECT_EQ(commands, withIdTexts(expected, ids));
+    EXPECT_NE(run.console.find("arc bounds ("), std::string::npos) << run.console;
+    EXPECT_NE(run.console.find("done\n"), std::string::npos) << run.console;
+}
+
+// Shapes that outlive Main are destroyed at exit, while the back end still
+// listens or after it has gone with its console window; neither raises.
+TEST(ShapesEndToEnd, ShapesAliveAtTheEndAreDeletedWithoutRaising) {
+    StandInSession session;
+    session.setTimeout(30);
+    BackEndRun normal = session.run({SHAPES_PROBE_PATH, "exit"}, "");
+    EXPECT_EQ(normal.process.exitCode, 0) << normal.process.err;
+    Lines commands = shapeCommands(normal.commands);
+    std::vector<std::string> ids = createdIds(commands);
+    ASSERT_EQ(ids.size(), 3u);
+    Lines deletes(commands.end() - 3, commands.end());
+    EXPECT_EQ(deletes, withIdTexts({"GObject.delete(\"{2}\")", "GObject.delete(\"{1}\")", "GObject.delete(\"{0}\")"},
+                                   ids));
+
+    BackEndRun closed = session.run({SHAPES_PROBE_PATH, "closed"}, "");
+    EXPECT_EQ(closed.process.exitCode, 0) << closed.process.err;
+    EXPECT_EQ(closed.process.err.find("terminate"), std::string::npos) << closed.process.err;
 }
