@@ -157,7 +157,7 @@ protected:
     double lineWidth = 1.0;
     std::string color;
     bool visible = true;
-    bool transformed = false;   // set by any scale or rotate, never cleared
+    bool transformed = false;  // set by any scale or rotate, never cleared
     GCompound* parent = nullptr;
     Matrix2D matrix;
 
@@ -236,10 +236,10 @@ public:
     void sendToFront(GObject* obj);
     void sendBackward(GObject* obj);
     void sendToBack(GObject* obj);
-    using GObject::sendForward;
-    using GObject::sendToFront;
     using GObject::sendBackward;
+    using GObject::sendForward;
     using GObject::sendToBack;
+    using GObject::sendToFront;
 
 private:
     Vector<GObject*> contents;

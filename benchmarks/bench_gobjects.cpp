@@ -71,7 +71,8 @@ struct PlainRect : Shape {
 
 std::vector<std::unique_ptr<Shape>> plainGrid(int n) {
     std::vector<std::unique_ptr<Shape>> shapes;
-    for (int i = 0; i < n; i++) shapes.push_back(std::make_unique<PlainRect>((i % 100) * 10.0, (i / 100) * 10.0, 4, 3));
+    for (int i = 0; i < n; i++)
+        shapes.push_back(std::make_unique<PlainRect>((i % 100) * 10.0, (i / 100) * 10.0, 4, 3));
     return shapes;
 }
 

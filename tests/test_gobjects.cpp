@@ -170,10 +170,10 @@ TEST_F(Shapes, ColorIsSentAsGivenAndReadBackNormalised) {
     EXPECT_EQ(errorMessageOf([&] { rect.getColor(); }), "convertColorToRGB: Undefined color - no such color");
     rect.setColor(static_cast<int>(0x800000FF));
     EXPECT_EQ(rect.getColor(), "#800000FF");
-    EXPECT_EQ(link.sent(), withIds({"GObject.setColor(\"{0}\", \"Red\")",
-                                    "GObject.setColor(\"{0}\", \"no such color\")",
-                                    "GObject.setColor(\"{0}\", \"#800000FF\")"},
-                                   {&rect}));
+    EXPECT_EQ(link.sent(),
+              withIds({"GObject.setColor(\"{0}\", \"Red\")", "GObject.setColor(\"{0}\", \"no such color\")",
+                       "GObject.setColor(\"{0}\", \"#800000FF\")"},
+                      {&rect}));
 }
 
 TEST_F(Shapes, SizeGettersComeFromTheBounds) {
@@ -305,6 +305,7 @@ TEST_F(Shapes, ArcAngleTest) {
         {0, -90, 0, false},     // 0 normalises to 0, never to 360
         {0, -90, 270, true},
         {0, -90, 360, false},
+        {0, -90, -360, true},   // -360 gives 360, the arc's end
         {0, 90, 0, true},
         {0, 90, 90, true},
         {0, 90, 90.001, false},
@@ -312,11 +313,10 @@ TEST_F(Shapes, ArcAngleTest) {
         {350, 20, 5, true},     // passes angle 0
         {350, 20, 345, false},
         {-30, 60, 330, true},
-        {0, -90, -360, true},   // -360 gives 360, the arc's end
         {10, 360, 5, true},
         {10, -360, 5, true},
         {10, -400, 200, true},
-        {-360, 0, -180, false},
+        {-360, 0, -180, false}, // s normalises to 360, which atan2 never gives
         {-360, 0, 0, false},
         {-360, 0, 180, false},
         {-360, 0, 90, false},
@@ -488,7 +488,7 @@ TEST_F(Shapes, PolygonsFollowTheEvenOddRule) {
         double y;
         bool inside;
     };
-    const Probe squareProbes[] = {{5, 5, true},  {0, 5, true},   {5, 0, true},
+    const Probe squareProbes[] = {{5, 5, true},   {0, 5, true},   {5, 0, true},
                                   {10, 5, false}, {5, 10, false}, {-1, 5, false}};
     for (bool clockwise : {true, false}) {
         for (bool closed : {false, true}) {
@@ -623,18 +623,10 @@ TEST_F(Shapes, CompoundZOrderMoves) {
         GObject* target = shapes[c.child];
         bool throughShape = c.child != 3 && (c.move == FORWARD || c.move == TO_BACK);
         switch (c.move) {
-        case FORWARD:
-            throughShape ? target->sendForward() : compound.sendForward(target);
-            break;
-        case TO_FRONT:
-            compound.sendToFront(target);
-            break;
-        case BACKWARD:
-            compound.sendBackward(target);
-            break;
-        case TO_BACK:
-            throughShape ? target->sendToBack() : compound.sendToBack(target);
-            break;
+        case FORWARD: throughShape ? target->sendForward() : compound.sendForward(target); break;
+        case TO_FRONT: compound.sendToFront(target); break;
+        case BACKWARD: compound.sendBackward(target); break;
+        case TO_BACK: throughShape ? target->sendToBack() : compound.sendToBack(target); break;
         }
         std::string order;
         for (int i = 0; i < compound.getElementCount(); i++) {
@@ -677,10 +669,10 @@ TEST_F(Shapes, CompoundAddAndRemove) {
     compound.removeAll();
     EXPECT_EQ(compound.getElementCount(), 0);
     EXPECT_EQ(a.getParent(), nullptr);
-    EXPECT_EQ(link.sent(), withIds({"GObject.remove(\"{2}\")", "GCompound.add(\"{0}\", \"{2}\")",
-                                    "GObject.remove(\"{1}\")", "GObject.remove(\"{3}\")",
-                                    "GObject.remove(\"{2}\")"},
-                                   {&compound, &a, &b, &c}));
+    EXPECT_EQ(link.sent(),
+              withIds({"GObject.remove(\"{2}\")", "GCompound.add(\"{0}\", \"{2}\")",
+                       "GObject.remove(\"{1}\")", "GObject.remove(\"{3}\")", "GObject.remove(\"{2}\")"},
+                      {&compound, &a, &b, &c}));
 }
 
 TEST_F(Shapes, AShapeListedTwiceNamesTheCompoundItWasLastAddedTo) {
@@ -888,12 +880,14 @@ TEST_F(Shapes, ATransformedBoxRefusesANewSize) {
     EXPECT_EQ(link.sent(), Lines{});
     EXPECT_EQ(errorMessageOf([&] { rect.setBounds(GRectangle(3, 4, 1, 1)); }),
               "GRect::setSize: Object has been transformed");
-    EXPECT_EQ(errorMessageOf([&] { oval.setBounds(5, 6, 1, 1); }), "GOval::setSize: Object has been transformed");
+    EXPECT_EQ(errorMessageOf([&] { oval.setBounds(5, 6, 1, 1); }),
+              "GOval::setSize: Object has been transformed");
     EXPECT_EQ(rect.getLocation(), GPoint(3, 4));
     EXPECT_EQ(oval.getLocation(), GPoint(5, 6));
     EXPECT_EQ(rect.getBounds(), GRectangle(3, 4, 20, 20));
-    EXPECT_EQ(link.sent(), withIds({"GObject.setLocation(\"{0}\", 3, 4)", "GObject.setLocation(\"{1}\", 5, 6)"},
-                                   {&rect, &oval}));
+    EXPECT_EQ(link.sent(),
+              withIds({"GObject.setLocation(\"{0}\", 3, 4)", "GObject.setLocation(\"{1}\", 5, 6)"},
+                      {&rect, &oval}));
 
     G3DRect relief(10, 10);
     relief.rotate(0);
@@ -993,56 +987,107 @@ TEST_F(Shapes, EachSetterStoresThenSendsItsCommand) {
         std::function<bool()> stored;
     };
     const Case cases[] = {
-        {[&] { rect.setLocation(12.5, -3); }, &rect, {"GObject.setLocation(\"{0}\", 12.5, -3)"},
+        {[&] { rect.setLocation(12.5, -3); },
+         &rect,
+         {"GObject.setLocation(\"{0}\", 12.5, -3)"},
          [&] { return rect.getLocation() == GPoint(12.5, -3); }},
-        {[&] { rect.setLocation(GPoint(1234567, 0.25)); }, &rect,
-         {"GObject.setLocation(\"{0}\", 1.23457e+06, 0.25)"}, [&] { return rect.getX() == 1234567; }},
-        {[&] { rect.setLocation(10, 10); }, &rect, {"GObject.setLocation(\"{0}\", 10, 10)"},
+        {[&] { rect.setLocation(GPoint(1234567, 0.25)); },
+         &rect,
+         {"GObject.setLocation(\"{0}\", 1.23457e+06, 0.25)"},
+         [&] { return rect.getX() == 1234567; }},
+        {[&] { rect.setLocation(10, 10); },
+         &rect,
+         {"GObject.setLocation(\"{0}\", 10, 10)"},
          [&] { return rect.getY() == 10; }},
-        {[&] { rect.move(3, -4); }, &rect, {"GObject.setLocation(\"{0}\", 13, 6)"},
+        {[&] { rect.move(3, -4); },
+         &rect,
+         {"GObject.setLocation(\"{0}\", 13, 6)"},
          [&] { return rect.getLocation() == GPoint(13, 6); }},
-        {[&] { rect.setSize(4, 5); }, &rect, {"GObject.setSize(\"{0}\", 4, 5)"},
+        {[&] { rect.setSize(4, 5); },
+         &rect,
+         {"GObject.setSize(\"{0}\", 4, 5)"},
          [&] { return rect.getBounds() == GRectangle(13, 6, 4, 5); }},
-        {[&] { rect.setSize(GDimension(6, 7)); }, &rect, {"GObject.setSize(\"{0}\", 6, 7)"},
+        {[&] { rect.setSize(GDimension(6, 7)); },
+         &rect,
+         {"GObject.setSize(\"{0}\", 6, 7)"},
          [&] { return rect.getWidth() == 6; }},
-        {[&] { rect.setVisible(false); }, &rect, {"GObject.setVisible(\"{0}\", false)"},
+        {[&] { rect.setVisible(false); },
+         &rect,
+         {"GObject.setVisible(\"{0}\", false)"},
          [&] { return !rect.isVisible(); }},
-        {[&] { rect.setFilled(true); }, &rect, {"GObject.setFilled(\"{0}\", true)"}, [&] { return rect.isFilled(); }},
-        {[&] { rect.setLineWidth(2.5); }, &rect, {"GObject.setLineWidth(\"{0}\", 2.5)"},
+        {[&] { rect.setFilled(true); },
+         &rect,
+         {"GObject.setFilled(\"{0}\", true)"},
+         [&] { return rect.isFilled(); }},
+        {[&] { rect.setLineWidth(2.5); },
+         &rect,
+         {"GObject.setLineWidth(\"{0}\", 2.5)"},
          [&] { return rect.getLineWidth() == 2.5; }},
-        {[&] { rect.setColor("#00ff00"); }, &rect, {"GObject.setColor(\"{0}\", \"#00ff00\")"},
+        {[&] { rect.setColor("#00ff00"); },
+         &rect,
+         {"GObject.setColor(\"{0}\", \"#00ff00\")"},
          [&] { return rect.getColor() == "#00FF00"; }},
         {[&] { rect.setColor(""); }, &rect, {"GObject.setColor(\"{0}\", \"\")"}, [] { return true; }},
-        {[&] { rect.scale(2); }, &rect, {"GObject.scale(\"{0}\", 2, 2)"},
+        {[&] { rect.scale(2); },
+         &rect,
+         {"GObject.scale(\"{0}\", 2, 2)"},
          [&] { return rect.getWidth() == 12; }},
-        {[&] { rect.scale(1, 0.5); }, &rect, {"GObject.scale(\"{0}\", 1, 0.5)"},
+        {[&] { rect.scale(1, 0.5); },
+         &rect,
+         {"GObject.scale(\"{0}\", 1, 0.5)"},
          [&] { return rect.getHeight() == 7; }},
         {[&] { rect.rotate(45); }, &rect, {"GObject.rotate(\"{0}\", 45)"}, [] { return true; }},
-        {[&] { relief.setRaised(true); }, &relief, {"G3DRect.setRaised(\"{0}\", true)"},
+        {[&] { relief.setRaised(true); },
+         &relief,
+         {"G3DRect.setRaised(\"{0}\", true)"},
          [&] { return relief.isRaised(); }},
-        {[&] { relief.setBounds(1, 2, 3, 4); }, &relief,
+        {[&] { relief.setBounds(1, 2, 3, 4); },
+         &relief,
          {"GObject.setLocation(\"{0}\", 1, 2)", "GObject.setSize(\"{0}\", 3, 4)"},
          [&] { return relief.getBounds() == GRectangle(1, 2, 3, 4); }},
-        {[&] { arc.setStartAngle(30); }, &arc, {"GArc.setStartAngle(\"{0}\", 30)"},
+        {[&] { arc.setStartAngle(30); },
+         &arc,
+         {"GArc.setStartAngle(\"{0}\", 30)"},
          [&] { return arc.getStartAngle() == 30; }},
-        {[&] { arc.setSweepAngle(-45); }, &arc, {"GArc.setSweepAngle(\"{0}\", -45)"},
+        {[&] { arc.setSweepAngle(-45); },
+         &arc,
+         {"GArc.setSweepAngle(\"{0}\", -45)"},
          [&] { return arc.getSweepAngle() == -45; }},
-        {[&] { arc.setFrameRectangle(1, 2, 30, 40); }, &arc, {"GArc.setFrameRectangle(\"{0}\", 1, 2, 30, 40)"},
+        {[&] { arc.setFrameRectangle(1, 2, 30, 40); },
+         &arc,
+         {"GArc.setFrameRectangle(\"{0}\", 1, 2, 30, 40)"},
          [&] { return arc.getFrameRectangle() == GRectangle(1, 2, 30, 40) && arc.getX() == 1; }},
-        {[&] { arc.setFrameRectangle(GRectangle(5, 6, 7, 8)); }, &arc,
-         {"GArc.setFrameRectangle(\"{0}\", 5, 6, 7, 8)"}, [&] { return arc.getY() == 6; }},
-        {[&] { arc.setFilled(true); }, &arc, {"GObject.setFilled(\"{0}\", true)"}, [&] { return arc.isFilled(); }},
-        {[&] { line.setStartPoint(5, 0); }, &line, {"GLine.setStartPoint(\"{0}\", 5, 0)"},
+        {[&] { arc.setFrameRectangle(GRectangle(5, 6, 7, 8)); },
+         &arc,
+         {"GArc.setFrameRectangle(\"{0}\", 5, 6, 7, 8)"},
+         [&] { return arc.getY() == 6; }},
+        {[&] { arc.setFilled(true); },
+         &arc,
+         {"GObject.setFilled(\"{0}\", true)"},
+         [&] { return arc.isFilled(); }},
+        {[&] { line.setStartPoint(5, 0); },
+         &line,
+         {"GLine.setStartPoint(\"{0}\", 5, 0)"},
          [&] { return line.getStartPoint() == GPoint(5, 0) && line.getEndPoint() == GPoint(10, 10); }},
-        {[&] { line.setEndPoint(-1, 2); }, &line, {"GLine.setEndPoint(\"{0}\", -1, 2)"},
+        {[&] { line.setEndPoint(-1, 2); },
+         &line,
+         {"GLine.setEndPoint(\"{0}\", -1, 2)"},
          [&] { return line.getEndPoint() == GPoint(-1, 2); }},
-        {[&] { polygon.addVertex(1, 2); }, &polygon, {"GPolygon.addVertex(\"{0}\", 1, 2)"},
+        {[&] { polygon.addVertex(1, 2); },
+         &polygon,
+         {"GPolygon.addVertex(\"{0}\", 1, 2)"},
          [&] { return polygon.getVertices().size() == 1; }},
-        {[&] { polygon.addEdge(3, 4); }, &polygon, {"GPolygon.addVertex(\"{0}\", 4, 6)"},
+        {[&] { polygon.addEdge(3, 4); },
+         &polygon,
+         {"GPolygon.addVertex(\"{0}\", 4, 6)"},
          [&] { return polygon.getVertices().size() == 2; }},
-        {[&] { polygon.addPolarEdge(2, 0); }, &polygon, {"GPolygon.addVertex(\"{0}\", 6, 6)"},
+        {[&] { polygon.addPolarEdge(2, 0); },
+         &polygon,
+         {"GPolygon.addVertex(\"{0}\", 6, 6)"},
          [&] { return polygon.getVertices().size() == 3; }},
-        {[&] { polygon.setFilled(true); }, &polygon, {"GObject.setFilled(\"{0}\", true)"},
+        {[&] { polygon.setFilled(true); },
+         &polygon,
+         {"GObject.setFilled(\"{0}\", true)"},
          [&] { return polygon.isFilled(); }},
     };
     for (const Case& c : cases) {
@@ -1082,7 +1127,8 @@ Lines withIdTexts(Lines lines, const std::vector<std::string>& ids) {
     for (std::string& line : lines) {
         for (std::size_t i = 0; i < ids.size(); i++) {
             std::string mark = "{" + std::to_string(i) + "}";
-            for (std::size_t at; (at = line.find(mark)) != std::string::npos;) line.replace(at, mark.size(), ids[i]);
+            for (std::size_t at; (at = line.find(mark)) != std::string::npos;)
+                line.replace(at, mark.size(), ids[i]);
         }
     }
     return lines;
@@ -1175,8 +1221,9 @@ TEST(ShapesEndToEnd, ShapesAliveAtTheEndAreDeletedWithoutRaising) {
     std::vector<std::string> ids = createdIds(commands);
     ASSERT_EQ(ids.size(), 3u);
     Lines deletes(commands.end() - 3, commands.end());
-    EXPECT_EQ(deletes, withIdTexts({"GObject.delete(\"{2}\")", "GObject.delete(\"{1}\")", "GObject.delete(\"{0}\")"},
-                                   ids));
+    EXPECT_EQ(
+        deletes,
+        withIdTexts({"GObject.delete(\"{2}\")", "GObject.delete(\"{1}\")", "GObject.delete(\"{0}\")"}, ids));
 
     BackEndRun closed = session.run({SHAPES_PROBE_PATH, "closed"}, "");
     EXPECT_EQ(closed.process.exitCode, 0) << closed.process.err;

@@ -55,8 +55,8 @@ int commands() {
     inner->add(polygon);
     top->add(inner);
     top->remove(round);
-    delete oval;        // still listed in top
-    delete inner;       // its children stay, and forget it
+    delete oval;   // still listed in top
+    delete inner;  // its children stay, and forget it
     top->removeAll();
     for (GObject* shape : std::initializer_list<GObject*>{rect, round, relief, arc, line, polygon, top}) {
         delete shape;
