@@ -122,8 +122,8 @@ public:
     void setVisible(bool flag);
     bool isVisible() const;
 
-    // The compound that this object was last added to, or null once it has
-    // been taken out of that compound or the compound has gone.
+    // The compound that this object was last added to; null before any add,
+    // and again once a compound takes it out or that compound is destroyed.
     GCompound* getParent() const;
 
     // Move this object one step or all the way towards the front or the back
