@@ -154,8 +154,9 @@ TEST_F(ConsoleBuffers, AnErrorDuringTheReadLeavesItUnblocked) {
     EXPECT_FALSE(buf.isBlocked());
 }
 
-// The back end puts a "+" after the acknowledgement text at the start of a
-// typed line, so the line is never taken for an acknowledgement.
+// Our stand-in puts a "+" after the acknowledgement text at the start of a
+// typed line, so the line is never taken for an acknowledgement. A back end
+// that answers with the typed line unchanged loses no character of it.
 TEST_F(ConsoleBuffers, ALineThatLooksLikeAnAcknowledgementComesThrough) {
     struct Case {
         const char* reply;
@@ -167,6 +168,9 @@ TEST_F(ConsoleBuffers, ALineThatLooksLikeAnAcknowledgementComesThrough) {
         {"result:___jbe___ack___++\n", "___jbe___ack___+"},
         {"result:___jbe___ack__\n", "___jbe___ack__"},
         {"result:x___jbe___ack___\n", "x___jbe___ack___"},
+        {"result:___jbe___ack___x\n", "___jbe___ack___x"},
+        {"result:___jbe___ack___ +\n", "___jbe___ack___ +"},
+        {"result:___jbe___ack___\xFF\n", "___jbe___ack___\xFF"},
     };
     for (const Case& c : cases) {
         link.reply(c.reply);

@@ -140,13 +140,15 @@ void endLineConsole() {
     CommandLine("JBEConsole.println").sendToConsole();
 }
 
-// A typed line that begins with the acknowledgement text comes with one "+"
-// inserted right after that text, so that the reply can never be taken for
-// an acknowledgement; the "+" is removed here.
+// Our stand-in back end answers a typed line that begins with the
+// acknowledgement text with one "+" inserted right after that text, so that
+// the reply can never be taken for an acknowledgement; that "+" is removed
+// here. Any other character there is part of the typed line.
 std::string getLineConsole() {
     CommandLine("JBEConsole.getLine").send();
     std::string line = getResult(true);
-    if (line.size() > ACK_TEXT.size() && line.compare(0, ACK_TEXT.size(), ACK_TEXT) == 0) {
+    if (line.size() > ACK_TEXT.size() && line.compare(0, ACK_TEXT.size(), ACK_TEXT) == 0 &&
+        line[ACK_TEXT.size()] == '+') {
         line.erase(ACK_TEXT.size(), 1);
     }
     return line;

@@ -25,11 +25,18 @@ public:
     Console(const Console&) = delete;
     Console& operator=(const Console&) = delete;
 
-    // Shows text; error text in red when the screen is a terminal.
+    // Writes text to the screen; error text in red when the screen is a
+    // terminal. What is written may wait in the screen's buffer until the
+    // console settles.
     void print(const std::string& text, bool isError);
 
     // Ends the current line.
     void println();
+
+    // Shows everything written so far and ends a run of error colour. The
+    // stand-in settles whenever no further command is waiting, before it
+    // reads a typed line, and when it ends.
+    void settle();
 
     // The next typed line, without its line end. False when no more can be
     // typed: the console window is closed.
@@ -40,6 +47,9 @@ private:
     std::FILE* keyboard;
     bool screenIsTerminal;
     bool echoTypedLines;
+    bool errorColour = false;  // the screen is showing error text's colour
+
+    void showInErrorColour(bool on);
 };
 
 #endif

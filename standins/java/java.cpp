@@ -144,6 +144,13 @@ Console& console() {
     return window;
 }
 
+// True when a further command has already arrived, in the input buffer or
+// in the pipe. Until then the console shows what it has been sent, so that
+// nothing waits unseen while the program waits or ends.
+bool commandWaiting() {
+    return std::cin.rdbuf()->in_avail() > 0;
+}
+
 void print(const std::string& command) {
     std::string text;
     bool isError = false;
@@ -322,6 +329,9 @@ std::string workingDirectory() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The command stream gets a buffer of its own, which tells how much
+    // input is waiting.
+    std::ios::sync_with_stdio(false);
     std::vector<std::string> args(argv, argv + argc);
     if (!launchedAsBackEnd(args)) refuse();
 
@@ -345,6 +355,7 @@ int main(int argc, char** argv) {
         } else {
             answerAsUsual(command);
         }
+        if (!commandWaiting()) console().settle();
     }
     return 0;
 }
