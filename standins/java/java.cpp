@@ -126,7 +126,15 @@ const UsualAnswer* usualAnswerFor(const std::string& command) {
     return nullptr;
 }
 
+Console& console() {
+    static Console window;
+    return window;
+}
+
+// The console shows what it has been sent before the program hears an
+// answer, which may lead it to end the stand-in.
 void sendBytes(const std::string& bytes) {
+    console().settle();
     std::cout << bytes << std::flush;
 }
 
@@ -137,11 +145,6 @@ void send(const std::string& line) {
 [[noreturn]] void endUnanswered(const std::string& why, const std::string& command) {
     std::cerr << "java stand-in: " << why << ": " << command << "; ending\n";
     std::exit(NO_ANSWER);
-}
-
-Console& console() {
-    static Console window;
-    return window;
 }
 
 // True when a further command has already arrived, in the input buffer or
