@@ -115,10 +115,10 @@ Console::~Console() {
 }
 
 // A run of error text is coloured once: the colour starts with its first
-// piece and ends with the first piece that is not error text, or when the
-// console settles.
+// piece and ends with the first piece that is not error text (a line end
+// included), or when the console settles.
 void Console::print(const std::string& text, bool isError) {
-    if (screen == nullptr) return;
+    if (screen == nullptr || text.empty()) return;
     showInErrorColour(isError);
     std::fwrite(text.data(), 1, text.size(), screen);
 }
@@ -127,10 +127,14 @@ void Console::println() {
     print("\n", false);
 }
 
+void Console::show() {
+    if (screen != nullptr) std::fflush(screen);
+}
+
 void Console::settle() {
     if (screen == nullptr) return;
     showInErrorColour(false);
-    std::fflush(screen);
+    show();
 }
 
 void Console::showInErrorColour(bool on) {

@@ -33,9 +33,14 @@ public:
     // Ends the current line.
     void println();
 
-    // Shows everything written so far and ends a run of error colour. The
-    // stand-in settles whenever no further command is waiting, before it
-    // reads a typed line, and when it ends.
+    // Shows everything written so far. The stand-in does so whenever no
+    // further command is waiting.
+    void show();
+
+    // Shows everything written so far and ends a run of error colour, so
+    // that whatever else appears on the terminal is not coloured: before the
+    // stand-in answers a command, before it reads a typed line, and when it
+    // ends.
     void settle();
 
     // The next typed line, without its line end. False when no more can be

@@ -358,7 +358,7 @@ int main(int argc, char** argv) {
         } else {
             answerAsUsual(command);
         }
-        if (!commandWaiting()) console().settle();
+        if (!commandWaiting()) console().show();
     }
     return 0;
 }
