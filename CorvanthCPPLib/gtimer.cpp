@@ -5,7 +5,7 @@
 #include "private/idtables.h"
 #include "private/timerrecord.h"
 
-static Platform* pp = getPlatform();
+static constexpr PlatformHandle pp{};
 
 void retainTimerData(GTimerData* data) {
     if (data != nullptr) data->refCount++;

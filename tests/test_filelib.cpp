@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -851,6 +852,98 @@ TEST(MatchFilenamePattern, ManyStarsAgainstALongName) {
     EXPECT_FALSE(matchFilenamePattern(name, stars + "b"));
     EXPECT_FALSE(matchFilenamePattern(name + "b", stars + "[a-z]c"));
     EXPECT_EQ(errorMessageOf([&] { matchFilenamePattern(name, stars + "[b-z"); }), "matchFilenamePattern: missing ]");
+}
+
+// A matcher that went one level deeper for each star overflowed the stack
+// here, and one that retried the tails of every star took seconds to minutes.
+TEST(MatchFilenamePattern, DeepStarsNeitherOverflowNorHang) {
+    const std::string stars70k(70000, '*');
+    EXPECT_TRUE(matchFilenamePattern("", stars70k));
+    EXPECT_TRUE(matchFilenamePattern("abc", stars70k));
+    EXPECT_FALSE(matchFilenamePattern("", stars70k + "b"));
+    EXPECT_EQ(errorMessageOf([&] { matchFilenamePattern("x", stars70k + "["); }),
+              "matchFilenamePattern: missing ]");
+
+    const std::string a100k(100000, 'a');
+    EXPECT_FALSE(matchFilenamePattern(a100k, "**b"));
+    EXPECT_TRUE(matchFilenamePattern(a100k + "b", "**b"));
+    EXPECT_TRUE(matchFilenamePattern(a100k, "*a*a*a*a*a*a*a*a*a*a"));
+
+    const std::string stars1k(1000, '*');
+    const std::string a4k(4096, 'a');
+    EXPECT_FALSE(matchFilenamePattern(a4k, stars1k + "b"));
+    EXPECT_TRUE(matchFilenamePattern(a4k.substr(1) + "b", stars1k + "b"));
+    std::string starsAndLetters;
+    for (int i = 0; i < 1000; i++) starsAndLetters += "*a";
+    EXPECT_FALSE(matchFilenamePattern(a4k, starsAndLetters + "b"));
+    EXPECT_EQ(errorMessageOf([&] { matchFilenamePattern(a4k, starsAndLetters + "[b"); }),
+              "matchFilenamePattern: missing ]");
+}
+
+// The matcher as first written: one recursion per element, every tail of a
+// star tried in turn, the shortest first. Fine for short inputs only.
+bool naiveMatch(const std::string& name, std::size_t sx, const std::string& pattern, std::size_t px) {
+    if (px == pattern.size()) return sx == name.size();
+    char ch = pattern[px];
+    if (ch == '*') {
+        for (std::size_t i = sx; i <= name.size(); i++) {
+            if (naiveMatch(name, i, pattern, px + 1)) return true;
+        }
+        return false;
+    }
+    if (sx == name.size()) return false;
+    int c = static_cast<signed char>(name[sx]);
+    if (ch == '[') {
+        if (++px == pattern.size()) throw ErrorException("missing ]");
+        bool inverted = pattern[px] == '^';
+        if (inverted) px++;
+        bool matched = false;
+        while (px < pattern.size() && pattern[px] != ']') {
+            if (px + 2 < pattern.size() && pattern[px + 1] == '-') {
+                matched |= static_cast<signed char>(pattern[px]) <= c &&
+                           c <= static_cast<signed char>(pattern[px + 2]);
+                px += 3;
+            } else {
+                matched |= static_cast<signed char>(pattern[px]) == c;
+                px++;
+            }
+        }
+        if (px == pattern.size()) throw ErrorException("missing ]");
+        if (matched == inverted) return false;
+    } else if (ch != '?' && static_cast<signed char>(ch) != c) {
+        return false;
+    }
+    return naiveMatch(name, sx + 1, pattern, px + 1);
+}
+
+// "match", "no match" or "error": what a call gives.
+template <typename Matcher>
+std::string outcomeOf(Matcher match) {
+    try {
+        return match() ? "match" : "no match";
+    } catch (const ErrorException&) {
+        return "error";
+    }
+}
+
+// Short random names and patterns, where a plain recursive search is the
+// measure: the same answer, and the error exactly where it raised one.
+TEST(MatchFilenamePattern, AgreesWithAPlainRecursiveSearch) {
+    const std::string nameBytes = "ab-\xE9";
+    const std::string patternBytes = "ab*?[]^-\xE9";
+    std::uint32_t seed = 2024;
+    auto next = [&seed](std::size_t bound) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<std::size_t>(seed >> 8) % bound;
+    };
+    for (int round = 0; round < 200000; round++) {
+        std::string name, pattern;
+        for (std::size_t n = next(7); n > 0; n--) name += nameBytes[next(nameBytes.size())];
+        for (std::size_t n = next(9); n > 0; n--) pattern += patternBytes[next(patternBytes.size())];
+        std::string expected = outcomeOf([&] { return naiveMatch(name, 0, pattern, 0); });
+        std::string actual = outcomeOf([&] { return matchFilenamePattern(name, pattern); });
+        ASSERT_EQ(actual, expected) << "name \"" << name << "\", pattern \"" << pattern << "\"";
+    }
 }
 
 TEST(MatchFilenamePattern, UnclosedSetRaisesOnlyWhenReachedWithNameLeft) {
