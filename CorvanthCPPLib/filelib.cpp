@@ -9,6 +9,7 @@
 
 #include "error.h"
 #include "platform.h"
+#include "private/systempath.h"
 
 static constexpr PlatformHandle pp{};
 
@@ -86,7 +87,7 @@ namespace {
 // std::ifstream opens a directory on Linux and fails only at the first read,
 // so a directory is turned away here: it never counts as an opened file.
 bool openForReading(std::ifstream& stream, const std::string& path) {
-    stream.open(path.c_str(), std::ios::in);
+    stream.open(systemPath(path), std::ios::in);
     if (!stream.fail() && pp->isDirectory(path)) {
         stream.close();
         stream.setstate(std::ios::failbit);
@@ -114,7 +115,7 @@ std::string promptUntilOpen(FileStream& stream, std::string prompt, const char* 
 // file may change before it is read.
 std::streamsize sizeHint(const std::string& filename) {
     struct stat info;
-    if (stat(filename.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+    if (stat(systemPath(filename), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
     return info.st_size;
 }
 
@@ -142,7 +143,7 @@ bool openFile(std::ifstream& stream, std::string filename) {
 
 bool openFile(std::ofstream& stream, std::string filename) {
     stream.clear();
-    stream.open(expandPathname(filename).c_str(), std::ios::out);
+    stream.open(systemPath(expandPathname(filename)), std::ios::out);
     return !stream.fail();
 }
 
@@ -356,11 +357,11 @@ void createDirectoryPath(std::string path) {
 }
 
 void deleteFile(std::string filename) {
-    std::remove(expandPathname(filename).c_str());
+    std::remove(systemPath(expandPathname(filename)));
 }
 
 void renameFile(std::string oldname, std::string newname) {
-    std::rename(expandPathname(oldname).c_str(), expandPathname(newname).c_str());
+    std::rename(systemPath(expandPathname(oldname)), systemPath(expandPathname(newname)));
 }
 
 void listDirectory(std::string path, std::vector<std::string>& list) {

@@ -675,6 +675,102 @@ TEST_F(FileTest, ListDirectoryThatCannotBeOpened) {
 }
 
 // ---------------------------------------------------------------------------
+// Names holding a NUL byte: the system would read them only up to the NUL,
+// and so act on another file. They name no file at all.
+
+// The name with a NUL byte and a suffix after it.
+std::string withNul(const std::string& name, const std::string& suffix = "x") {
+    return name + std::string(1, '\0') + suffix;
+}
+
+TEST_F(FileTest, ANameWithANulByteIsNoFileForQueriesAndReads) {
+    writeFile("B", "kept");
+    ASSERT_EQ(mkdir("folder", 0777), 0);
+    writeFile("folder/f", "inside");
+    ASSERT_EQ(symlink("B", "link"), 0);
+    for (const std::string& name : {withNul("B"), withNul("folder"), withNul("link"), withNul("", "B")}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(fileExists(name));
+        EXPECT_FALSE(isFile(name));
+        EXPECT_FALSE(isDirectory(name));
+        EXPECT_FALSE(isSymbolicLink(name));
+
+        std::ifstream in;
+        EXPECT_FALSE(openFile(in, name));
+        EXPECT_TRUE(in.fail());
+        EXPECT_FALSE(in.is_open());
+
+        std::string text = "unchanged";
+        EXPECT_FALSE(readEntireFile(name, text));
+        EXPECT_EQ(text, "unchanged");
+        EXPECT_EQ(errorMessageOf([&] { readEntireFile(name); }),
+                  "readEntireFile: file not found or cannot be opened: " + name);
+
+        std::vector<std::string> standardList = {"kept"};
+        EXPECT_EQ(errorMessageOf([&] { listDirectory(name, standardList); }),
+                  "listDirectory: Can't open " + name);
+        EXPECT_EQ(standardList, std::vector<std::string>{"kept"});
+        Vector<std::string> libraryList;
+        EXPECT_EQ(errorMessageOf([&] { listDirectory(name, libraryList); }),
+                  "listDirectory: Can't open " + name);
+    }
+    std::ifstream in;
+    EXPECT_EQ(openOnPath(in, ".", withNul("B")), "");
+    EXPECT_EQ(openOnPath(in, withNul("folder") + ":", "f"), "");
+    EXPECT_EQ(findOnPath(withNul("folder"), "f"), "");
+    EXPECT_EQ(findOnPath("folder", withNul("f")), "");
+    std::ofstream out;
+    EXPECT_EQ(openOnPath(out, withNul("folder"), "new"), "");
+    EXPECT_FALSE(fileExists("folder/new"));
+    EXPECT_FALSE(fileExists("new"));
+}
+
+TEST_F(FileTest, ANameWithANulByteIsNoFileForChanges) {
+    writeFile("precious", "kept");
+    writeFile("keepme", "kept");
+    ASSERT_EQ(mkdir("folder", 0777), 0);
+    ASSERT_EQ(mkdir("home", 0777), 0);
+    ScopedEnv home("HOME", (dir + "/home").c_str());
+
+    deleteFile(std::string("precious\0.bak", 13));
+    deleteFile(withNul("~/../precious"));
+    EXPECT_EQ(contentsOf("precious"), "kept");
+
+    std::ofstream out;
+    EXPECT_FALSE(openFile(out, withNul("keepme", ".new")));
+    EXPECT_TRUE(out.fail());
+    EXPECT_FALSE(out.is_open());
+    EXPECT_EQ(contentsOf("keepme"), "kept");
+
+    renameFile(withNul("keepme"), "moved");
+    renameFile("keepme", withNul("moved"));
+    EXPECT_EQ(contentsOf("keepme"), "kept");
+    EXPECT_FALSE(fileExists("moved"));
+
+    for (const std::string& path : {withNul("made"), withNul("made", "/"), withNul("folder")}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(errorMessageOf([&] { createDirectory(path); }),
+                  "createDirectory: " + systemText(ENOENT));
+        EXPECT_EQ(errorMessageOf([&] { createDirectoryPath(path); }),
+                  "createDirectory: " + systemText(ENOENT));
+    }
+    EXPECT_FALSE(fileExists("made"));
+
+    std::string before = getCurrentDirectory();
+    EXPECT_EQ(errorMessageOf([] { setCurrentDirectory(withNul("folder")); }),
+              "setCurrentDirectory: " + systemText(ENOENT));
+    EXPECT_EQ(getCurrentDirectory(), before);
+}
+
+TEST_F(FileTest, PromptUserForFileAsksAgainAfterANameWithANulByte) {
+    writeFile("in.txt", "text");
+    ScopedConsole console(withNul("in.txt", "junk") + "\nin.txt\n");
+    std::ifstream in;
+    EXPECT_EQ(promptUserForFile(in, "Input file: "), "in.txt");
+    EXPECT_EQ(console.output(), "Input file: Unable to open that file.  Try again.\nInput file: ");
+}
+
+// ---------------------------------------------------------------------------
 // Search paths
 
 TEST_F(FileTest, FindOnPath) {
