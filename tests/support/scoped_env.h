@@ -14,14 +14,14 @@
 class ScopedEnv {
 public:
     // value null unsets the variable.
-    ScopedEnv(const std::string& name, const char* value) : name(name) {
+    ScopedEnv(const std::string& variable, const char* value) : name(variable) {
         if (const char* old = getenv(name.c_str())) {
             saved = old;
             wasSet = true;
         }
         set(value);
     }
-    ScopedEnv(const std::string& name, const std::string& value) : ScopedEnv(name, value.c_str()) {}
+    ScopedEnv(const std::string& variable, const std::string& value) : ScopedEnv(variable, value.c_str()) {}
 
     ~ScopedEnv() { set(wasSet ? saved.c_str() : nullptr); }
 
