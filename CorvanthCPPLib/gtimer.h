@@ -12,6 +12,11 @@ struct GTimerData {
 
 class GTimer {
 public:
+    // A new timer of the back end that ticks every delay (milliseconds, as
+    // the back end counts them) once started. Its id is registered before
+    // the back end hears of it, so every tick finds the record.
+    explicit GTimer(double delay);
+
     // A handle on an existing record, which gains one holder; sends nothing.
     // A null record is allowed and counts nothing.
     explicit GTimer(GTimerData* data);
@@ -21,6 +26,12 @@ public:
     // Gives up this handle's hold on the record; sends nothing and leaves
     // the back-end timer running.
     virtual ~GTimer();
+
+    // Start and stop the back-end timer; each sends its command every time.
+    // Raise "GTimer::start: This handle names no timer" (or "GTimer::stop:
+    // ...") on a handle made for an id the library does not know.
+    void start();
+    void stop();
 
     bool operator==(GTimer other) const;
     bool operator!=(GTimer other) const;

@@ -10,6 +10,12 @@
 
 #include "gevents.h"
 
+class GObject;
+
+// A sound of the back end. The library has no sound class of its own; any
+// object's address can serve as a sound's id.
+class Sound;
+
 class Platform {
 public:
     // Closes the back-end trace log when it is open. Runs once, at exit.
@@ -109,10 +115,49 @@ public:
 
     // ---- Windows, timers and sounds (platform_windows.cpp) -----------------------------------
 
+    // Enters the window's id into the window table, so that an event that
+    // comes while the answer is awaited finds the window, then tells the back
+    // end to open the window showing the top compound. Raises the answer as
+    // the message unless it is "ok"; the table entry stays then.
+    void createGWindow(const GWindow& gw, double width, double height, GObject* topCompound);
+
     // Tell the back end to close the window, and to delete it; the second
     // also forgets the window's id, so later events find no window.
     void close(const GWindow& gw);
     void deleteGWindow(const GWindow& gw);
+
+    // Window commands; none reads an answer.
+    void requestFocus(const GWindow& gw);
+    void clear(const GWindow& gw);
+    void repaint(const GWindow& gw);
+    void setVisible(const GWindow& gw, bool flag);
+    void setWindowTitle(const GWindow& gw, std::string title);
+
+    // The size of the window's canvas and of the screen, as the back end
+    // answers them. Raise the error of stringToReal on an answer that is no
+    // number.
+    double getCanvasWidth(const GWindow& gw);
+    double getCanvasHeight(const GWindow& gw);
+    double getScreenWidth();
+    double getScreenHeight();
+
+    // Asks the back end to pause for the duration, passed on unchanged, and
+    // waits for its "ok"; any other answer is raised as the message.
+    void pause(double milliseconds);
+
+    // Timer commands. createTimer enters the timer's id into the timer table
+    // before it tells the back end; deleteTimer takes it out first. None
+    // reads an answer.
+    void createTimer(const GTimer& timer, double delay);
+    void deleteTimer(const GTimer& timer);
+    void startTimer(const GTimer& timer);
+    void stopTimer(const GTimer& timer);
+
+    // Sound commands. createSound waits for "ok" and raises any other answer
+    // as the message.
+    void createSound(Sound* sound, std::string filename);
+    void deleteSound(Sound* sound);
+    void playSound(Sound* sound);
 
     // ---- Interactors (platform_interactors.cpp) ----------------------------------------------
 

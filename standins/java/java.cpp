@@ -113,6 +113,8 @@ const UsualAnswer USUAL_ANSWERS[] = {
     {"GWindow.getScreenHeight(", Usual::VALUE, "900"},
     {"GTimer.pause(", Usual::OK, ""},
     {"Sound.create(", Usual::OK, ""},
+    {"Sound.play(", Usual::NONE, ""},
+    {"Sound.delete(", Usual::NONE, ""},
     // No user is there to choose a file, so the dialog counts as cancelled.
     {"File.openFileDialog(", Usual::VALUE, ""},
 };
