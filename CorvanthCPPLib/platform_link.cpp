@@ -17,6 +17,7 @@
 
 #include "error.h"
 #include "platform.h"
+#include "private/commandline.h"
 #include "private/consolestreambuf.h"
 #include "private/link.h"
 #include "private/systemerror.h"
@@ -133,7 +134,8 @@ int writeFully(int fd, const char* data, std::size_t size, std::size_t& done) {
     sigaddset(&pipeSignal, SIGPIPE);
     pthread_sigmask(SIG_BLOCK, &pipeSignal, &savedMask);
     bool blockedBefore = sigismember(&savedMask, SIGPIPE) == 1;
-    // A SIGPIPE can wait pending only while it is held back.
+    // Only a caller that already held SIGPIPE back can have one pending; the
+    // check costs a system call, which every other write is spared.
     bool pendingBefore = false;
     if (blockedBefore) {
         sigset_t pending;
@@ -178,10 +180,6 @@ int sendLines(const std::string& lines) {
     int failure = writeFully(pout, lines.data(), lines.size(), done);
     if (tracePipe) traceSent(lines, done);
     return failure;
-}
-
-int sendLine(const std::string& line) {
-    return sendLines(line + "\n");
 }
 
 // The back end has gone, and its console window with it. What the program
@@ -279,11 +277,13 @@ void initPipe() {
 }
 
 void putPipe(std::string line) {
-    if (!sendCommands(line + "\n")) error("putPipe: The back end has closed the link");
+    line += '\n';
+    if (!sendCommands(line)) error("putPipe: The back end has closed the link");
 }
 
 void putPipeUnlessGone(std::string line) {
-    putPipeLinesUnlessGone(line + "\n");
+    line += '\n';
+    putPipeLinesUnlessGone(line);
 }
 
 // Without a back end (plain mode, or once the link has been closed at the
@@ -291,6 +291,16 @@ void putPipeUnlessGone(std::string line) {
 void putPipeLinesUnlessGone(const std::string& lines) {
     if (pout < 0) return;
     if (!sendCommands(lines)) noteConsoleOutputLost();
+}
+
+void putPipeQuietly(std::string line) noexcept {
+    if (pout < 0) return;
+    try {
+        line += '\n';
+        if (sendLines(line) == EPIPE) noteBackEndGone();
+    } catch (...) {
+        // Out of memory for the line end or the trace: the line is lost.
+    }
 }
 
 std::string getPipe() {
@@ -428,9 +438,9 @@ void Platform::exitGraphics() {
             closeSendingEnd();
             waitForBackEndToEnd();
         }
-    } else if (pout >= 0) {
-        // A back end that has already gone needs no telling.
-        sendLine("GWindow.exitGraphics()");
+    } else {
+        // A back end that has already gone, or never ran, needs no telling.
+        CommandLine("GWindow.exitGraphics").sendQuietly();
     }
     std::exit(0);
 }

@@ -44,6 +44,10 @@ void putPipe(std::string line);
 // raises as in putPipe.
 void putPipeUnlessGone(std::string line);
 
+// putPipe that never fails, for destructors and the way out: the line is
+// lost in plain mode, once the back end has gone, and on any failure.
+void putPipeQuietly(std::string line) noexcept;
+
 // putPipeUnlessGone for the command lines of one flush of console output:
 // lines holds each command line followed by "\n", and all of them cross the
 // link in one write. The trace log shows each line. Without a back end

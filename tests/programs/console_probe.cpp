@@ -16,6 +16,7 @@
 //            stream.
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <iostream>
 #include <string>
 
@@ -101,6 +102,18 @@ int printfAndStream() {
     return 0;
 }
 
+// The terminate handler in force when main started.
+std::terminate_handler terminateBeforeMain = nullptr;
+
+// As the exercise does: an exception that escapes startupMain ends the
+// program through the terminate handler, with the input stream's own buffer
+// given back first.
+[[noreturn]] void restoreInputAndTerminate() {
+    std::cin.rdbuf(savein);
+    terminateBeforeMain();
+    std::abort();
+}
+
 }  // namespace
 
 int Main() {
@@ -117,10 +130,14 @@ int Main() {
     return 2;
 }
 
+// The exercise's entry sequence, step for step, so that what the tests see
+// of the probe holds for the exercise too.
 int main(int argc, char** argv) {
+    _mainFlags = 4;
     savein = std::cin.rdbuf();
     saveout = std::cout.rdbuf();
     saveerr = std::cerr.rdbuf();
+    terminateBeforeMain = std::set_terminate(restoreInputAndTerminate);
     int result = startupMain(argc, argv);
     std::cout.flush();
     std::cerr.flush();
