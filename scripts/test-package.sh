@@ -4,7 +4,7 @@
 #   - installed: the release preset installed into build-package/prefix,
 #     found with find_package, built with no build type;
 #   - subproject: the source tree through add_subdirectory;
-#   - pkg-config: a plain Makefile.
+#   - pkg-config: a plain Makefile, against the installed package.
 # The programs are tests/package/hello.cpp (the README's quick start) and
 # tests/package/main.cpp, whose crash report must name main.cpp and the line
 # that raised the error.
@@ -68,6 +68,5 @@ cmake -S "$programs/subproject" -B "$work/subproject" -DCORVANTH_SOURCE_DIR="$ro
 check_programs subproject "$work/subproject" "$work/subproject/corvanth/standins/bin/corvanth-run-console"
 
 PKG_CONFIG_PATH=$work/prefix/lib/pkgconfig "$progress" "Building through pkg-config" \
-    make -C "$work/makefile" -f "$programs/Makefile" SOURCE_DIR="$programs" hello
-expect_output "pkg-config hello" "$hello_output" env NOCONSOLE=t "$work/makefile/hello" <<<"$hello_input"
-echo "pkg-config: passed"
+    make -C "$work/makefile" -f "$programs/Makefile" SOURCE_DIR="$programs"
+check_programs pkg-config "$work/makefile" "$work/prefix/bin/corvanth-run-console"
