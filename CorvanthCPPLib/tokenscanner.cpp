@@ -6,7 +6,6 @@
 
 #include "error.h"
 #include "private/charclass.h"
-#include "strlib.h"
 
 namespace {
 
@@ -173,16 +172,34 @@ int TokenScanner::getPosition() const {
     return position - static_cast<int>(savedTokens->str.length());
 }
 
+// Reads through the stream buffer, which costs far less than a get() per
+// character, and leaves the stream as get() would: a stream that is not
+// good reads nothing and fails, the end of the input sets the end and
+// failure flags, and a tied stream is flushed before every read.
 int TokenScanner::getChar() {
-    return input->get();
+    if (!input->good()) {
+        input->setstate(std::ios::failbit);
+        return EOF;
+    }
+    if (input->tie() != nullptr) input->tie()->flush();
+    int ch = input->rdbuf()->sbumpc();
+    if (ch == EOF) input->setstate(std::ios::eofbit | std::ios::failbit);
+    return ch;
 }
 
+// Steps back through the stream buffer and leaves the stream as unget()
+// would after the end and failure flags are cleared (a stream that has hit
+// its end refuses to step back until then); a real read error stays, and a
+// buffer that cannot step back marks the stream bad.
 void TokenScanner::ungetChar(int ch) {
     if (ch == EOF) return;
-    // A stream that has hit its end refuses to step back until its end and
-    // failure flags are cleared; a real read error stays.
-    input->clear(input->rdstate() & std::ios::badbit);
-    input->unget();
+    if (input->rdstate() != std::ios::goodbit) input->clear(input->rdstate() & std::ios::badbit);
+    if (input->bad()) {
+        input->setstate(std::ios::failbit);
+        return;
+    }
+    if (input->tie() != nullptr) input->tie()->flush();
+    if (input->rdbuf()->sungetc() == EOF) input->setstate(std::ios::badbit);
 }
 
 TokenType TokenScanner::getTokenType(std::string token) const {
@@ -367,14 +384,14 @@ std::string TokenScanner::scanOperator(int first) {
     return token;
 }
 
-bool TokenScanner::isOperatorPrefix(std::string op) const {
+bool TokenScanner::isOperatorPrefix(const std::string& op) const {
     for (const StringCell* cell = operators; cell != nullptr; cell = cell->link) {
-        if (startsWith(cell->str, op)) return true;
+        if (cell->str.compare(0, op.length(), op) == 0) return true;
     }
     return false;
 }
 
-bool TokenScanner::isOperator(std::string op) const {
+bool TokenScanner::isOperator(const std::string& op) const {
     for (const StringCell* cell = operators; cell != nullptr; cell = cell->link) {
         if (cell->str == op) return true;
     }
