@@ -118,6 +118,8 @@ public:
 
 private:
     void initScanner();
+    int readChar();
+    void putBack(int ch);
     void releaseInput();
     void skipSpaces();
     void skipLineComment();
