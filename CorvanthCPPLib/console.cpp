@@ -2,10 +2,10 @@
 
 #include "exceptions.h"
 #include "platform.h"
-#include "private/backend.h"
+#include "private/consoledefaults.h"
 #include "strlib.h"
 
-static Platform* pp = getPlatform();
+static constexpr PlatformHandle pp{};
 
 static bool consoleExitProgramOnClose = false;
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "console.h"
+#include "display.h"
 
 namespace {
 
@@ -144,6 +145,19 @@ Console& console() {
     return window;
 }
 
+std::string programName;
+
+Display& display() {
+    static Display screen(console(), programName);
+    return screen;
+}
+
+// The windows' last pictures, before the stand-in ends.
+[[noreturn]] void endWith(int status) {
+    display().showChanges();
+    std::exit(status);
+}
+
 void print(const std::string& command) {
     std::string text;
     bool isError = false;
@@ -161,6 +175,7 @@ void closeConsole() {
 }
 
 void getLine() {
+    display().showChanges();
     std::string line;
     if (console().readLine(line)) {
         send(typedLineResult(line));
@@ -169,7 +184,26 @@ void getLine() {
     }
 }
 
+// A graphics command: true when the display has carried it out.
+bool answerOnDisplay(const std::string& command) {
+    std::string head;
+    std::vector<std::string> operands;
+    if (!splitOperands(command, head, operands)) return false;
+    std::vector<std::string> replies;
+    switch (display().answer(head, operands, replies)) {
+    case Display::NOT_MINE:
+        return false;
+    case Display::UNANSWERABLE:
+        endUnanswered("no scripted answer", command);
+    case Display::ANSWERED:
+        break;
+    }
+    for (const std::string& reply : replies) send(reply);
+    return true;
+}
+
 void answerAsUsual(const std::string& command) {
+    if (answerOnDisplay(command)) return;
     const UsualAnswer* answer = usualAnswerFor(command);
     if (answer == nullptr) endUnanswered("unknown command", command);
     switch (answer->kind) {
@@ -194,7 +228,7 @@ void answerAsUsual(const std::string& command) {
         send(std::string("result:") + answer->value);
         break;
     case Usual::EXIT:
-        std::exit(0);
+        endWith(0);
     case Usual::UNANSWERABLE:
         endUnanswered("no scripted answer", command);
     }
@@ -286,7 +320,7 @@ Rule* ruleFor(std::vector<Rule>& rules, long commandNumber, const std::string& c
 void play(Rule& rule) {
     rule.used = true;
     for (const std::string& reply : rule.replies) sendBytes(reply);
-    if (rule.exits) std::exit(rule.exitStatus);
+    if (rule.exits) endWith(rule.exitStatus);
 }
 
 // Where a SIGTERM is recorded; set before the handler is installed.
@@ -324,6 +358,7 @@ std::string workingDirectory() {
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv, argv + argc);
     if (!launchedAsBackEnd(args)) refuse();
+    programName = args.back();
 
     Transcript transcript(std::getenv(TRANSCRIPT_VARIABLE));
     for (const std::string& arg : args) transcript.record("arg", arg);
@@ -346,5 +381,5 @@ int main(int argc, char** argv) {
             answerAsUsual(command);
         }
     }
-    return 0;
+    endWith(0);
 }
