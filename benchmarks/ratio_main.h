@@ -147,7 +147,7 @@ inline double median(std::vector<double> values) {
 // and one end.
 class RoundReporter : public benchmark::BenchmarkReporter {
 public:
-    explicit RoundReporter(std::vector<benchmark::BenchmarkReporter*> sinks) : sinks(std::move(sinks)) {}
+    explicit RoundReporter(std::vector<benchmark::BenchmarkReporter*> reporters) : sinks(std::move(reporters)) {}
 
     bool ReportContext(const Context& context) override {
         if (contextReported) return true;
