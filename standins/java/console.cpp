@@ -81,23 +81,6 @@ std::FILE* openNamedOr(const char* variable, const char* mode, std::FILE* fallba
 
 }  // namespace
 
-bool decodePrint(const std::string& command, std::string& text, bool& isError) {
-    static const std::string head = "JBEConsole.print(";
-    if (command.compare(0, head.size(), head) != 0) return false;
-    std::string::size_type pos = head.size();
-    text.clear();
-    if (!decodeQuoted(command, pos, text)) return false;
-    std::string rest = command.substr(pos);
-    if (rest == ",true)") {
-        isError = true;
-    } else if (rest == ",false)") {
-        isError = false;
-    } else {
-        return false;
-    }
-    return true;
-}
-
 std::string typedLineResult(const std::string& line) {
     std::string result = line;
     if (result.compare(0, sizeof ACK_TEXT - 1, ACK_TEXT) == 0) result.insert(sizeof ACK_TEXT - 1, "+");

@@ -12,11 +12,6 @@
 // False when it is not closed.
 bool decodeQuoted(const std::string& text, std::string::size_type& pos, std::string& out);
 
-// The text of a JBEConsole.print command and its error flag, decoded from
-// the quoted-string format. Returns false for a command that is not well
-// formed.
-bool decodePrint(const std::string& command, std::string& text, bool& isError);
-
 // A typed line as the result text that carries it: a line that begins with
 // the acknowledgement text gets one "+" right after that text, so the reply
 // is never taken for an acknowledgement (the library removes the "+").
