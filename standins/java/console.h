@@ -25,7 +25,9 @@ public:
     Console(const Console&) = delete;
     Console& operator=(const Console&) = delete;
 
-    // Shows text; error text in red when the screen is a terminal.
+    // Writes text to the screen; error text in red when the screen is a
+    // terminal. What is written may wait in the screen's buffer until the
+    // console settles.
     void print(const std::string& text, bool isError);
 
     // Ends the current line.
@@ -34,6 +36,16 @@ public:
     // A line of the stand-in's own, such as where a window's picture is:
     // on a line of its own, never in the middle of the program's text.
     void note(const std::string& text);
+
+    // Shows everything written so far. The stand-in does so whenever no
+    // further command is waiting.
+    void show();
+
+    // Shows everything written so far and ends a run of error colour, so
+    // that whatever else appears on the terminal is not coloured: before the
+    // stand-in answers a command, before it reads a typed line, and when it
+    // ends.
+    void settle();
 
     // The next typed line, without its line end. False when no more can be
     // typed: the console window is closed.
@@ -45,6 +57,9 @@ private:
     bool screenIsTerminal;
     bool echoTypedLines;
     bool atLineStart = true;
+    bool errorColour = false;  // the screen is showing error text's colour
+
+    void showInErrorColour(bool on);
 };
 
 #endif

@@ -76,10 +76,6 @@ private:
     std::ofstream file;
 };
 
-void sendBytes(const std::string& bytes) {
-    std::cout << bytes << std::flush;
-}
-
 std::string programName;
 
 }  // namespace
@@ -88,6 +84,24 @@ Console& console() {
     static Console window;
     return window;
 }
+
+namespace {
+
+// The console shows what it has been sent before the program hears an
+// answer, which may lead it to end the stand-in.
+void sendBytes(const std::string& bytes) {
+    console().settle();
+    std::cout << bytes << std::flush;
+}
+
+// True when a further command has already arrived, in the input buffer or
+// in the pipe. Until then the console shows what it has been sent, so that
+// nothing waits unseen while the program waits or ends.
+bool commandWaiting() {
+    return std::cin.rdbuf()->in_avail() > 0;
+}
+
+}  // namespace
 
 Display& display() {
     static Display screen(console(), programName);
@@ -256,6 +270,9 @@ std::string workingDirectory() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The command stream gets a buffer of its own, which tells how much
+    // input is waiting.
+    std::ios::sync_with_stdio(false);
     std::vector<std::string> args(argv, argv + argc);
     if (!launchedAsBackEnd(args)) refuse();
     programName = args.back();
@@ -276,6 +293,7 @@ int main(int argc, char** argv) {
         commandNumber++;
         transcript.record("cmd", command);
         answer(rules, commandNumber, command);
+        if (!commandWaiting()) console().show();
     }
     endWith(0);
 }
