@@ -40,6 +40,7 @@ private:
     GTimerData* timerData;
 
     friend class Platform;
+    friend class CommandLine;
     friend class GEvent;
     friend class GTimerEvent;
 };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gevents.h"
+#include "gtypes.h"
 
 class GObject;
 
@@ -112,6 +113,81 @@ public:
     std::string os_getLastError();
 
     // ---- Shapes, labels, images and compounds (platform_objects.cpp) -------------------------
+    // Each command names the object by its id and reads no reply unless it
+    // says so. They raise "putPipe: No back end is running" in plain mode and
+    // "putPipe: The back end has closed the link" once it has gone, except
+    // deleteGObject, which never raises.
+
+    // A new object of each class announces itself with its size or shape.
+    void createGRect(GObject* gobj, double width, double height);
+    void createGRoundRect(GObject* gobj, double width, double height, double corner);
+    void createG3DRect(GObject* gobj, double width, double height, bool raised);
+    void createGOval(GObject* gobj, double width, double height);
+    void createGArc(GObject* gobj, double width, double height, double start, double sweep);
+    void createGLine(GObject* gobj, double x0, double y0, double x1, double y1);
+    void createGPolygon(GObject* gobj);
+    void createGCompound(GObject* gobj);
+    void createGLabel(GObject* gobj, std::string label);
+
+    // Loads the image file in the back end and returns its size. Raises
+    // "createGImage: unexpected result: " and the reply when that is not a
+    // "GDimension(" text, and the decoder's error when it is malformed.
+    GDimension createGImage(GObject* gobj, std::string filename);
+
+    // The object is gone. Sent from destructors, so it never raises: in
+    // plain mode, once the back end has gone, and on any failure the line is
+    // lost.
+    void deleteGObject(GObject* gobj) noexcept;
+
+    // Compound structure: add names the compound first and the child second;
+    // remove and the stacking commands name only the child.
+    void add(GObject* compound, GObject* gobj);
+    void remove(GObject* gobj);
+    void sendForward(GObject* gobj);
+    void sendToFront(GObject* gobj);
+    void sendBackward(GObject* gobj);
+    void sendToBack(GObject* gobj);
+
+    // What a window shows: an object drawn on it (a null object is named
+    // "0x0"), a label or interactor in a control region, a region's
+    // alignment.
+    void draw(const GWindow& gw, const GObject* gobj);
+    void addToRegion(const GWindow& gw, GObject* gobj, std::string region);
+    void removeFromRegion(const GWindow& gw, GObject* gobj, std::string region);
+    void setRegionAlignment(const GWindow& gw, std::string region, std::string align);
+
+    // Property changes, told after the model has taken the new value. The
+    // object-wide ones carry the head "GObject." whatever the class.
+    void setLocation(GObject* gobj, double x, double y);
+    void setSize(GObject* gobj, double width, double height);
+    void setColor(GObject* gobj, std::string color);
+    void setFillColor(GObject* gobj, std::string color);
+    void setFilled(GObject* gobj, bool flag);
+    void setVisible(GObject* gobj, bool flag);
+    void setLineWidth(GObject* gobj, double lineWidth);
+    void scale(GObject* gobj, double sx, double sy);
+    void rotate(GObject* gobj, double theta);
+    void setRaised(GObject* gobj, bool raised);
+    void setStartAngle(GObject* gobj, double angle);
+    void setSweepAngle(GObject* gobj, double angle);
+    void setFrameRectangle(GObject* gobj, double x, double y, double width, double height);
+    void setStartPoint(GObject* gobj, double x, double y);
+    void setEndPoint(GObject* gobj, double x, double y);
+    void addVertex(GObject* gobj, double x, double y);
+    void setFont(GObject* gobj, std::string font);
+    void setLabel(GObject* gobj, std::string label);
+
+    // Queries for what only the back end can work out. Each waits for the
+    // reply; an error line from the back end raises "Java backend: " and its
+    // text. contains is true exactly for the reply "true". getBounds raises
+    // "getBounds: unexpected result: " and the reply when that is not a
+    // "GRectangle(" text; the font metrics raise stringToReal's error and
+    // getGLabelSize the decoder's error for a malformed reply.
+    bool contains(const GObject* gobj, double x, double y);
+    GRectangle getBounds(const GObject* gobj);
+    double getFontAscent(const GObject* gobj);
+    double getFontDescent(const GObject* gobj);
+    GDimension getGLabelSize(const GObject* gobj);
 
     // ---- Windows, timers and sounds (platform_windows.cpp) -----------------------------------
 

@@ -3,91 +3,77 @@
 #include "gwindow.h"
 #include "platform.h"
 #include "private/commandline.h"
-#include "private/idtables.h"
-#include "private/replies.h"
-#include "strlib.h"
 
 void Platform::createGWindow(const GWindow& gw, double width, double height, GObject* topCompound) {
-    windowTable.put(idText(gw.windowData), gw.windowData);
-    CommandLine("GWindow.create").id(gw.windowData).real(width).real(height).id(topCompound).send();
-    getStatus();
+    CommandLine("GWindow.create").newId(gw).real(width).real(height).id(topCompound).status();
 }
 
 void Platform::close(const GWindow& gw) {
-    CommandLine("GWindow.close").id(gw.windowData).send();
+    CommandLine("GWindow.close").id(gw).send();
 }
 
 void Platform::deleteGWindow(const GWindow& gw) {
-    windowTable.remove(idText(gw.windowData));
-    CommandLine("GWindow.delete").id(gw.windowData).send();
+    CommandLine("GWindow.delete").droppedId(gw).send();
 }
 
 void Platform::requestFocus(const GWindow& gw) {
-    CommandLine("GWindow.requestFocus").id(gw.windowData).send();
+    CommandLine("GWindow.requestFocus").id(gw).send();
 }
 
 void Platform::clear(const GWindow& gw) {
-    CommandLine("GWindow.clear").id(gw.windowData).send();
+    CommandLine("GWindow.clear").id(gw).send();
 }
 
 void Platform::repaint(const GWindow& gw) {
-    CommandLine("GWindow.repaint").id(gw.windowData).send();
+    CommandLine("GWindow.repaint").id(gw).send();
 }
 
 void Platform::setVisible(const GWindow& gw, bool flag) {
-    CommandLine("GWindow.setVisible").id(gw.windowData).boolean(flag).send();
+    CommandLine("GWindow.setVisible").id(gw).boolean(flag).send();
 }
 
 void Platform::setWindowTitle(const GWindow& gw, std::string title) {
-    CommandLine("GWindow.setTitle").id(gw.windowData).text(title).send();
+    CommandLine("GWindow.setTitle").id(gw).text(title).send();
 }
 
 double Platform::getCanvasWidth(const GWindow& gw) {
-    CommandLine("GWindow.getCanvasWidth").id(gw.windowData).send();
-    return stringToReal(getResult(true));
+    return CommandLine("GWindow.getCanvasWidth").id(gw).realValue();
 }
 
 double Platform::getCanvasHeight(const GWindow& gw) {
-    CommandLine("GWindow.getCanvasHeight").id(gw.windowData).send();
-    return stringToReal(getResult(true));
+    return CommandLine("GWindow.getCanvasHeight").id(gw).realValue();
 }
 
 double Platform::getScreenWidth() {
-    CommandLine("GWindow.getScreenWidth").send();
-    return stringToReal(getResult(true));
+    return CommandLine("GWindow.getScreenWidth").realValue();
 }
 
 double Platform::getScreenHeight() {
-    CommandLine("GWindow.getScreenHeight").send();
-    return stringToReal(getResult(true));
+    return CommandLine("GWindow.getScreenHeight").realValue();
 }
 
 void Platform::pause(double milliseconds) {
-    CommandLine("GTimer.pause").real(milliseconds).send();
-    getStatus();
+    CommandLine("GTimer.pause").real(milliseconds).status();
 }
 
 void Platform::createTimer(const GTimer& timer, double delay) {
-    timerTable.put(idText(timer.timerData), timer.timerData);
-    CommandLine("GTimer.create").id(timer.timerData).real(delay).send();
+    CommandLine("GTimer.create").newId(timer).real(delay).send();
 }
 
 void Platform::deleteTimer(const GTimer& timer) {
-    timerTable.remove(idText(timer.timerData));
-    CommandLine("GTimer.deleteTimer").id(timer.timerData).send();
+    CommandLine("GTimer.deleteTimer").droppedId(timer).send();
 }
 
 void Platform::startTimer(const GTimer& timer) {
-    CommandLine("GTimer.startTimer").id(timer.timerData).send();
+    CommandLine("GTimer.startTimer").id(timer).send();
 }
 
 void Platform::stopTimer(const GTimer& timer) {
-    CommandLine("GTimer.stopTimer").id(timer.timerData).send();
+    CommandLine("GTimer.stopTimer").id(timer).send();
 }
 
 void Platform::createSound(Sound* sound, std::string filename) {
-    CommandLine("Sound.create").id(sound).text(filename).send();
-    getStatus();
+    CommandLine("Sound.create").id(sound).text(filename).status();
 }
 
 void Platform::deleteSound(Sound* sound) {
