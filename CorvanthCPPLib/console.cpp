@@ -2,7 +2,7 @@
 
 #include "exceptions.h"
 #include "platform.h"
-#include "private/backend.h"
+#include "private/consoledefaults.h"
 #include "strlib.h"
 
 static Platform* pp = getPlatform();

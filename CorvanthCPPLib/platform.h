@@ -15,6 +15,9 @@ public:
     // Closes the back-end trace log when it is open. Runs once, at exit.
     virtual ~Platform();
 
+    // ---- Back-end link (platform_link.cpp) ---------------------------------------------------
+    // Starting the back end is private/link.h; these are the ways out.
+
     // True while the console waits for the back end to return a typed line.
     bool isBlockedForConsoleIO();
 
@@ -23,6 +26,8 @@ public:
     // the back-end process with SIGTERM. With no back end, or one that has
     // already gone, it only ends the process.
     [[noreturn]] void exitGraphics();
+
+    // ---- Files and paths (platform_files.cpp) ------------------------------------------------
 
     // The name with a leading "~" or "~user" replaced by the home directory
     // and every backslash turned into a slash. Raises
@@ -34,28 +39,6 @@ public:
 
     // Always ":".
     std::string getSearchPathSeparator();
-
-    // Console settings; each sends one command and reads no reply. Once the
-    // back end has gone, the command is lost instead of raising.
-    void clearConsole();
-    void setConsoleFont(const std::string& font);
-    void setConsoleLocation(int x, int y);
-    void setConsoleSize(double width, double height);
-
-    // Flush the standard output, then hand out the oldest queued event.
-    // getNextEvent asks the back end once when none is queued and gives an
-    // event that is not valid when none came; waitForEvent asks until one
-    // has come. The mask goes to the back end only.
-    GEvent getNextEvent(int mask);
-    GEvent waitForEvent(int mask);
-
-    // The system's message for the current errno.
-    std::string os_getLastError();
-
-    // Tell the back end to close the window, and to delete it; the second
-    // also forgets the window's id, so later events find no window.
-    void close(const GWindow& gw);
-    void deleteGWindow(const GWindow& gw);
 
     // File-system queries and changes. The names are used exactly as given:
     // nothing here expands a leading "~".
@@ -102,6 +85,38 @@ public:
     // "Java backend: " and the back end's text when it answers with an error.
     std::string openFileDialog(std::string title, std::string mode, std::string path,
                                std::string filter);
+
+    // ---- Console and events (platform_console.cpp) -------------------------------------------
+
+    // Console settings; each sends one command and reads no reply. Once the
+    // back end has gone, the command is lost instead of raising.
+    void clearConsole();
+    void setConsoleFont(const std::string& font);
+    void setConsoleLocation(int x, int y);
+    void setConsoleSize(double width, double height);
+
+    // Flush the standard output, then hand out the oldest queued event.
+    // getNextEvent asks the back end once when none is queued and gives an
+    // event that is not valid when none came; waitForEvent asks until one
+    // has come. The mask goes to the back end only.
+    GEvent getNextEvent(int mask);
+    GEvent waitForEvent(int mask);
+
+    // The system's message for the current errno.
+    std::string os_getLastError();
+
+    // ---- Shapes, labels, images and compounds (platform_objects.cpp) -------------------------
+
+    // ---- Windows, timers and sounds (platform_windows.cpp) -----------------------------------
+
+    // Tell the back end to close the window, and to delete it; the second
+    // also forgets the window's id, so later events find no window.
+    void close(const GWindow& gw);
+    void deleteGWindow(const GWindow& gw);
+
+    // ---- Interactors (platform_interactors.cpp) ----------------------------------------------
+
+    // ---- Buffered images, option-pane dialogs and text areas (platform_dialogs.cpp) ----------
 };
 
 // The single Platform object, created on the first call.

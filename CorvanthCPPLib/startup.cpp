@@ -10,8 +10,10 @@
 #include "error.h"
 #include "exceptions.h"
 #include "filelib.h"
-#include "private/backend.h"
+#include "private/consoledefaults.h"
 #include "private/consolestreambuf.h"
+#include "private/link.h"
+#include "private/options.h"
 
 int _mainFlags = 0;
 std::streambuf* savein = nullptr;

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "oracle.h"
-#include "private/backend.h"
+#include "private/options.h"
 
 namespace {
 

@@ -32,7 +32,7 @@
 #include "oracle.h"
 #include "private/commandline.h"
 #include "private/idtables.h"
-#include "private/linkseam.h"
+#include "private/link.h"
 #include "private/replies.h"
 #include "tokenscanner.h"
 

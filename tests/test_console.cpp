@@ -9,7 +9,7 @@
 
 #include "console.h"
 #include "exceptions.h"
-#include "private/backend.h"
+#include "private/consoledefaults.h"
 #include "support/linkpipes.h"
 #include "support/standin.h"
 

@@ -9,7 +9,7 @@
 #include "console.h"
 #include "error.h"
 #include "private/consolestreambuf.h"
-#include "private/linkseam.h"
+#include "private/link.h"
 #include "private/replies.h"
 #include "support/linkpipes.h"
 

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "private/backend.h"
+#include "private/options.h"
 
 using namespace std::string_literals;
 

@@ -29,8 +29,7 @@
 
 #include "error.h"
 #include "platform.h"
-#include "private/backend.h"
-#include "private/linkseam.h"
+#include "private/link.h"
 #include "support/error_message.h"
 #include "support/subprocess.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <locale>
 
-#include "private/linkseam.h"
+#include "private/link.h"
 #include "strlib.h"
 
 std::string idText(const void* pointer) {

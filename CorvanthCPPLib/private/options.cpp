@@ -2,7 +2,7 @@
 #include <fstream>
 
 #include "hashmap.h"
-#include "private/backend.h"
+#include "private/options.h"
 
 // From option name to value, filled once at start-up.
 static HashMap<std::string, std::string> optionTable;

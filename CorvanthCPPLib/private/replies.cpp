@@ -1,7 +1,7 @@
 #include "private/replies.h"
 
 #include "error.h"
-#include "private/linkseam.h"
+#include "private/link.h"
 #include "private/eventparser.h"
 #include "strlib.h"
 #include "tokenscanner.h"

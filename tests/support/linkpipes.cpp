@@ -5,7 +5,7 @@
 
 #include <stdexcept>
 
-#include "private/linkseam.h"
+#include "private/link.h"
 
 LinkPipes::LinkPipes() {
     if (pipe(toLibrary) != 0 || pipe(fromLibrary) != 0) throw std::runtime_error("pipe failed");

@@ -1,19 +1,33 @@
-// The back-end link's line transport, opened up for the platform unit's own
-// reply and console code and for tests. putPipe and getPipe are the only
-// way lines cross the link. connectLink lets a test put descriptors of its
-// own choosing in place of a started back end, so that it can feed reply
-// lines byte for byte and read back the command lines sent. Programs do not
-// include this header.
+// The link to the back-end process: starting it, and the line transport that
+// every command and reply crosses. putPipe and getPipe are the only way lines
+// cross the link. connectLink is the test seam: it lets a test put
+// descriptors of its own choosing in place of a started back end, so that it
+// can feed reply lines byte for byte and read back the command lines sent.
+// Programs do not include this header.
 //
 // A back end found gone, by a read or a write, takes the console window with
 // it: from then on the standard error stream writes to the process's own
 // standard error again, so that the user still sees why the program stops.
-#ifndef CORVANTH_PRIVATE_LINKSEAM_H
-#define CORVANTH_PRIVATE_LINKSEAM_H
+#ifndef CORVANTH_PRIVATE_LINK_H
+#define CORVANTH_PRIVATE_LINK_H
 
 #include <sys/types.h>
 
 #include <string>
+
+// Sets the program's name, which the back end shows for its windows.
+void setProgramName(std::string name);
+
+// Starts the back-end process (java -jar vrk.jar, found on the search path)
+// and connects the two pipes to it; JBETRACE beginning with "t" or "T" turns
+// tracing on. Raises "initPipe: Could not create a pipe to the back end: "
+// or "initPipe: Could not start the back end: " with the system's reason.
+// When the launcher can't be run, the child says "Could not exec vrk.jar"
+// on the standard error stream and ends; the first read then raises.
+void initPipe();
+
+// Closes the trace log when it is open; a line logged afterwards is dropped.
+void closeTraceLog();
 
 // Writes line and one "\n" to the back end, and logs "-> " and the line when
 // tracing is on. The line is sent unchanged; it must hold no line end.
