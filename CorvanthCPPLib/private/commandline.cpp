@@ -1,6 +1,7 @@
 #include "private/commandline.h"
 
 #include <cmath>
+#include <climits>
 #include <cstdint>
 #include <locale>
 
@@ -62,6 +63,39 @@ CommandLine& CommandLine::boolean(bool value) {
 CommandLine& CommandLine::text(const std::string& value) {
     separate();
     writeQuotedString(line, value, true);
+    return *this;
+}
+
+CommandLine& CommandLine::truncated(double value) {
+    separate();
+    if (std::isnan(value)) {
+        line << 0;
+    } else if (value <= static_cast<double>(INT_MIN)) {
+        line << INT_MIN;
+    } else if (value >= static_cast<double>(INT_MAX)) {
+        line << INT_MAX;
+    } else {
+        line << static_cast<int>(value);
+    }
+    return *this;
+}
+
+CommandLine& CommandLine::textList(const Vector<std::string>& values) {
+    separate();
+    line << '{';
+    for (int i = 0; i < values.size(); i++) {
+        if (i > 0) line << ", ";
+        writeQuotedString(line, values[i], true);
+    }
+    line << '}';
+    return *this;
+}
+
+CommandLine& CommandLine::parent(const GWindowData* window) {
+    separate();
+    line << '"';
+    if (window != nullptr) line << idText(window);
+    line << '"';
     return *this;
 }
 

@@ -8,6 +8,10 @@
 #include <sstream>
 #include <string>
 
+#include "vector.h"
+
+struct GWindowData;
+
 // The id that names an object to the back end and keys the id tables: "0x"
 // and the address in lower-case hexadecimal, "0x0" for a null pointer.
 std::string idText(const void* pointer);
@@ -35,6 +39,15 @@ public:
     CommandLine& boolean(bool value);
     // A string in the quoted-string format, quotes always written.
     CommandLine& text(const std::string& value);
+    // A double with its fraction dropped toward zero, written as an int.
+    // Values beyond the int range are held at its ends; not-a-number is 0.
+    CommandLine& truncated(double value);
+    // The texts between braces, separated by a comma and a blank: "{}"
+    // for none.
+    CommandLine& textList(const Vector<std::string>& values);
+    // A dialog's parent window: its record's id between double quotes, or
+    // two double quotes alone for none.
+    CommandLine& parent(const GWindowData* window);
 
     // The next operand follows a bare comma instead of a comma and a blank,
     // as the console's print command wants.

@@ -19,21 +19,21 @@ void Interactors::create(const std::string& id, Control control) {
 }
 
 void Interactors::createButton(const std::string& id, const std::string& caption) {
-    Control button{Kind::BUTTON};
+    Control button(Kind::BUTTON);
     button.caption = caption;
     button.actionCommand = caption;
     create(id, button);
 }
 
 void Interactors::createCheckBox(const std::string& id, const std::string& caption) {
-    Control checkBox{Kind::CHECK_BOX};
+    Control checkBox(Kind::CHECK_BOX);
     checkBox.caption = caption;
     checkBox.actionCommand = caption;
     create(id, checkBox);
 }
 
 void Interactors::createSlider(const std::string& id, int min, int max, int value) {
-    Control slider{Kind::SLIDER};
+    Control slider(Kind::SLIDER);
     slider.min = min;
     slider.max = std::max(min, max);
     slider.value = std::clamp(value, slider.min, slider.max);
@@ -41,17 +41,17 @@ void Interactors::createSlider(const std::string& id, int min, int max, int valu
 }
 
 void Interactors::createTextField(const std::string& id, int columns) {
-    Control field{Kind::TEXT_FIELD};
+    Control field(Kind::TEXT_FIELD);
     field.columns = std::max(columns, 0);
     create(id, field);
 }
 
 void Interactors::createChooser(const std::string& id) {
-    create(id, Control{Kind::CHOOSER});
+    create(id, Control(Kind::CHOOSER));
 }
 
 void Interactors::createTextArea(const std::string& id, double width, double height) {
-    Control area{Kind::TEXT_AREA};
+    Control area(Kind::TEXT_AREA);
     area.width = width;
     area.height = height;
     create(id, area);

@@ -75,6 +75,8 @@ private:
     enum class Kind { BUTTON, CHECK_BOX, SLIDER, TEXT_FIELD, CHOOSER, TEXT_AREA };
 
     struct Control {
+        explicit Control(Kind kind = Kind::BUTTON) : kind(kind) {}
+
         Kind kind;
         std::string caption;
         std::string actionCommand;

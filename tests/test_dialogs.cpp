@@ -1,0 +1,186 @@
+// Buffered-image, option-pane dialog and text-area commands over the link's
+// test seam: the lines they send and the replies they read.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "gwindow.h"
+#include "platform.h"
+#include "private/commandline.h"
+#include "private/eventparser.h"
+#include "private/idtables.h"
+#include "private/replies.h"
+#include "support/error_message.h"
+#include "support/linkpipes.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class DialogCommands : public ::testing::Test {
+protected:
+    void TearDown() override {
+        for (GObject* gobj : {object(0), object(1)}) sourceTable.remove(idText(gobj));
+        while (!eventQueue.isEmpty()) eventQueue.dequeue();
+    }
+    GObject* object(int i) { return reinterpret_cast<GObject*>(&storage[i]); }
+    std::string quotedId(int i) { return "\"" + idText(object(i)) + "\""; }
+
+    // Replaces each @ by the next of the ids given.
+    static std::string withIds(std::string line, const std::vector<std::string>& ids) {
+        for (const std::string& id : ids) line.replace(line.find('@'), 1, id);
+        return line;
+    }
+
+    Platform* pp = getPlatform();
+    LinkPipes link;
+    long storage[2] = {0, 0};
+    GWindowData windowRecord;
+};
+
+Vector<std::string> options(const std::vector<std::string>& texts) {
+    Vector<std::string> list;
+    for (const std::string& text : texts) list.add(text);
+    return list;
+}
+
+struct LineCase {
+    std::function<void()> send;
+    std::string line;  // @ for the object's quoted id, then the other's or the window's
+};
+
+TEST_F(DialogCommands, BufferedImageLines) {
+    GObject* o = object(0);
+    GObject* other = object(1);
+    const LineCase cases[] = {
+        {[&] { pp->gbufferedimage_constructor(o, 0.0, 0.0, 200.9, 100.2, 16777215); },
+         "GBufferedImage.create(@, 0, 0, 200, 100, 16777215)"},
+        {[&] { pp->gbufferedimage_fill(o, -16777216); }, "GBufferedImage.fill(@, -16777216)"},
+        {[&] { pp->gbufferedimage_fillRegion(o, 1.5, -2.5, 3.99, -0.5, 255); },
+         "GBufferedImage.fillRegion(@, 1, -2, 3, 0, 255)"},
+        {[&] { pp->gbufferedimage_resize(o, 10.7, 20.2, true); }, "GBufferedImage.resize(@, 10, 20, true)"},
+        {[&] { pp->gbufferedimage_resize(o, 1, 2, false); }, "GBufferedImage.resize(@, 1, 2, false)"},
+        {[&] { pp->gbufferedimage_setRGB(o, 2.9, -2.9, -1); }, "GBufferedImage.setRGB(@, 2, -2, -1)"},
+        // Beyond the int range a value is held at its ends; not-a-number is 0.
+        {[&] { pp->gbufferedimage_setRGB(o, 1e10, -1e10, 0); },
+         "GBufferedImage.setRGB(@, 2147483647, -2147483648, 0)"},
+        {[&] { pp->gbufferedimage_setRGB(o, std::nan(""), INFINITY, 0); },
+         "GBufferedImage.setRGB(@, 0, 2147483647, 0)"},
+    };
+    for (const LineCase& c : cases) {
+        c.send();
+        EXPECT_EQ(link.sent(), Lines{withIds(c.line, {quotedId(0)})});
+    }
+
+    link.reply("result:GDimension(2, 3)\n");
+    EXPECT_EQ(pp->gbufferedimage_scale(o, other, 2, 3), "GDimension(2, 3)");
+    EXPECT_EQ(link.sent(), Lines{withIds("GBufferedImage.scale(@, @, 2, 3)", {quotedId(0), quotedId(1)})});
+    link.reply("result: loaded \n");
+    EXPECT_EQ(pp->gbufferedimage_load(o, "pic \"1\".ppm"), " loaded ");
+    EXPECT_EQ(link.sent(), Lines{withIds("GBufferedImage.load(@, \"pic \\0421\\042.ppm\")", {quotedId(0)})});
+}
+
+TEST_F(DialogCommands, SaveWantsOk) {
+    link.reply("result:ok\n");
+    pp->gbufferedimage_save(object(0), "out.ppm");
+    EXPECT_EQ(link.sent(), Lines{withIds("GBufferedImage.save(@, \"out.ppm\")", {quotedId(0)})});
+    link.reply("result:save: can't write out.ppm\nresult:\n");
+    EXPECT_EQ(errorMessageOf([&] { pp->gbufferedimage_save(object(0), "out.ppm"); }),
+              "save: can't write out.ppm");
+    EXPECT_EQ(errorMessageOf([&] { pp->gbufferedimage_save(object(0), "out.ppm"); }), "");
+}
+
+// As the interactors do, the image is an action source before its line
+// goes out.
+TEST_F(DialogCommands, TheImageIsAnActionSourceBeforeItsLineGoesOut) {
+    link.closeCommands();
+    EXPECT_EQ(errorMessageOf([&] { pp->gbufferedimage_constructor(object(0), 0, 0, 1, 1, 0); }),
+              "putPipe: The back end has closed the link");
+    GActionEvent event(parseEvent("actionPerformed(" + quotedId(0) + ", \"x\", 1)"));
+    EXPECT_EQ(event.getSource(), object(0));
+    // Nothing else of these families touches the table.
+    EXPECT_EQ(errorMessageOf([&] { pp->gtextarea_create(object(1), 1, 1); }),
+              "putPipe: The back end has closed the link");
+    EXPECT_EQ(sourceTable.get(idText(object(1))), nullptr);
+}
+
+TEST_F(DialogCommands, TextAreaLines) {
+    GObject* o = object(0);
+    const LineCase cases[] = {
+        {[&] { pp->gtextarea_create(o, 300, 150.25); }, "GTextArea.create(@, 300, 150.25)"},
+        {[&] { pp->gtextarea_setText(o, "a\tb\n"); }, "GTextArea.setText(@, \"a\\tb\\n\")"},
+        {[&] { pp->gtextarea_setFont(o, "Monospaced-12"); }, "GTextArea.setFont(@, \"Monospaced-12\")"},
+        {[&] { pp->gtextarea_setEditable(o, false); }, "GTextArea.setEditable(@, false)"},
+        {[&] { pp->gtextarea_setBackgroundColor(o, "#FFEE00"); },
+         "GTextArea.setBackgroundColor(@, \"#FFEE00\")"},
+    };
+    for (const LineCase& c : cases) {
+        c.send();
+        EXPECT_EQ(link.sent(), Lines{withIds(c.line, {quotedId(0)})});
+    }
+    link.reply("result:first\\nsecond\n");
+    EXPECT_EQ(pp->gtextarea_getText(o), "first\\nsecond");
+    EXPECT_EQ(link.sent(), Lines{withIds("GTextArea.getText(@)", {quotedId(0)})});
+}
+
+TEST_F(DialogCommands, DialogLinesUseBareCommasAndAnEmptyParent) {
+    GWindow window(&windowRecord);
+    GWindow sameWindow(&windowRecord);
+    std::string windowId = "\"" + idText(&windowRecord) + "\"";
+    struct DialogCase {
+        std::function<void()> show;
+        std::string line;  // @ for the window's quoted id
+    };
+    const DialogCase cases[] = {
+        {[&] { pp->goptionpane_showConfirmDialog("Continue?", "Question", 0, nullptr); },
+         "GOptionPane.showConfirmDialog(\"Continue?\",\"Question\",0,\"\")"},
+        {[&] { pp->goptionpane_showConfirmDialog("", "", -1, &window); },
+         "GOptionPane.showConfirmDialog(\"\",\"\",-1,@)"},
+        {[&] { pp->goptionpane_showInputDialog("Name?", "Ask", &sameWindow); },
+         "GOptionPane.showInputDialog(\"Name?\",\"Ask\",@)"},
+        {[&] { pp->goptionpane_showMessageDialog("Say \"hi\"\nnow", "T", 2, nullptr); },
+         "GOptionPane.showMessageDialog(\"Say \\042hi\\042\\nnow\",\"T\",2,\"\")"},
+        {[&] { pp->goptionpane_showOptionDialog("Pick", "Menu", options({"a", "b"}), "a", &window); },
+         "GOptionPane.showOptionDialog(\"Pick\",\"Menu\",{\"a\", \"b\"},\"a\",@)"},
+        {[&] { pp->goptionpane_showOptionDialog("Pick", "Menu", options({"only"}), "", nullptr); },
+         "GOptionPane.showOptionDialog(\"Pick\",\"Menu\",{\"only\"},\"\",\"\")"},
+        {[&] { pp->goptionpane_showOptionDialog("Pick", "Menu", options({}), "x", nullptr); },
+         "GOptionPane.showOptionDialog(\"Pick\",\"Menu\",{},\"x\",\"\")"},
+    };
+    for (const DialogCase& c : cases) {
+        link.reply("result:0\n");
+        c.show();
+        std::string expected = c.line;
+        if (expected.find('@') != std::string::npos) expected = withIds(expected, {windowId});
+        EXPECT_EQ(link.sent(), Lines{expected});
+    }
+}
+
+TEST_F(DialogCommands, DialogReplies) {
+    link.reply("result:-1\nresult:yes\nresult:2\nresult:\n");
+    EXPECT_EQ(pp->goptionpane_showConfirmDialog("Continue?", "Question", 0, nullptr), -1);
+    EXPECT_EQ(errorMessageOf([&] { pp->goptionpane_showConfirmDialog("Continue?", "Question", 0, nullptr); }),
+              "stringToInteger: Illegal integer format (yes)");
+    EXPECT_EQ(pp->goptionpane_showOptionDialog("Pick", "Menu", options({"a", "b", "c"}), "a", nullptr), 2);
+    EXPECT_EQ(errorMessageOf([&] { pp->goptionpane_showOptionDialog("Pick", "Menu", options({}), "", nullptr); }),
+              "stringToInteger: Illegal integer format ()");
+
+    link.reply("result:___jbe___ack___\nresult: Ada \n");
+    EXPECT_EQ(pp->goptionpane_showInputDialog("Name?", "Ask", nullptr), " Ada ");
+
+    // The message dialog reads on to its reply, queueing what comes first,
+    // and leaves the next reply for the next command.
+    link.reply("event:actionPerformed(\"0x1\", \"x\", 1)\nresult:\nresult:after\n");
+    pp->goptionpane_showMessageDialog("Done", "T", 1, nullptr);
+    EXPECT_FALSE(eventQueue.isEmpty());
+    EXPECT_EQ(pp->goptionpane_showInputDialog("Next?", "", nullptr), "after");
+
+    link.reply("error:Headless\n");
+    EXPECT_EQ(errorMessageOf([&] { pp->goptionpane_showMessageDialog("m", "t", 0, nullptr); }),
+              "Java backend: Headless");
+}
+
+}  // namespace
