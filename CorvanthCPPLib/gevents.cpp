@@ -77,8 +77,8 @@ GEvent::GEvent()
       keyCode(0),
       timerData(nullptr) {}
 
-GEvent::GEvent(int eventClass, EventType type) : GEvent() {
-    this->eventClass = eventClass;
+GEvent::GEvent(int classBit, EventType type) : GEvent() {
+    eventClass = classBit;
     eventType = type;
     valid = true;
 }
@@ -129,8 +129,8 @@ void GEvent::setTimerData(GTimerData* data) {
     timerData = data;
 }
 
-bool GEvent::convertible(const GEvent& e, int eventClass) {
-    return e.valid && e.eventClass == eventClass;
+bool GEvent::convertible(const GEvent& e, int classBit) {
+    return e.valid && e.eventClass == classBit;
 }
 
 void GEvent::copyHeader(const GEvent& e) {
@@ -165,8 +165,8 @@ void GEvent::setEventTime(double time) {
     eventTime = time;
 }
 
-void GEvent::setModifiers(int modifiers) {
-    this->modifiers = modifiers;
+void GEvent::setModifiers(int newModifiers) {
+    modifiers = newModifiers;
 }
 
 std::string GEvent::toString() const {
@@ -211,10 +211,10 @@ GActionEvent::GActionEvent(GEvent e) {
     actionCommand = e.actionCommand;
 }
 
-GActionEvent::GActionEvent(EventType type, GObject* source, std::string actionCommand)
+GActionEvent::GActionEvent(EventType type, GObject* eventSource, std::string command)
     : GEvent(ACTION_EVENT, type) {
-    this->source = source;
-    this->actionCommand = std::move(actionCommand);
+    source = eventSource;
+    actionCommand = std::move(command);
 }
 
 GObject* GActionEvent::getSource() const {
@@ -241,11 +241,11 @@ GMouseEvent::GMouseEvent(GEvent e) {
     y = e.y;
 }
 
-GMouseEvent::GMouseEvent(EventType type, const GWindow& gw, double x, double y)
+GMouseEvent::GMouseEvent(EventType type, const GWindow& gw, double mouseX, double mouseY)
     : GEvent(MOUSE_EVENT, type) {
     windowData = gw.windowData;
-    this->x = x;
-    this->y = y;
+    x = mouseX;
+    y = mouseY;
 }
 
 GWindow GMouseEvent::getGWindow() const {
@@ -281,11 +281,11 @@ GKeyEvent::GKeyEvent(GEvent e) {
 
 GKeyEvent::GKeyEvent() = default;
 
-GKeyEvent::GKeyEvent(EventType type, const GWindow& gw, int keyChar, int keyCode)
+GKeyEvent::GKeyEvent(EventType type, const GWindow& gw, int typedChar, int code)
     : GEvent(KEY_EVENT, type) {
     windowData = gw.windowData;
-    this->keyChar = keyChar;
-    this->keyCode = keyCode;
+    keyChar = typedChar;
+    keyCode = code;
 }
 
 GWindow GKeyEvent::getGWindow() const {

@@ -13,7 +13,7 @@ class GPoint {
 public:
     // The origin (0, 0).
     GPoint() = default;
-    GPoint(double x, double y) : x(x), y(y) {}
+    GPoint(double xValue, double yValue) : x(xValue), y(yValue) {}
 
     double getX() const { return x; }
     double getY() const { return y; }
@@ -30,7 +30,7 @@ class GDimension {
 public:
     // The size 0 by 0.
     GDimension() = default;
-    GDimension(double width, double height) : width(width), height(height) {}
+    GDimension(double widthValue, double heightValue) : width(widthValue), height(heightValue) {}
 
     double getWidth() const { return width; }
     double getHeight() const { return height; }
@@ -48,8 +48,8 @@ public:
     // The rectangle with all four fields 0.
     GRectangle() = default;
     // (x, y) is the top-left corner.
-    GRectangle(double x, double y, double width, double height)
-        : x(x), y(y), width(width), height(height) {}
+    GRectangle(double xValue, double yValue, double widthValue, double heightValue)
+        : x(xValue), y(yValue), width(widthValue), height(heightValue) {}
 
     double getX() const { return x; }
     double getY() const { return y; }

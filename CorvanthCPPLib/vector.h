@@ -17,7 +17,7 @@ class Vector {
 public:
     class iterator {
     public:
-        iterator(const Vector* owner, int index) : owner(owner), index(index) {}
+        iterator(const Vector* vector, int position) : owner(vector), index(position) {}
         // No range check: a range loop never steps outside 0 .. size() - 1.
         ValueType& operator*() const { return owner->elements[index]; }
         iterator& operator++() {

@@ -51,26 +51,27 @@ protected:
 TEST_F(ConsoleBuffers, OutputGoesOutSplitAtLineEnds) {
     struct Case {
         const char* name;
-        void (*write)(std::ostream& out, std::ostream& err);
+        void (*write)(std::ostream& output, std::ostream& errors);
         Lines sent;
     };
     const Case cases[] = {
-        {"a, line end, b", [](std::ostream& out, std::ostream&) { out << "a\nb" << std::flush; },
+        {"a, line end, b", [](std::ostream& output, std::ostream&) { output << "a\nb" << std::flush; },
          {print("a"), PRINTLN, print("b")}},
-        {"endl alone", [](std::ostream& out, std::ostream&) { out << std::endl; }, {print(""), PRINTLN}},
-        {"two line ends", [](std::ostream& out, std::ostream&) { out << "\n\n" << std::flush; },
+        {"endl alone", [](std::ostream& output, std::ostream&) { output << std::endl; },
+         {print(""), PRINTLN}},
+        {"two line ends", [](std::ostream& output, std::ostream&) { output << "\n\n" << std::flush; },
          {print(""), PRINTLN, print(""), PRINTLN}},
-        {"nothing waiting", [](std::ostream& out, std::ostream&) { out << std::flush; }, {}},
+        {"nothing waiting", [](std::ostream& output, std::ostream&) { output << std::flush; }, {}},
         {"error stream, one character each",
-         [](std::ostream&, std::ostream& err) { err << "ab"; }, {print("a", true), print("b", true)}},
-        {"error stream line end", [](std::ostream&, std::ostream& err) { err << "\n"; },
+         [](std::ostream&, std::ostream& errors) { errors << "ab"; }, {print("a", true), print("b", true)}},
+        {"error stream line end", [](std::ostream&, std::ostream& errors) { errors << "\n"; },
          {print("", true), PRINTLN}},
         {"output waits for the error stream",
-         [](std::ostream& out, std::ostream& err) { out << "x"; err << "y"; },
+         [](std::ostream& output, std::ostream& errors) { output << "x"; errors << "y"; },
          {print("x"), print("y", true)}},
-        {"final backslash", [](std::ostream& out, std::ostream&) { out << "a\\" << std::flush; },
+        {"final backslash", [](std::ostream& output, std::ostream&) { output << "a\\" << std::flush; },
          {print("a\\\\ ")}},
-        {"escaped bytes", [](std::ostream& out, std::ostream&) { out << "\"\t\xE9" << std::flush; },
+        {"escaped bytes", [](std::ostream& output, std::ostream&) { output << "\"\t\xE9" << std::flush; },
          {print("\\042\\t\\351")}},
     };
     for (const Case& c : cases) {

@@ -29,7 +29,7 @@ namespace {
 // Sets or unsets an environment variable for the life of the object.
 class ScopedEnv {
 public:
-    ScopedEnv(const char* name, const char* value) : name(name) {
+    ScopedEnv(const char* variable, const char* value) : name(variable) {
         if (const char* old = std::getenv(name)) saved = old, wasSet = true;
         if (value == nullptr) {
             unsetenv(name);

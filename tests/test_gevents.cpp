@@ -184,7 +184,8 @@ TEST(GEvents, TimerEventsHoldTheirRecord) {
         EXPECT_EQ(record->refCount, 3);
         GEvent other;
         other = copy;
-        other = other;
+        GEvent& sameEvent = other;
+        other = sameEvent;
         EXPECT_EQ(record->refCount, 4);
         other = GEvent();
         EXPECT_EQ(record->refCount, 3);

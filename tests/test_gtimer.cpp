@@ -36,7 +36,8 @@ TEST(GTimer, AssignmentMovesOneHold) {
     {
         GTimer onA(a);
         GTimer onB(b);
-        onA = onA;
+        GTimer& sameTimer = onA;
+        onA = sameTimer;
         EXPECT_EQ(a->refCount, 2);
         onA = onB;
         EXPECT_EQ(a->refCount, 1);

@@ -140,7 +140,7 @@ const ScanCase kScanCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(TokenScanner, Scanning, ::testing::ValuesIn(kScanCases),
-                         [](const ::testing::TestParamInfo<ScanCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<ScanCase>& param) { return param.param.name; });
 
 TEST(TokenScannerErrors, UnterminatedStrings) {
     const std::string texts[] = {"'abc", "\"abc", "x \"", "\"ends in escape\\\"", "\"a\\\\\\\""};

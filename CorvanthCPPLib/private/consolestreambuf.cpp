@@ -19,7 +19,7 @@ std::streambuf* realErrorBuffer = nullptr;
 // Clears the flag when the read ends, whether it returns or raises.
 class BlockedScope {
 public:
-    explicit BlockedScope(bool& flag) : flag(flag) { flag = true; }
+    explicit BlockedScope(bool& blockedFlag) : flag(blockedFlag) { flag = true; }
     ~BlockedScope() { flag = false; }
     BlockedScope(const BlockedScope&) = delete;
     BlockedScope& operator=(const BlockedScope&) = delete;
@@ -96,8 +96,8 @@ bool ConsoleStreambuf::isBlocked() const {
     return blocked;
 }
 
-ForwardingStreambuf::ForwardingStreambuf(ConsoleStreambuf& target, bool isStderr)
-    : target(target), isStderr(isStderr) {}
+ForwardingStreambuf::ForwardingStreambuf(ConsoleStreambuf& console, bool forStderr)
+    : target(console), isStderr(forStderr) {}
 
 int ForwardingStreambuf::sync() {
     return syncOrFail(target, isStderr);
