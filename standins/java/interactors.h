@@ -75,7 +75,7 @@ private:
     enum class Kind { BUTTON, CHECK_BOX, SLIDER, TEXT_FIELD, CHOOSER, TEXT_AREA };
 
     struct Control {
-        explicit Control(Kind kind = Kind::BUTTON) : kind(kind) {}
+        explicit Control(Kind of = Kind::BUTTON) : kind(of) {}
 
         Kind kind;
         std::string caption;
