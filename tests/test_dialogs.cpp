@@ -2,7 +2,11 @@
 // test seam: the lines they send and the replies they read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,6 +19,7 @@
 #include "private/replies.h"
 #include "support/error_message.h"
 #include "support/linkpipes.h"
+#include "support/standin.h"
 
 namespace {
 
@@ -181,6 +186,129 @@ TEST_F(DialogCommands, DialogReplies) {
     link.reply("error:Headless\n");
     EXPECT_EQ(errorMessageOf([&] { pp->goptionpane_showMessageDialog("m", "t", 0, nullptr); }),
               "Java backend: Headless");
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> consoleLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string::size_type start = 0;
+    for (std::string::size_type end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    if (start < text.size()) lines.push_back(text.substr(start));
+    return lines;
+}
+
+// The working directory as the program finds it.
+std::string realFolder(const StandInSession& session) {
+    char* real = realpath(session.folder().c_str(), nullptr);
+    std::string folder = real;
+    std::free(real);
+    return folder;
+}
+
+TEST(DialogsEndToEnd, DialogsAskThePersonAtTheConsole) {
+    StandInSession session;
+    session.setTimeout(20);
+    BackEndRun run = session.run({CONTROLS_PROBE_PATH, "dialogs"},
+                                 "maybe\nY\n___jbe___ack___\nAda Lovelace\n\n7\nblue\n/tmp/x.txt\n");
+    EXPECT_EQ(run.process.exitCode, 0) << run.process.err;
+    EXPECT_EQ(consoleLines(run.console), (Lines{
+                                             "[Question] Continue?",
+                                             "yes or no? maybe",
+                                             "yes or no? Y",
+                                             "confirm 0",
+                                             "[Ask] Name?",
+                                             "> ___jbe___ack___",
+                                             "That text can't be sent; type another.",
+                                             "> Ada Lovelace",
+                                             "input [Ada Lovelace]",
+                                             "[Note] Saved.",
+                                             "Press Enter to go on. ",
+                                             "message done",
+                                             "[Menu] Pick",
+                                             "  1. red",
+                                             "  2. green",
+                                             "  3. blue",
+                                             "Choose 1 to 3 (Enter for green): 7",
+                                             "Choose 1 to 3 (Enter for green): blue",
+                                             "option 2",
+                                             "[Pick one] File to open, from " + realFolder(session) + "/ (*.txt)",
+                                             "Path: /tmp/x.txt",
+                                             "file [/tmp/x.txt]",
+                                         }));
+}
+
+TEST(DialogsEndToEnd, WithNothingMoreTypedEachDialogIsClosed) {
+    StandInSession session;
+    session.setTimeout(20);
+    BackEndRun run = session.run({CONTROLS_PROBE_PATH, "dialogs"}, "");
+    EXPECT_EQ(run.process.exitCode, 0) << run.process.err;
+    EXPECT_EQ(consoleLines(run.console), (Lines{
+                                             "[Question] Continue?",
+                                             "yes or no? ",
+                                             "confirm -1",
+                                             "[Ask] Name?",
+                                             "> ",
+                                             "input []",
+                                             "[Note] Saved.",
+                                             "Press Enter to go on. ",
+                                             "message done",
+                                             "[Menu] Pick",
+                                             "  1. red",
+                                             "  2. green",
+                                             "  3. blue",
+                                             "Choose 1 to 3 (Enter for green): ",
+                                             "option -1",
+                                             "[Pick one] File to open, from " + realFolder(session) + "/ (*.txt)",
+                                             "Path: ",
+                                             "file []",
+                                         }));
+}
+
+TEST(DialogsEndToEnd, AScriptAnswersInPlaceOfThePerson) {
+    StandInSession session;
+    session.setTimeout(20);
+    BackEndRun run = session.run({CONTROLS_PROBE_PATH, "dialogs"}, "",
+                                 "@prefix GOptionPane.showConfirmDialog(\nresult:1\n"
+                                 "@prefix GOptionPane.showInputDialog(\nresult:Grace\n"
+                                 "@prefix GOptionPane.showMessageDialog(\nresult:\n"
+                                 "@prefix GOptionPane.showOptionDialog(\nresult:0\n"
+                                 "@prefix File.openFileDialog(\nresult:/picked\n");
+    EXPECT_EQ(run.process.exitCode, 0) << run.process.err;
+    EXPECT_EQ(consoleLines(run.console),
+              (Lines{"confirm 1", "input [Grace]", "message done", "option 0", "file [/picked]"}));
+    ASSERT_GE(run.commands.size(), 3u);
+    EXPECT_NE(std::find(run.commands.begin(), run.commands.end(),
+                        "GOptionPane.showOptionDialog(\"Pick\",\"Menu\",{\"red\", \"green\", \"blue\"},\"green\",\"\")"),
+              run.commands.end());
+}
+
+TEST(DialogsEndToEnd, BufferedImagesKeepTheirPixelsAndSizes) {
+    StandInSession session;
+    session.setTimeout(20);
+    BackEndRun run = session.run({CONTROLS_PROBE_PATH, "images"}, "");
+    EXPECT_EQ(run.process.exitCode, 0) << run.process.err;
+    EXPECT_EQ(consoleLines(run.console), (Lines{
+                                             "load GDimension(6, 2)",
+                                             "scale GDimension(12, 4)",
+                                             "error save: can't write no/such/folder/x.ppm",
+                                             "error Java backend: load: can't read missing.ppm",
+                                         }));
+    // 4 by 3 white, a red square from (1, 1) on, a blue pixel at (0, 2),
+    // then cut to 6 by 2 keeping what fits: new pixels are white.
+    const std::string W = "\xFF\xFF\xFF", R = std::string("\xFF\0\0", 3), G = std::string("\0\xFF\0", 3);
+    std::ifstream small(session.folder() + "/small.ppm", std::ios::binary);
+    std::string smallBytes((std::istreambuf_iterator<char>(small)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(smallBytes, "P6\n6 2\n255\n" + W + W + W + W + W + W + W + R + R + R + W + W);
+    std::ifstream big(session.folder() + "/big.ppm", std::ios::binary);
+    std::string bigBytes((std::istreambuf_iterator<char>(big)), std::istreambuf_iterator<char>());
+    std::string green;
+    for (int i = 0; i < 48; i++) green += G;
+    EXPECT_EQ(bigBytes, "P6\n12 4\n255\n" + green);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "private/replies.h"
 #include "support/error_message.h"
 #include "support/linkpipes.h"
+#include "support/standin.h"
 
 namespace {
 
@@ -169,6 +170,67 @@ TEST_F(InteractorCommands, AForgottenSourceIsNamedByNoEventAnyMore) {
     pp->getText(object(1));
     forgetSource(object(0));
     EXPECT_EQ(GActionEvent(eventQueue.dequeue()).getSource(), object(1));
+}
+
+}  // namespace
+
+namespace {
+
+// The program's console lines, as the stand-in showed them.
+std::vector<std::string> consoleLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string::size_type start = 0;
+    for (std::string::size_type end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    return lines;
+}
+
+TEST(InteractorsEndToEnd, AScriptedClickNamesTheButtonAndTypedTextReachesTheField) {
+    StandInSession session;
+    session.setTimeout(20);
+    BackEndRun run = session.run({CONTROLS_PROBE_PATH, "click"}, "",
+                                 "@prefix GEvent.waitForEvent(\n@type 1 Ada \"L\"\n@click OK\nresult:___jbe___ack___\n");
+    EXPECT_EQ(run.process.exitCode, 0) << run.process.err;
+    EXPECT_EQ(consoleLines(run.console), (Lines{"command OK", "from the button 1", "text [Ada \"L\"]"}));
+}
+
+TEST(InteractorsEndToEnd, TheStandInAnswersFromEachControlsState) {
+    StandInSession session;
+    session.setTimeout(20);
+    BackEndRun run = session.run({CONTROLS_PROBE_PATH, "state"}, "");
+    EXPECT_EQ(run.process.exitCode, 0) << run.process.err;
+    EXPECT_EQ(consoleLines(run.console), (Lines{
+                                             "selected 0 1",
+                                             "value 50 70 100",
+                                             "text [] [say \"hi\" now]",
+                                             "item [] [Red] [Blue] [Blue]",
+                                             "size 56 24",
+                                             "area [one, \"two\"]",
+                                         }));
+}
+
+TEST(InteractorsEndToEnd, ScriptMistakesEndTheStandInLoudly) {
+    struct Case {
+        const char* name;
+        std::string script;
+        std::string complaint;
+    };
+    const Case cases[] = {
+        {"no such caption", "@prefix GEvent.waitForEvent(\n@click Cancel\n",
+         "java stand-in: script: no button or check box has the caption Cancel; ending"},
+        {"no such field", "@prefix GEvent.waitForEvent(\n@type 2 x\n",
+         "java stand-in: script: there is no text field number 2; ending"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StandInSession session;
+        session.setTimeout(20);
+        BackEndRun run = session.run({CONTROLS_PROBE_PATH, "click"}, "", c.script);
+        EXPECT_NE(run.process.exitCode, 0);
+        EXPECT_NE(run.process.err.find(c.complaint), std::string::npos) << run.process.err;
+        EXPECT_NE(run.process.err.find("getPipe: The back end has closed the link"), std::string::npos);
+    }
 }
 
 }  // namespace

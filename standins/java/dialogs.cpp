@@ -24,7 +24,9 @@ void showHeading(Console& console, const std::string& message, const std::string
 // typed.
 bool ask(Console& console, const std::string& request, std::string& answer) {
     console.print(request, false);
-    return console.readLine(answer);
+    if (console.readLine(answer)) return true;
+    console.println();
+    return false;
 }
 
 // Reads a line that the link can carry as a result: the acknowledgement text

@@ -132,7 +132,10 @@ std::string Interactors::text(const std::string& id) const {
 }
 
 void Interactors::setText(const std::string& id, const std::string& text) {
-    find(id, {Kind::TEXT_FIELD, Kind::TEXT_AREA}).text = text;
+    Control& control = find(id, {Kind::TEXT_FIELD, Kind::TEXT_AREA});
+    control.text = text;
+    // A text field holds one line: its line ends become blanks.
+    if (control.kind == Kind::TEXT_FIELD) std::replace(control.text.begin(), control.text.end(), '\n', ' ');
 }
 
 void Interactors::addItem(const std::string& id, const std::string& item) {

@@ -45,7 +45,7 @@ public:
     int value(const std::string& id) const;
     void setValue(const std::string& id, int value);
 
-    // Text fields and text areas.
+    // Text fields and text areas; a text field turns line ends into blanks.
     std::string text(const std::string& id) const;
     void setText(const std::string& id, const std::string& text);
 

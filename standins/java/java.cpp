@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "console.h"
+#include "controls.h"
 
 namespace {
 
@@ -112,8 +113,6 @@ const UsualAnswer USUAL_ANSWERS[] = {
     {"GWindow.getScreenHeight(", Usual::VALUE, "900"},
     {"GTimer.pause(", Usual::OK, ""},
     {"Sound.create(", Usual::OK, ""},
-    // No user is there to choose a file, so the dialog counts as cancelled.
-    {"File.openFileDialog(", Usual::VALUE, ""},
 };
 
 const UsualAnswer* usualAnswerFor(const std::string& command) {
@@ -144,6 +143,27 @@ Console& console() {
     return window;
 }
 
+Controls& controls() {
+    static Controls desk(console());
+    return desk;
+}
+
+// An interactor, buffered-image, text-area or dialog command: true when the
+// controls have carried it out.
+bool answerOnControls(const std::string& command) {
+    std::string head;
+    std::vector<Operand> operands;
+    if (!splitCommand(command, head, operands)) return false;
+    std::vector<std::string> replies;
+    try {
+        if (!controls().answer(head, operands, replies)) return false;
+    } catch (const CommandFault& fault) {
+        endUnanswered(fault.what(), command);
+    }
+    for (const std::string& reply : replies) send(reply);
+    return true;
+}
+
 void print(const std::string& command) {
     std::string text;
     bool isError = false;
@@ -170,6 +190,7 @@ void getLine() {
 }
 
 void answerAsUsual(const std::string& command) {
+    if (answerOnControls(command)) return;
     const UsualAnswer* answer = usualAnswerFor(command);
     if (answer == nullptr) endUnanswered("unknown command", command);
     switch (answer->kind) {
@@ -200,13 +221,20 @@ void answerAsUsual(const std::string& command) {
     }
 }
 
+// One reply of a rule: bytes to send, or what a user does in a window.
+struct Reply {
+    enum Kind { BYTES, CLICK, TYPE } kind;
+    std::string text;  // the bytes, the caption clicked or the text typed
+    int field;         // for TYPE: 1 for the first text field
+};
+
 // One block of the script: when it fires, the lines it sends and whether
 // the stand-in then ends.
 struct Rule {
     enum Trigger { START, COMMAND, PREFIX } trigger;
     long commandNumber;  // for COMMAND: 1 for the first command line
     std::string prefix;  // for PREFIX
-    std::vector<std::string> replies;  // each with its line end, unless @unended
+    std::vector<Reply> replies;  // bytes with their line end, unless @unended
     bool exits = false;
     int exitStatus = 0;
     bool used = false;
@@ -246,10 +274,19 @@ std::vector<Rule> readScript(const char* path) {
         if (startsWith(line, "@#")) continue;
         if (startsWith(line, "@@") || !startsWith(line, "@")) {
             if (rules.empty()) badScript(lineNumber, "a reply line before the first rule");
-            rules.back().replies.push_back((startsWith(line, "@@") ? line.substr(1) : line) + '\n');
+            rules.back().replies.push_back({Reply::BYTES, (startsWith(line, "@@") ? line.substr(1) : line) + '\n', 0});
         } else if (startsWith(line, "@unended ")) {
             if (rules.empty()) badScript(lineNumber, "@unended before the first rule");
-            rules.back().replies.push_back(line.substr(9));
+            rules.back().replies.push_back({Reply::BYTES, line.substr(9), 0});
+        } else if (startsWith(line, "@click ")) {
+            if (rules.empty()) badScript(lineNumber, "@click before the first rule");
+            rules.back().replies.push_back({Reply::CLICK, line.substr(7), 0});
+        } else if (startsWith(line, "@type ")) {
+            if (rules.empty()) badScript(lineNumber, "@type before the first rule");
+            std::string::size_type blank = line.find(' ', 6);
+            if (blank == std::string::npos) badScript(lineNumber, "@type needs a field number and a text");
+            int field = static_cast<int>(parseNumber(line.substr(6, blank - 6), lineNumber));
+            rules.back().replies.push_back({Reply::TYPE, line.substr(blank + 1), field});
         } else if (line == "@start") {
             rules.push_back(Rule{Rule::START, 0, "", {}});
         } else if (startsWith(line, "@command ")) {
@@ -283,9 +320,26 @@ Rule* ruleFor(std::vector<Rule>& rules, long commandNumber, const std::string& c
     return nullptr;
 }
 
+// A user's action in a window, at the moment the rule plays.
+void act(const Reply& reply) {
+    try {
+        if (reply.kind == Reply::CLICK) sendBytes(controls().click(reply.text) + '\n');
+        if (reply.kind == Reply::TYPE) controls().type(reply.field, reply.text);
+    } catch (const CommandFault& fault) {
+        std::cerr << "java stand-in: script: " << fault.what() << "; ending\n";
+        std::exit(NO_ANSWER);
+    }
+}
+
 void play(Rule& rule) {
     rule.used = true;
-    for (const std::string& reply : rule.replies) sendBytes(reply);
+    for (const Reply& reply : rule.replies) {
+        if (reply.kind == Reply::BYTES) {
+            sendBytes(reply.text);
+        } else {
+            act(reply);
+        }
+    }
     if (rule.exits) std::exit(rule.exitStatus);
 }
 
