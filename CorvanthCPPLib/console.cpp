@@ -5,7 +5,7 @@
 #include "private/consoledefaults.h"
 #include "strlib.h"
 
-static Platform* pp = getPlatform();
+static constexpr PlatformHandle pp{};
 
 static bool consoleExitProgramOnClose = false;
 

@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
-#include <unordered_set>
 #include <utility>
 
 #include "error.h"
 #include "platform.h"
+#include "private/systempath.h"
 
-static Platform* pp = getPlatform();
+static constexpr PlatformHandle pp{};
 
 namespace {
 
@@ -87,7 +87,7 @@ namespace {
 // std::ifstream opens a directory on Linux and fails only at the first read,
 // so a directory is turned away here: it never counts as an opened file.
 bool openForReading(std::ifstream& stream, const std::string& path) {
-    stream.open(path.c_str(), std::ios::in);
+    stream.open(systemPath(path), std::ios::in);
     if (!stream.fail() && pp->isDirectory(path)) {
         stream.close();
         stream.setstate(std::ios::failbit);
@@ -115,7 +115,7 @@ std::string promptUntilOpen(FileStream& stream, std::string prompt, const char* 
 // file may change before it is read.
 std::streamsize sizeHint(const std::string& filename) {
     struct stat info;
-    if (stat(filename.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+    if (stat(systemPath(filename), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
     return info.st_size;
 }
 
@@ -143,7 +143,7 @@ bool openFile(std::ifstream& stream, std::string filename) {
 
 bool openFile(std::ofstream& stream, std::string filename) {
     stream.clear();
-    stream.open(expandPathname(filename).c_str(), std::ios::out);
+    stream.open(systemPath(expandPathname(filename)), std::ios::out);
     return !stream.fail();
 }
 
@@ -231,15 +231,15 @@ namespace {
 
 // Pattern and name bytes compare as signed values on every target, so in a
 // range bytes 128 to 255 order before byte 0.
-int byteAt(const std::string& text, int index) {
+int byteAt(const std::string& text, std::string::size_type index) {
     return static_cast<signed char>(text[index]);
 }
 
 // Tests c against the bracket set that opens at px, leaving px on the
 // closing "]". A member whose second character is "-" with one more
 // character after it is a range, even when that character is the "]".
-bool bracketSetMatches(const std::string& pattern, int& px, int c) {
-    const int plen = static_cast<int>(pattern.size());
+bool bracketSetMatches(const std::string& pattern, std::string::size_type& px, int c) {
+    const std::string::size_type plen = pattern.size();
     px++;
     if (px == plen) error("matchFilenamePattern: missing ]");
     bool inverted = pattern[px] == '^';
@@ -258,45 +258,52 @@ bool bracketSetMatches(const std::string& pattern, int& px, int c) {
     return matched != inverted;
 }
 
-// The (name index, pattern index) pairs after a star whose match has
-// failed. The answer for a pair never changes, and a success or an error
-// ends the whole search, so a failed pair need never be tried again:
-// without this, each further star multiplies the work by the name's length.
-using FailedTails = std::unordered_set<long long>;
-
-// Whether the name from sx matches the pattern from px. A "*" tries the
-// shortest tail first; every other pattern element consumes one character.
-bool recursiveMatch(const std::string& filename, int sx, const std::string& pattern, int px,
-                    FailedTails& failed) {
-    const int slen = static_cast<int>(filename.size());
-    const int plen = static_cast<int>(pattern.size());
-    for (;; sx++, px++) {
-        if (px == plen) return sx == slen;
-        char ch = pattern[px];
-        if (ch == '*') {
-            for (int i = sx; i <= slen; i++) {
-                long long tail = static_cast<long long>(px + 1) * (slen + 1) + i;
-                if (failed.count(tail) != 0) continue;
-                if (recursiveMatch(filename, i, pattern, px + 1, failed)) return true;
-                failed.insert(tail);
-            }
-            return false;
-        }
-        if (sx == slen) return false;
-        int c = byteAt(filename, sx);
-        if (ch == '[') {
-            if (!bracketSetMatches(pattern, px, c)) return false;
-        } else if (ch != '?' && byteAt(pattern, px) != c) {
-            return false;
-        }
-    }
+// Tests c against the pattern element at px (anything but a "*") and moves
+// px past that element.
+bool elementMatches(const std::string& pattern, std::string::size_type& px, int c) {
+    bool matched = pattern[px] == '[' ? bracketSetMatches(pattern, px, c)
+                                      : pattern[px] == '?' || byteAt(pattern, px) == c;
+    px++;
+    return matched;
 }
 
 }  // namespace
 
+// Every element but "*" takes exactly one name character, so when the
+// pattern after a star fails from every tail the star can give it, no choice
+// of an earlier star can help: an earlier star only makes the later one start
+// further on. Only the last star reached is ever backed up to, one character
+// at a time (the shortest tail first), and the whole match needs no stack and
+// at most name length times pattern length steps.
+//
+// An unclosed "[" runs to the end of the pattern, so a pattern that holds one
+// can never match. It raises the error as soon as it is reached with a name
+// character left; no other outcome depends on the order in which tails are
+// tried.
 bool matchFilenamePattern(std::string filename, std::string pattern) {
-    FailedTails failed;
-    return recursiveMatch(filename, 0, pattern, 0, failed);
+    using Index = std::string::size_type;
+    const Index slen = filename.size();
+    const Index plen = pattern.size();
+    const Index noStar = std::string::npos;
+    Index sx = 0;
+    Index px = 0;
+    Index afterStar = noStar;  // the pattern index after the last star reached
+    Index tail = 0;            // where the name's part after that star starts
+    while (true) {
+        if (px == plen) {
+            if (sx == slen) return true;
+        } else if (pattern[px] == '*') {
+            afterStar = ++px;
+            tail = sx;
+            continue;
+        } else if (sx < slen && elementMatches(pattern, px, byteAt(filename, sx))) {
+            sx++;
+            continue;
+        }
+        if (afterStar == noStar || tail == slen) return false;
+        sx = ++tail;
+        px = afterStar;
+    }
 }
 
 bool fileExists(std::string filename) {
@@ -350,11 +357,11 @@ void createDirectoryPath(std::string path) {
 }
 
 void deleteFile(std::string filename) {
-    std::remove(expandPathname(filename).c_str());
+    std::remove(systemPath(expandPathname(filename)));
 }
 
 void renameFile(std::string oldname, std::string newname) {
-    std::rename(expandPathname(oldname).c_str(), expandPathname(newname).c_str());
+    std::rename(systemPath(expandPathname(oldname)), systemPath(expandPathname(newname)));
 }
 
 void listDirectory(std::string path, std::vector<std::string>& list) {

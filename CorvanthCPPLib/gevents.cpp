@@ -10,7 +10,7 @@
 #include "private/commandline.h"
 #include "private/timerrecord.h"
 
-static Platform* pp = getPlatform();
+static constexpr PlatformHandle pp{};
 
 namespace {
 

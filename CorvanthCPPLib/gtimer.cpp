@@ -1,11 +1,8 @@
 #include "gtimer.h"
 
-#include "platform.h"
 #include "private/commandline.h"
 #include "private/idtables.h"
 #include "private/timerrecord.h"
-
-static Platform* pp = getPlatform();
 
 void retainTimerData(GTimerData* data) {
     if (data != nullptr) data->refCount++;

@@ -11,7 +11,7 @@
 #include "private/charclass.h"
 #include "strlib.h"
 
-static Platform* pp = getPlatform();
+static constexpr PlatformHandle pp{};
 
 // The color names in canonical form with their ARGB values. It stays empty
 // until the first name lookup fills it, so programs that use only "#"

@@ -1,7 +1,7 @@
 // Platform: the one object through which the library reaches every service
 // that depends on the operating system or on the back-end process. It holds
-// no data; each unit that uses it keeps the pointer from getPlatform() in a
-// file-static pp, set during static initialisation.
+// no data; each unit that uses it reaches it through a file-static
+// PlatformHandle pp.
 #ifndef CORVANTH_PLATFORM_H
 #define CORVANTH_PLATFORM_H
 
@@ -192,5 +192,14 @@ public:
 
 // The single Platform object, created on the first call.
 Platform* getPlatform();
+
+// What a unit keeps in its file-static pp: it holds nothing and asks
+// getPlatform() at each use, so it needs no initialisation at run time. A
+// program's static initialiser may then call into the library before the
+// library's own static initialisers have run.
+class PlatformHandle {
+public:
+    Platform* operator->() const { return getPlatform(); }
+};
 
 #endif

@@ -15,6 +15,7 @@
 #include "private/commandline.h"
 #include "private/replies.h"
 #include "private/systemerror.h"
+#include "private/systempath.h"
 #include "strlib.h"
 
 namespace {
@@ -37,7 +38,7 @@ std::string homeDirectory(const std::string& user) {
 // The file type bits of the name's status, or 0 when the status call fails.
 mode_t fileType(const std::string& filename, bool followLinks) {
     struct stat info;
-    int result = followLinks ? stat(filename.c_str(), &info) : lstat(filename.c_str(), &info);
+    int result = followLinks ? stat(systemPath(filename), &info) : lstat(systemPath(filename), &info);
     return result == 0 ? (info.st_mode & S_IFMT) : 0;
 }
 
@@ -66,7 +67,7 @@ std::string Platform::getSearchPathSeparator() {
 
 bool Platform::fileExists(std::string filename) {
     struct stat info;
-    return stat(filename.c_str(), &info) == 0;
+    return stat(systemPath(filename), &info) == 0;
 }
 
 bool Platform::isFile(std::string filename) {
@@ -82,7 +83,7 @@ bool Platform::isDirectory(std::string filename) {
 }
 
 void Platform::setCurrentDirectory(std::string path) {
-    if (chdir(path.c_str()) != 0) systemError("setCurrentDirectory", errno);
+    if (chdir(systemPath(path)) != 0) systemError("setCurrentDirectory", errno);
 }
 
 std::string Platform::getCurrentDirectory() {
@@ -95,7 +96,7 @@ std::string Platform::getCurrentDirectory() {
 
 void Platform::createDirectory(std::string path) {
     if (!path.empty() && path.back() == '/') path.pop_back();
-    if (mkdir(path.c_str(), 0777) == 0) return;
+    if (mkdir(systemPath(path), 0777) == 0) return;
     // The status call below may change errno, so the reason is kept first.
     int reason = errno;
     if (reason == EEXIST && isDirectory(path)) return;
@@ -104,7 +105,7 @@ void Platform::createDirectory(std::string path) {
 
 void Platform::listDirectory(std::string path, std::vector<std::string>& list) {
     if (path.empty()) path = ".";
-    std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(path.c_str()), closedir);
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(systemPath(path)), closedir);
     if (dir == nullptr) error("listDirectory: Can't open " + path);
     list.clear();
     while (const struct dirent* entry = readdir(dir.get())) {

@@ -21,10 +21,15 @@ bool isDirectory(const std::string& path) {
 }
 
 // Opens the stream on the expanded name; a directory does not count as a
-// file that opened.
+// file that opened, and neither does a name holding a NUL byte: the system
+// would read it only up to the NUL, and so open another file.
 bool openFile2(std::ifstream& stream, std::string filename) {
     stream.clear();
     std::string path = expandPathname(filename);
+    if (path.find('\0') != std::string::npos) {
+        stream.setstate(std::ios::failbit);
+        return false;
+    }
     stream.open(path.c_str());
     if (!stream.fail() && isDirectory(path)) {
         stream.close();

@@ -312,3 +312,36 @@ TEST(DialogsEndToEnd, BufferedImagesKeepTheirPixelsAndSizes) {
 }
 
 }  // namespace
+
+namespace {
+
+// The stand-in shows a buffered image in the window that holds it, pixel
+// by pixel, as its commands have left it.
+TEST(DialogsEndToEnd, ABufferedImageAppearsInItsWindowsPicture) {
+    StandInSession session;
+    ProcessOptions options;
+    options.cwd = session.folder();
+    options.env = {"CORVANTH_JAVA_PICTURES=" + session.folder() + "/pictures",
+                   "CORVANTH_JAVA_CONSOLE=" + session.folder() + "/console", "CORVANTH_JAVA_SCRIPT",
+                   "CORVANTH_JAVA_INPUT=/dev/null"};
+    options.input = "GCompound.create(\"0xc0\")\n"
+                    "GWindow.create(\"0xd1\", 100, 80, \"0xc0\")\n"
+                    "GWindow.setVisible(\"0xd1\", true)\n"
+                    "GBufferedImage.create(\"0xb1\", 10, 20, 3, 2, 16711680)\n"
+                    "GBufferedImage.setRGB(\"0xb1\", 1, 1, 255)\n"
+                    "GCompound.add(\"0xc0\", \"0xb1\")\n";
+    options.timeoutSeconds = 20;
+    ProcessResult run = runProcess({STANDIN_JAVA_PATH, "-Xdock:name=prog", "-jar", "vrk.jar", "prog"}, options);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    std::ifstream file(session.folder() + "/pictures/prog-window-1.svg");
+    std::string svg((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(svg.find("<g transform=\"translate(10 20)\">"
+                       "<rect x=\"0\" y=\"0\" width=\"3\" height=\"1\" fill=\"#FF0000\"/>"
+                       "<rect x=\"0\" y=\"1\" width=\"1\" height=\"1\" fill=\"#FF0000\"/>"
+                       "<rect x=\"1\" y=\"1\" width=\"1\" height=\"1\" fill=\"#0000FF\"/>"
+                       "<rect x=\"2\" y=\"1\" width=\"1\" height=\"1\" fill=\"#FF0000\"/></g>"),
+              std::string::npos)
+        << svg;
+}
+
+}  // namespace

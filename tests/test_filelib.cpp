@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -674,6 +675,102 @@ TEST_F(FileTest, ListDirectoryThatCannotBeOpened) {
 }
 
 // ---------------------------------------------------------------------------
+// Names holding a NUL byte: the system would read them only up to the NUL,
+// and so act on another file. They name no file at all.
+
+// The name with a NUL byte and a suffix after it.
+std::string withNul(const std::string& name, const std::string& suffix = "x") {
+    return name + std::string(1, '\0') + suffix;
+}
+
+TEST_F(FileTest, ANameWithANulByteIsNoFileForQueriesAndReads) {
+    writeFile("B", "kept");
+    ASSERT_EQ(mkdir("folder", 0777), 0);
+    writeFile("folder/f", "inside");
+    ASSERT_EQ(symlink("B", "link"), 0);
+    for (const std::string& name : {withNul("B"), withNul("folder"), withNul("link"), withNul("", "B")}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(fileExists(name));
+        EXPECT_FALSE(isFile(name));
+        EXPECT_FALSE(isDirectory(name));
+        EXPECT_FALSE(isSymbolicLink(name));
+
+        std::ifstream in;
+        EXPECT_FALSE(openFile(in, name));
+        EXPECT_TRUE(in.fail());
+        EXPECT_FALSE(in.is_open());
+
+        std::string text = "unchanged";
+        EXPECT_FALSE(readEntireFile(name, text));
+        EXPECT_EQ(text, "unchanged");
+        EXPECT_EQ(errorMessageOf([&] { readEntireFile(name); }),
+                  "readEntireFile: file not found or cannot be opened: " + name);
+
+        std::vector<std::string> standardList = {"kept"};
+        EXPECT_EQ(errorMessageOf([&] { listDirectory(name, standardList); }),
+                  "listDirectory: Can't open " + name);
+        EXPECT_EQ(standardList, std::vector<std::string>{"kept"});
+        Vector<std::string> libraryList;
+        EXPECT_EQ(errorMessageOf([&] { listDirectory(name, libraryList); }),
+                  "listDirectory: Can't open " + name);
+    }
+    std::ifstream in;
+    EXPECT_EQ(openOnPath(in, ".", withNul("B")), "");
+    EXPECT_EQ(openOnPath(in, withNul("folder") + ":", "f"), "");
+    EXPECT_EQ(findOnPath(withNul("folder"), "f"), "");
+    EXPECT_EQ(findOnPath("folder", withNul("f")), "");
+    std::ofstream out;
+    EXPECT_EQ(openOnPath(out, withNul("folder"), "new"), "");
+    EXPECT_FALSE(fileExists("folder/new"));
+    EXPECT_FALSE(fileExists("new"));
+}
+
+TEST_F(FileTest, ANameWithANulByteIsNoFileForChanges) {
+    writeFile("precious", "kept");
+    writeFile("keepme", "kept");
+    ASSERT_EQ(mkdir("folder", 0777), 0);
+    ASSERT_EQ(mkdir("home", 0777), 0);
+    ScopedEnv home("HOME", (dir + "/home").c_str());
+
+    deleteFile(std::string("precious\0.bak", 13));
+    deleteFile(withNul("~/../precious"));
+    EXPECT_EQ(contentsOf("precious"), "kept");
+
+    std::ofstream out;
+    EXPECT_FALSE(openFile(out, withNul("keepme", ".new")));
+    EXPECT_TRUE(out.fail());
+    EXPECT_FALSE(out.is_open());
+    EXPECT_EQ(contentsOf("keepme"), "kept");
+
+    renameFile(withNul("keepme"), "moved");
+    renameFile("keepme", withNul("moved"));
+    EXPECT_EQ(contentsOf("keepme"), "kept");
+    EXPECT_FALSE(fileExists("moved"));
+
+    for (const std::string& path : {withNul("made"), withNul("made", "/"), withNul("folder")}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(errorMessageOf([&] { createDirectory(path); }),
+                  "createDirectory: " + systemText(ENOENT));
+        EXPECT_EQ(errorMessageOf([&] { createDirectoryPath(path); }),
+                  "createDirectory: " + systemText(ENOENT));
+    }
+    EXPECT_FALSE(fileExists("made"));
+
+    std::string before = getCurrentDirectory();
+    EXPECT_EQ(errorMessageOf([] { setCurrentDirectory(withNul("folder")); }),
+              "setCurrentDirectory: " + systemText(ENOENT));
+    EXPECT_EQ(getCurrentDirectory(), before);
+}
+
+TEST_F(FileTest, PromptUserForFileAsksAgainAfterANameWithANulByte) {
+    writeFile("in.txt", "text");
+    ScopedConsole console(withNul("in.txt", "junk") + "\nin.txt\n");
+    std::ifstream in;
+    EXPECT_EQ(promptUserForFile(in, "Input file: "), "in.txt");
+    EXPECT_EQ(console.output(), "Input file: Unable to open that file.  Try again.\nInput file: ");
+}
+
+// ---------------------------------------------------------------------------
 // Search paths
 
 TEST_F(FileTest, FindOnPath) {
@@ -851,6 +948,98 @@ TEST(MatchFilenamePattern, ManyStarsAgainstALongName) {
     EXPECT_FALSE(matchFilenamePattern(name, stars + "b"));
     EXPECT_FALSE(matchFilenamePattern(name + "b", stars + "[a-z]c"));
     EXPECT_EQ(errorMessageOf([&] { matchFilenamePattern(name, stars + "[b-z"); }), "matchFilenamePattern: missing ]");
+}
+
+// A matcher that went one level deeper for each star overflowed the stack
+// here, and one that retried the tails of every star took seconds to minutes.
+TEST(MatchFilenamePattern, DeepStarsNeitherOverflowNorHang) {
+    const std::string stars70k(70000, '*');
+    EXPECT_TRUE(matchFilenamePattern("", stars70k));
+    EXPECT_TRUE(matchFilenamePattern("abc", stars70k));
+    EXPECT_FALSE(matchFilenamePattern("", stars70k + "b"));
+    EXPECT_EQ(errorMessageOf([&] { matchFilenamePattern("x", stars70k + "["); }),
+              "matchFilenamePattern: missing ]");
+
+    const std::string a100k(100000, 'a');
+    EXPECT_FALSE(matchFilenamePattern(a100k, "**b"));
+    EXPECT_TRUE(matchFilenamePattern(a100k + "b", "**b"));
+    EXPECT_TRUE(matchFilenamePattern(a100k, "*a*a*a*a*a*a*a*a*a*a"));
+
+    const std::string stars1k(1000, '*');
+    const std::string a4k(4096, 'a');
+    EXPECT_FALSE(matchFilenamePattern(a4k, stars1k + "b"));
+    EXPECT_TRUE(matchFilenamePattern(a4k.substr(1) + "b", stars1k + "b"));
+    std::string starsAndLetters;
+    for (int i = 0; i < 1000; i++) starsAndLetters += "*a";
+    EXPECT_FALSE(matchFilenamePattern(a4k, starsAndLetters + "b"));
+    EXPECT_EQ(errorMessageOf([&] { matchFilenamePattern(a4k, starsAndLetters + "[b"); }),
+              "matchFilenamePattern: missing ]");
+}
+
+// The matcher as first written: one recursion per element, every tail of a
+// star tried in turn, the shortest first. Fine for short inputs only.
+bool naiveMatch(const std::string& name, std::size_t sx, const std::string& pattern, std::size_t px) {
+    if (px == pattern.size()) return sx == name.size();
+    char ch = pattern[px];
+    if (ch == '*') {
+        for (std::size_t i = sx; i <= name.size(); i++) {
+            if (naiveMatch(name, i, pattern, px + 1)) return true;
+        }
+        return false;
+    }
+    if (sx == name.size()) return false;
+    int c = static_cast<signed char>(name[sx]);
+    if (ch == '[') {
+        if (++px == pattern.size()) throw ErrorException("missing ]");
+        bool inverted = pattern[px] == '^';
+        if (inverted) px++;
+        bool matched = false;
+        while (px < pattern.size() && pattern[px] != ']') {
+            if (px + 2 < pattern.size() && pattern[px + 1] == '-') {
+                matched |= static_cast<signed char>(pattern[px]) <= c &&
+                           c <= static_cast<signed char>(pattern[px + 2]);
+                px += 3;
+            } else {
+                matched |= static_cast<signed char>(pattern[px]) == c;
+                px++;
+            }
+        }
+        if (px == pattern.size()) throw ErrorException("missing ]");
+        if (matched == inverted) return false;
+    } else if (ch != '?' && static_cast<signed char>(ch) != c) {
+        return false;
+    }
+    return naiveMatch(name, sx + 1, pattern, px + 1);
+}
+
+// "match", "no match" or "error": what a call gives.
+template <typename Matcher>
+std::string outcomeOf(Matcher match) {
+    try {
+        return match() ? "match" : "no match";
+    } catch (const ErrorException&) {
+        return "error";
+    }
+}
+
+// Short random names and patterns, where a plain recursive search is the
+// measure: the same answer, and the error exactly where it raised one.
+TEST(MatchFilenamePattern, AgreesWithAPlainRecursiveSearch) {
+    const std::string nameBytes = "ab-\xE9";
+    const std::string patternBytes = "ab*?[]^-\xE9";
+    std::uint32_t seed = 2024;
+    auto next = [&seed](std::size_t bound) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<std::size_t>(seed >> 8) % bound;
+    };
+    for (int round = 0; round < 200000; round++) {
+        std::string name, pattern;
+        for (std::size_t n = next(7); n > 0; n--) name += nameBytes[next(nameBytes.size())];
+        for (std::size_t n = next(9); n > 0; n--) pattern += patternBytes[next(patternBytes.size())];
+        std::string expected = outcomeOf([&] { return naiveMatch(name, 0, pattern, 0); });
+        std::string actual = outcomeOf([&] { return matchFilenamePattern(name, pattern); });
+        ASSERT_EQ(actual, expected) << "name \"" << name << "\", pattern \"" << pattern << "\"";
+    }
 }
 
 TEST(MatchFilenamePattern, UnclosedSetRaisesOnlyWhenReachedWithNameLeft) {

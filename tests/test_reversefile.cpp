@@ -78,6 +78,15 @@ TEST_F(ReverseFileTest, AsksAgainUntilAFileOpens) {
     EXPECT_EQ(result.exitCode, 0);
 }
 
+// The system reads a name only up to a NUL byte; a name holding one must not
+// open the file named by the part before it.
+TEST_F(ReverseFileTest, ANameWithANulByteDoesNotOpen) {
+    write("in.txt", "a\nb\n");
+    ProcessResult result = run(std::string("in.txt\0junk\nin.txt\n", 19));
+    EXPECT_EQ(result.out, std::string("testing\n") + PROMPT + RETRY + PROMPT + "b\na\n");
+    EXPECT_EQ(result.exitCode, 0);
+}
+
 TEST_F(ReverseFileTest, StopsWhenTheInputEnds) {
     for (const char* input : {"", "missing.txt\n", "missing.txt"}) {
         ProcessResult result = run(input);

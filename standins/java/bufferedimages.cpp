@@ -1,6 +1,7 @@
 #include "bufferedimages.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 
 #include "protocoltext.h"
@@ -62,6 +63,10 @@ BufferedImage& BufferedImages::image(const std::string& id) {
 const BufferedImage* BufferedImages::find(const std::string& id) const {
     auto found = images.find(id);
     return found == images.end() ? nullptr : &found->second;
+}
+
+void BufferedImages::forget(const std::string& id) {
+    images.erase(id);
 }
 
 void BufferedImages::fill(const std::string& id, int rgb) {
@@ -172,4 +177,21 @@ bool BufferedImages::load(const std::string& id, const std::string& filename, st
     target.height = static_cast<int>(height);
     target.pixels = std::move(pixels);
     return true;
+}
+
+std::string svgOfPixels(const BufferedImage& image) {
+    std::string out;
+    for (int py = 0; py < image.height; py++) {
+        int start = 0;
+        for (int px = 1; px <= image.width; px++) {
+            int colour = image.pixels[static_cast<std::size_t>(py) * image.width + start];
+            if (px < image.width && image.pixels[static_cast<std::size_t>(py) * image.width + px] == colour) continue;
+            char rect[128];
+            std::snprintf(rect, sizeof rect, "<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"1\" fill=\"#%06X\"/>",
+                          start, py, px - start, static_cast<unsigned>(colour) & 0xFFFFFFu);
+            out += rect;
+            start = px;
+        }
+    }
+    return out;
 }

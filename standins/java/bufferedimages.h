@@ -56,6 +56,9 @@ public:
     // The image, or null when id names none.
     const BufferedImage* find(const std::string& id) const;
 
+    // Forgets the image, if there is one.
+    void forget(const std::string& id);
+
 private:
     std::map<std::string, BufferedImage> images;
 
@@ -64,5 +67,9 @@ private:
 
 // "GDimension(width, height)" of the image.
 std::string sizeText(const BufferedImage& image);
+
+// The image's pixels as SVG rectangles in its own coordinates, one for each
+// run of one colour along a row.
+std::string svgOfPixels(const BufferedImage& image);
 
 #endif

@@ -21,8 +21,8 @@ int hexValue(char ch) {
     return -1;
 }
 
-// Decodes the quoted string that starts at text[pos] (the opening quote)
-// and leaves pos after its closing quote. False when it is not closed.
+}  // namespace
+
 bool decodeQuoted(const std::string& text, std::string::size_type& pos, std::string& out) {
     if (pos >= text.size() || text[pos] != '"') return false;
     for (pos++; pos < text.size(); pos++) {
@@ -69,6 +69,8 @@ bool decodeQuoted(const std::string& text, std::string::size_type& pos, std::str
     }
     return false;
 }
+
+namespace {
 
 std::FILE* openNamedOr(const char* variable, const char* mode, std::FILE* fallback) {
     const char* path = std::getenv(variable);
@@ -119,10 +121,15 @@ void Console::print(const std::string& text, bool isError) {
     std::fwrite(text.data(), 1, text.size(), screen);
     if (isError && screenIsTerminal) std::fputs("\033[0m", screen);
     std::fflush(screen);
+    if (!text.empty()) atLineStart = text.back() == '\n';
 }
 
 void Console::println() {
     print("\n", false);
+}
+
+void Console::note(const std::string& text) {
+    print((atLineStart ? "" : "\n") + text + "\n", false);
 }
 
 // Lines read from a file are shown as a terminal would echo them; a
@@ -137,5 +144,6 @@ bool Console::readLine(std::string& line) {
         print(line, false);
         println();
     }
+    atLineStart = true;
     return true;
 }

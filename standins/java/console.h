@@ -7,6 +7,11 @@
 #include <cstdio>
 #include <string>
 
+// Decodes the quoted string that starts at text[pos] (its opening quote)
+// from the quoted-string format and leaves pos after its closing quote.
+// False when it is not closed.
+bool decodeQuoted(const std::string& text, std::string::size_type& pos, std::string& out);
+
 // The text of a JBEConsole.print command and its error flag, decoded from
 // the quoted-string format. Returns false for a command that is not well
 // formed.
@@ -31,6 +36,10 @@ public:
     // Ends the current line.
     void println();
 
+    // A line of the stand-in's own, such as where a window's picture is:
+    // on a line of its own, never in the middle of the program's text.
+    void note(const std::string& text);
+
     // The next typed line, without its line end. False when no more can be
     // typed: the console window is closed.
     bool readLine(std::string& line);
@@ -40,6 +49,7 @@ private:
     std::FILE* keyboard;
     bool screenIsTerminal;
     bool echoTypedLines;
+    bool atLineStart = true;
 };
 
 #endif

@@ -160,6 +160,11 @@ bool Controls::answer(const std::string& head, const std::vector<Operand>& opera
         {"File.openFileDialog(", "tttt",
          [&](const Call& c) { c.result(fileDialog(screen, c.text(0), c.text(1), c.text(2), c.text(3))); }},
     };
+    if (head == "GObject.delete(" && operands.size() == 1) {
+        interactors.forget(operands[0].text);
+        bufferedImages.forget(operands[0].text);
+        return false;
+    }
     for (const Row& row : rows) {
         if (head != row.head) continue;
         std::string kinds = row.kinds;

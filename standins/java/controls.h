@@ -19,7 +19,8 @@ public:
 
     // Carries out one command given by its head (up to and including "(")
     // and its operands; replies receives the lines to send. False when the
-    // head is none of the controls'. Raises CommandFault for operands that
+    // head is none of the controls'; "GObject.delete(" is not theirs either,
+    // but the control or image it names is forgotten on the way. Raises CommandFault for operands that
     // do not fit the command, an id that names no control of the kind, and
     // a result text that the link can't carry.
     bool answer(const std::string& head, const std::vector<Operand>& operands, std::vector<std::string>& replies);

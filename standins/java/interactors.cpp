@@ -57,6 +57,11 @@ void Interactors::createTextArea(const std::string& id, double width, double hei
     create(id, area);
 }
 
+void Interactors::forget(const std::string& id) {
+    controls.erase(id);
+    creationOrder.erase(std::remove(creationOrder.begin(), creationOrder.end(), id), creationOrder.end());
+}
+
 Interactors::Control& Interactors::find(const std::string& id, const std::vector<Kind>& kinds) {
     auto found = controls.find(id);
     if (found == controls.end()) throw CommandFault("no control has the id " + id);

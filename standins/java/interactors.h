@@ -29,6 +29,9 @@ public:
     void createChooser(const std::string& id);
     void createTextArea(const std::string& id, double width, double height);
 
+    // Forgets the control, if there is one.
+    void forget(const std::string& id);
+
     // Every operation below raises CommandFault when id names no control of
     // the kind it needs.
 

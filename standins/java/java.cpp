@@ -18,6 +18,7 @@
 
 #include "console.h"
 #include "controls.h"
+#include "display.h"
 
 namespace {
 
@@ -143,9 +144,32 @@ Console& console() {
     return window;
 }
 
+std::string programName;
+
+Display& display() {
+    static Display screen(console(), programName);
+    return screen;
+}
+
+// The windows' last pictures, before the stand-in ends.
+[[noreturn]] void endWith(int status) {
+    display().showChanges();
+    std::exit(status);
+}
+
 Controls& controls() {
     static Controls desk(console());
     return desk;
+}
+
+// The windows show the buffered images that a command named as they are now.
+void showBufferedImages(const std::vector<Operand>& operands) {
+    for (const Operand& operand : operands) {
+        const BufferedImage* image = operand.quoted ? controls().images().find(operand.text) : nullptr;
+        if (image == nullptr) continue;
+        display().showBufferedImage(operand.text, image->x, image->y, image->width, image->height,
+                                    svgOfPixels(*image));
+    }
 }
 
 // An interactor, buffered-image, text-area or dialog command: true when the
@@ -155,12 +179,15 @@ bool answerOnControls(const std::string& command) {
     std::vector<Operand> operands;
     if (!splitCommand(command, head, operands)) return false;
     std::vector<std::string> replies;
+    // The person answering a dialog sees the windows as they are.
+    if (startsWith(head, "GOptionPane.") || startsWith(head, "File.")) display().showChanges();
     try {
         if (!controls().answer(head, operands, replies)) return false;
     } catch (const CommandFault& fault) {
         endUnanswered(fault.what(), command);
     }
     for (const std::string& reply : replies) send(reply);
+    if (startsWith(head, "GBufferedImage.")) showBufferedImages(operands);
     return true;
 }
 
@@ -181,6 +208,7 @@ void closeConsole() {
 }
 
 void getLine() {
+    display().showChanges();
     std::string line;
     if (console().readLine(line)) {
         send(typedLineResult(line));
@@ -189,8 +217,27 @@ void getLine() {
     }
 }
 
+// A graphics command: true when the display has carried it out.
+bool answerOnDisplay(const std::string& command) {
+    std::string head;
+    std::vector<std::string> operands;
+    if (!splitOperands(command, head, operands)) return false;
+    std::vector<std::string> replies;
+    switch (display().answer(head, operands, replies)) {
+    case Display::NOT_MINE:
+        return false;
+    case Display::UNANSWERABLE:
+        endUnanswered("no scripted answer", command);
+    case Display::ANSWERED:
+        break;
+    }
+    for (const std::string& reply : replies) send(reply);
+    return true;
+}
+
 void answerAsUsual(const std::string& command) {
     if (answerOnControls(command)) return;
+    if (answerOnDisplay(command)) return;
     const UsualAnswer* answer = usualAnswerFor(command);
     if (answer == nullptr) endUnanswered("unknown command", command);
     switch (answer->kind) {
@@ -215,7 +262,7 @@ void answerAsUsual(const std::string& command) {
         send(std::string("result:") + answer->value);
         break;
     case Usual::EXIT:
-        std::exit(0);
+        endWith(0);
     case Usual::UNANSWERABLE:
         endUnanswered("no scripted answer", command);
     }
@@ -340,7 +387,7 @@ void play(Rule& rule) {
             act(reply);
         }
     }
-    if (rule.exits) std::exit(rule.exitStatus);
+    if (rule.exits) endWith(rule.exitStatus);
 }
 
 // Where a SIGTERM is recorded; set before the handler is installed.
@@ -378,6 +425,7 @@ std::string workingDirectory() {
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv, argv + argc);
     if (!launchedAsBackEnd(args)) refuse();
+    programName = args.back();
 
     Transcript transcript(std::getenv(TRANSCRIPT_VARIABLE));
     for (const std::string& arg : args) transcript.record("arg", arg);
@@ -400,5 +448,5 @@ int main(int argc, char** argv) {
             answerAsUsual(command);
         }
     }
-    return 0;
+    endWith(0);
 }

@@ -1,0 +1,241 @@
+#include "picture.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "fontmetrics.h"
+
+namespace {
+
+// Numbers as SVG reads them. A value that is not finite has no place in a
+// picture and is drawn as 0.
+std::string number(double value) {
+    if (!std::isfinite(value)) value = 0;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g", value);
+    return text;
+}
+
+struct NamedColor {
+    const char* name;
+    const char* svg;
+};
+
+const NamedColor COLOR_NAMES[] = {
+    {"black", "#000000"},   {"darkgray", "#595959"}, {"gray", "#999999"}, {"lightgray", "#BFBFBF"},
+    {"white", "#FFFFFF"},   {"red", "#FF0000"},      {"yellow", "#FFFF00"}, {"green", "#00FF00"},
+    {"cyan", "#00FFFF"},    {"blue", "#0000FF"},     {"magenta", "#FF00FF"}, {"orange", "#FFC800"},
+    {"pink", "#FFAFAF"},
+};
+
+std::string canonicalName(const std::string& color) {
+    std::string name;
+    for (char ch : color) {
+        if (ch == ' ' || ch == '_' || (ch >= '\t' && ch <= '\r')) continue;
+        name += (ch >= 'A' && ch <= 'Z') ? static_cast<char>(ch - 'A' + 'a') : ch;
+    }
+    return name;
+}
+
+bool hexColor(const std::string& color, std::string& svg, double& opacity) {
+    std::string digits;
+    for (std::string::size_type i = 1; i < color.size(); i++) {
+        char ch = color[i];
+        if (ch == ' ') continue;
+        if (!std::isxdigit(static_cast<unsigned char>(ch))) return false;
+        digits += ch;
+    }
+    if (digits.empty() || digits.size() > 8) return false;
+    std::uint32_t value = static_cast<std::uint32_t>(std::strtoul(digits.c_str(), nullptr, 16));
+    opacity = digits.size() == 8 ? (value >> 24) / 255.0 : 1;
+    char text[8];
+    std::snprintf(text, sizeof text, "#%06X", static_cast<unsigned>(value & 0xFFFFFF));
+    svg = text;
+    return true;
+}
+
+// Text for XML: the five special characters as entities, control
+// characters and bytes that are not UTF-8 as the replacement character.
+std::string xmlText(const std::string& text) {
+    std::string out;
+    for (std::string::size_type i = 0; i < text.size();) {
+        unsigned char byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x80) {
+            switch (byte) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&apos;"; break;
+            default: out += (byte < ' ' && byte != '\t') || byte == 0x7F ? "\xEF\xBF\xBD" : std::string(1, text[i]);
+            }
+            i++;
+            continue;
+        }
+        int length = byte >= 0xF0 && byte <= 0xF4 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC2 && byte < 0xE0 ? 2 : 0;
+        bool whole = length > 0 && i + length <= text.size();
+        for (int k = 1; whole && k < length; k++) {
+            whole = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+        }
+        if (whole) {
+            out.append(text, i, length);
+            i += length;
+        } else {
+            out += "\xEF\xBF\xBD";
+            i++;
+        }
+    }
+    return out;
+}
+
+std::string paint(const char* property, const std::string& color) {
+    double opacity = 1;
+    std::string svg = svgColor(color, opacity);
+    std::string out = std::string(" ") + property + "=\"" + svg + "\"";
+    if (opacity < 1) out += std::string(" ") + property + "-opacity=\"" + number(opacity) + "\"";
+    return out;
+}
+
+// Outline in the color; the inside in the fill color (the color when none
+// is set) when filled, else empty.
+std::string strokeAndFill(const Shape& s) {
+    std::string out = paint("stroke", s.color) + " stroke-width=\"" + number(s.lineWidth) + "\"";
+    if (s.filled) return out + paint("fill", s.fillColor.empty() ? s.color : s.fillColor);
+    return out + " fill=\"none\"";
+}
+
+std::string transformOf(const Shape& s) {
+    std::string out = " transform=\"translate(" + number(s.x) + " " + number(s.y) + ")";
+    if (s.m00 != 1 || s.m01 != 0 || s.m10 != 0 || s.m11 != 1) {
+        out += " matrix(" + number(s.m00) + " " + number(s.m10) + " " + number(s.m01) + " " +
+               number(s.m11) + " 0 0)";
+    }
+    return out + "\"";
+}
+
+std::string point(double x, double y) {
+    return number(x) + " " + number(y);
+}
+
+std::string arcPath(const Shape& s) {
+    double rx = s.width / 2;
+    double ry = s.height / 2;
+    double sweep = std::max(-360.0, std::min(360.0, s.sweep));
+    if (std::fabs(sweep) >= 360) {
+        return "<ellipse cx=\"" + number(rx) + "\" cy=\"" + number(ry) + "\" rx=\"" + number(rx) +
+               "\" ry=\"" + number(ry) + "\"" + strokeAndFill(s) + "/>";
+    }
+    const double toRadians = 3.14159265358979323846 / 180;
+    double a0 = s.start * toRadians;
+    double a1 = (s.start + sweep) * toRadians;
+    std::string from = point(rx + rx * std::cos(a0), ry - ry * std::sin(a0));
+    std::string to = point(rx + rx * std::cos(a1), ry - ry * std::sin(a1));
+    // A positive sweep turns counter-clockwise on the screen: SVG's sweep
+    // flag 0.
+    std::string arc = "A " + point(rx, ry) + " 0 " + (std::fabs(sweep) > 180 ? "1" : "0") + " " +
+                      (sweep > 0 ? "0" : "1") + " " + to;
+    std::string d = s.filled ? "M " + point(rx, ry) + " L " + from + " " + arc + " Z" : "M " + from + " " + arc;
+    return "<path d=\"" + d + "\"" + strokeAndFill(s) + "/>";
+}
+
+std::string fontAttributes(const std::string& description) {
+    FontSpec font = parseFont(description);
+    std::string family = font.monospaced ? "monospace" : "sans-serif";
+    std::string name = canonicalName(font.family);
+    if (name == "serif" || name == "timesroman" || name == "times" || name == "timesnewroman") family = "serif";
+    std::string out = " font-family=\"" + family + "\" font-size=\"" + number(font.size) + "\"";
+    if (font.bold) out += " font-weight=\"bold\"";
+    if (font.italic) out += " font-style=\"italic\"";
+    return out;
+}
+
+// A file URI for an absolute path, each byte outside the unreserved set
+// written as "%" and two hexadecimal digits.
+std::string fileUri(const std::string& path) {
+    std::string out = "file://";
+    for (char ch : path) {
+        unsigned char byte = static_cast<unsigned char>(ch);
+        if (std::isalnum(byte) || std::strchr("/-._~", ch) != nullptr) {
+            out += ch;
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", byte);
+            out += escaped;
+        }
+    }
+    return out;
+}
+
+std::string body(const Scene& scene, const Shape& s) {
+    std::string box = "width=\"" + number(s.width) + "\" height=\"" + number(s.height) + "\"";
+    switch (s.kind) {
+    case Shape::RECT:
+    case Shape::RECT_3D:
+        return "<rect " + box + strokeAndFill(s) + "/>";
+    case Shape::ROUND_RECT:
+        return "<rect " + box + " rx=\"" + number(std::min(s.corner, s.width) / 2) + "\" ry=\"" +
+               number(std::min(s.corner, s.height) / 2) + "\"" + strokeAndFill(s) + "/>";
+    case Shape::OVAL:
+        return "<ellipse cx=\"" + number(s.width / 2) + "\" cy=\"" + number(s.height / 2) + "\" rx=\"" +
+               number(s.width / 2) + "\" ry=\"" + number(s.height / 2) + "\"" + strokeAndFill(s) + "/>";
+    case Shape::ARC:
+        return arcPath(s);
+    case Shape::LINE:
+        return "<line x1=\"0\" y1=\"0\" x2=\"" + number(s.dx) + "\" y2=\"" + number(s.dy) + "\"" +
+               paint("stroke", s.color) + " stroke-width=\"" + number(s.lineWidth) + "\"/>";
+    case Shape::POLYGON: {
+        std::string points;
+        for (const Point& p : s.vertices) points += (points.empty() ? "" : " ") + point(p.x, p.y);
+        return "<polygon points=\"" + points + "\"" + strokeAndFill(s) + "/>";
+    }
+    case Shape::LABEL:
+        return "<text x=\"0\" y=\"0\"" + fontAttributes(s.font) + paint("fill", s.color) +
+               " xml:space=\"preserve\">" + xmlText(s.text) + "</text>";
+    case Shape::IMAGE:
+        return "<image " + box + " preserveAspectRatio=\"none\" href=\"" + xmlText(fileUri(s.path)) + "\"/>";
+    case Shape::BUFFERED_IMAGE:
+        return s.drawing;
+    case Shape::COMPOUND: {
+        std::string children;
+        for (const std::string& id : s.children) children += pictureOfShape(scene, id);
+        return children;
+    }
+    }
+    return "";
+}
+
+}  // namespace
+
+std::string svgColor(const std::string& color, double& opacity) {
+    opacity = 1;
+    std::string svg;
+    if (!color.empty() && color[0] == '#' && hexColor(color, svg, opacity)) return svg;
+    std::string name = canonicalName(color);
+    for (const NamedColor& named : COLOR_NAMES) {
+        if (name == named.name) return named.svg;
+    }
+    return "#000000";
+}
+
+std::string pictureOfShape(const Scene& scene, const std::string& id) {
+    const Shape* s = scene.find(id);
+    if (s == nullptr || !s->visible) return "";
+    return "<g" + transformOf(*s) + ">" + body(scene, *s) + "</g>\n";
+}
+
+std::string pictureOfWindow(const Scene& scene, const Window& window) {
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + number(window.width) + "\" height=\"" +
+           number(window.height) + "\" viewBox=\"0 0 " + point(window.width, window.height) + "\">\n";
+    out += "<title>" + xmlText(window.title) + "</title>\n";
+    out += "<rect width=\"100%\" height=\"100%\" fill=\"#FFFFFF\"/>\n";
+    for (const std::string& painted : window.painted) out += painted;
+    out += pictureOfShape(scene, window.top);
+    out += "</svg>\n";
+    return out;
+}

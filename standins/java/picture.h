@@ -1,0 +1,24 @@
+// Pictures of the scene as SVG: what a window shows, for a Linux user to
+// open in any browser or image viewer.
+#ifndef CORVANTH_STANDIN_PICTURE_H
+#define CORVANTH_STANDIN_PICTURE_H
+
+#include <string>
+
+#include "scene.h"
+
+// The object and everything in it as it looks now, placed in its parent's
+// coordinates; "" for an invisible or unknown object.
+std::string pictureOfShape(const Scene& scene, const std::string& id);
+
+// A whole SVG document of the window: a white canvas of its size, what was
+// painted on it, then the objects of its top compound from back to front.
+std::string pictureOfWindow(const Scene& scene, const Window& window);
+
+// A color as the program gave it (a name in any case with blanks and
+// underscores anywhere, or "#" and hexadecimal digits, eight of them with
+// the alpha first) as an SVG color and its opacity. "" and anything that
+// is no color give black.
+std::string svgColor(const std::string& color, double& opacity);
+
+#endif

@@ -1,0 +1,398 @@
+// The stand-in back end's screen for graphics, tested on its own: the scene
+// it keeps, the pictures it draws, the sizes it reads from picture headers,
+// its text measurements and its timers.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "display.h"
+#include "fontmetrics.h"
+#include "imagesize.h"
+#include "picture.h"
+#include "scene.h"
+#include "timers.h"
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+class PictureFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/standin-display-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+    }
+
+    void TearDown() override {
+        if (std::system(("rm -rf '" + dir + "'").c_str()) != 0) {
+            // A folder left in /tmp harms no later run.
+        }
+    }
+
+    std::string write(const std::string& name, const std::string& bytes) {
+        std::string path = dir + "/" + name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+
+    std::string dir;
+};
+
+std::string bigEndian32(unsigned long value) {
+    std::string bytes;
+    for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>((value >> shift) & 0xFF);
+    return bytes;
+}
+
+std::string pngHeader(unsigned long width, unsigned long height) {
+    return std::string("\x89PNG\r\n\x1a\n", 8) + bigEndian32(13) + "IHDR" + bigEndian32(width) +
+           bigEndian32(height) + std::string("\x08\x06\x00\x00\x00", 5);
+}
+
+std::string gifHeader(unsigned width, unsigned height) {
+    std::string bytes = "GIF89a";
+    for (unsigned value : {width, height}) {
+        bytes += static_cast<char>(value & 0xFF);
+        bytes += static_cast<char>(value >> 8);
+    }
+    return bytes + std::string("\x00\x00\x00", 3);
+}
+
+// SOI, an APP0 segment to skip, then a baseline frame header.
+std::string jpegHeader(unsigned width, unsigned height) {
+    std::string bytes("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 20);
+    bytes += std::string("\xFF\xC0\x00\x11\x08", 5);
+    bytes += static_cast<char>(height >> 8);
+    bytes += static_cast<char>(height & 0xFF);
+    bytes += static_cast<char>(width >> 8);
+    bytes += static_cast<char>(width & 0xFF);
+    return bytes + std::string("\x03\x01\x22\x00", 4);
+}
+
+Scene sceneWithChildren(const Names& ids) {
+    Scene scene;
+    scene.createCompound("top");
+    for (const std::string& id : ids) {
+        scene.createRect(id, 10, 10);
+        scene.add("top", id);
+    }
+    return scene;
+}
+
+}  // namespace
+
+TEST_F(PictureFiles, SizesComeFromTheHeadersOfPngGifAndJpeg) {
+    struct Case {
+        std::string name;
+        std::string bytes;
+        double width;
+        double height;
+    };
+    const Case cases[] = {
+        {"a.png", pngHeader(640, 480), 640, 480},
+        {"b.gif", gifHeader(300, 2), 300, 2},
+        {"c.jpg", jpegHeader(1024, 768), 1024, 768},
+        // The kind comes from the bytes, never from the name.
+        {"png-named.gif", pngHeader(7, 9), 7, 9},
+    };
+    for (const Case& c : cases) {
+        ImageSize size = readImageSize(write(c.name, c.bytes));
+        EXPECT_TRUE(size.ok) << c.name << ": " << size.problem;
+        EXPECT_EQ(size.width, c.width) << c.name;
+        EXPECT_EQ(size.height, c.height) << c.name;
+    }
+}
+
+TEST_F(PictureFiles, MissingCutShortAndUnknownFilesGiveNoSize) {
+    EXPECT_EQ(readImageSize(dir + "/absent.png").problem, "No such file or directory");
+    EXPECT_EQ(readImageSize(dir).problem, "not a regular file");
+    EXPECT_FALSE(readImageSize(write("short.png", pngHeader(1, 1).substr(0, 20))).ok);
+    EXPECT_FALSE(readImageSize(write("short.gif", "GIF89a\x01")).ok);
+    EXPECT_FALSE(readImageSize(write("noframe.jpg", jpegHeader(1, 1).substr(0, 20))).ok);
+    EXPECT_EQ(readImageSize(write("text.png", "hello")).problem, "not a PNG, GIF or JPEG picture");
+    EXPECT_FALSE(readImageSize(write("empty.png", "")).ok);
+}
+
+TEST_F(PictureFiles, AnImageIsCreatedOnlyFromAReadablePicture) {
+    Scene scene;
+    std::string problem;
+    EXPECT_FALSE(scene.createImage("img", dir + "/absent.gif", problem));
+    EXPECT_EQ(problem, "No such file or directory");
+    EXPECT_EQ(scene.find("img"), nullptr);
+
+    ASSERT_TRUE(scene.createImage("img", write("ok.gif", gifHeader(100, 50)), problem));
+    Box box;
+    ASSERT_TRUE(scene.bounds("img", box));
+    EXPECT_EQ(box.width, 100);
+    EXPECT_EQ(box.height, 50);
+    EXPECT_NE(pictureOfShape(scene, "img").find("href=\"file://" + dir + "/ok.gif\""), std::string::npos);
+}
+
+TEST(StandInFonts, MetricsArePlausibleAndConsistent) {
+    FontSpec dialog = parseFont("Dialog-13");
+    EXPECT_EQ(fontAscent(dialog), 12);
+    EXPECT_EQ(fontDescent(dialog), 4);
+
+    FontSpec bold = parseFont("SansSerif-BOLD-18");
+    EXPECT_EQ(bold.family, "SansSerif");
+    EXPECT_TRUE(bold.bold);
+    EXPECT_FALSE(bold.italic);
+    EXPECT_EQ(bold.size, 18);
+    EXPECT_GT(fontAscent(bold), fontAscent(dialog));
+
+    FontSpec odd = parseFont("Serif-bolditalic-nonsense");
+    EXPECT_TRUE(odd.bold && odd.italic);
+    EXPECT_EQ(odd.size, 12);
+
+    FontSpec mono = parseFont("Monospaced-10");
+    EXPECT_TRUE(mono.monospaced);
+    EXPECT_EQ(textWidth(mono, "iiii"), textWidth(mono, "MMMM"));
+    EXPECT_LT(textWidth(dialog, "iiii"), textWidth(dialog, "MMMM"));
+    EXPECT_EQ(textWidth(dialog, ""), 0);
+    EXPECT_LT(textWidth(dialog, "Hi"), textWidth(dialog, "Hi there"));
+    EXPECT_LT(textWidth(parseFont("Dialog-10"), "Hello"), textWidth(parseFont("Dialog-20"), "Hello"));
+    // A UTF-8 character is measured once, not once per byte.
+    EXPECT_EQ(textWidth(dialog, "\xC3\xA9"), textWidth(dialog, "\xC3"));
+}
+
+TEST(StandInScene, LabelsAreMeasuredAndBoundedFromTheirBaseline) {
+    Scene scene;
+    scene.createLabel("l", "Hi");
+    scene.setLocation("l", 10, 50);
+    double width = 0, height = 0, ascent = 0, descent = 0;
+    ASSERT_TRUE(scene.labelSize("l", width, height));
+    ASSERT_TRUE(scene.fontAscent("l", ascent));
+    ASSERT_TRUE(scene.fontDescent("l", descent));
+    EXPECT_EQ(height, ascent + descent);
+    Box box;
+    ASSERT_TRUE(scene.bounds("l", box));
+    EXPECT_EQ(box.x, 10);
+    EXPECT_EQ(box.y, 50 - ascent);
+    EXPECT_EQ(box.width, width);
+    EXPECT_EQ(box.height, height);
+
+    scene.setFont("l", "Dialog-26");
+    double bigWidth = 0, bigHeight = 0;
+    scene.labelSize("l", bigWidth, bigHeight);
+    EXPECT_GT(bigWidth, width);
+    EXPECT_GT(bigHeight, height);
+    scene.setLabel("l", "Hi there");
+    double longer = 0;
+    scene.labelSize("l", longer, bigHeight);
+    EXPECT_GT(longer, bigWidth);
+
+    scene.createRect("r", 5, 5);
+    EXPECT_FALSE(scene.labelSize("r", width, height));
+    EXPECT_FALSE(scene.fontAscent("nothing", ascent));
+}
+
+TEST(StandInScene, ZOrderMovesAsTheCompoundsDo) {
+    struct Case {
+        void (Scene::*move)(const std::string&);
+        std::string id;
+        Names order;
+    };
+    const Case cases[] = {
+        {&Scene::sendForward, "A", {"B", "A", "C"}},   {&Scene::sendToFront, "A", {"B", "C", "A"}},
+        {&Scene::sendToBack, "C", {"C", "A", "B"}},    {&Scene::sendBackward, "C", {"A", "C", "B"}},
+        {&Scene::sendForward, "C", {"A", "B", "C"}},   {&Scene::sendToBack, "A", {"A", "B", "C"}},
+    };
+    for (const Case& c : cases) {
+        Scene scene = sceneWithChildren({"A", "B", "C"});
+        (scene.*c.move)(c.id);
+        EXPECT_EQ(scene.find("top")->children, c.order) << c.id;
+    }
+}
+
+TEST(StandInScene, RemovingAndDeletingDetach) {
+    Scene scene = sceneWithChildren({"A", "B"});
+    scene.remove("A");
+    EXPECT_EQ(scene.find("top")->children, Names{"B"});
+    EXPECT_EQ(scene.find("A")->parent, "");
+    scene.deleteObject("B");
+    EXPECT_EQ(scene.find("top")->children, Names{});
+    EXPECT_EQ(scene.find("B"), nullptr);
+
+    scene.add("top", "A");
+    scene.deleteObject("top");
+    EXPECT_EQ(scene.find("A")->parent, "");
+
+    // A compound is never put inside itself.
+    scene.createCompound("outer");
+    scene.createCompound("inner");
+    scene.add("outer", "inner");
+    scene.add("inner", "outer");
+    scene.add("inner", "inner");
+    EXPECT_EQ(scene.find("inner")->children, Names{});
+    // Commands naming objects that are gone change nothing.
+    scene.setLocation("gone", 1, 2);
+    scene.add("gone", "A");
+    EXPECT_EQ(scene.find("gone"), nullptr);
+}
+
+TEST(StandInScene, BoundsAndHitTestsFollowTheTransforms) {
+    Scene scene;
+    scene.createRect("r", 10, 20);
+    scene.setLocation("r", 5, 5);
+    scene.rotate("r", 90);
+    Box box;
+    ASSERT_TRUE(scene.bounds("r", box));
+    EXPECT_NEAR(box.x, 5, 1e-9);
+    EXPECT_NEAR(box.y, -5, 1e-9);
+    EXPECT_NEAR(box.width, 20, 1e-9);
+    EXPECT_NEAR(box.height, 10, 1e-9);
+    bool inside = false;
+    ASSERT_TRUE(scene.contains("r", 15, 0, inside));
+    EXPECT_TRUE(inside);
+    scene.contains("r", 6, 10, inside);
+    EXPECT_FALSE(inside);
+
+    scene.createCompound("c");
+    scene.setLocation("c", 10, 10);
+    scene.createRect("child", 20, 30);
+    scene.setLocation("child", 5, 5);
+    scene.add("c", "child");
+    ASSERT_TRUE(scene.bounds("c", box));
+    EXPECT_EQ(box.x, 15);
+    EXPECT_EQ(box.y, 15);
+    EXPECT_EQ(box.width, 20);
+    EXPECT_EQ(box.height, 30);
+    scene.contains("c", 16, 16, inside);
+    EXPECT_TRUE(inside);
+    scene.contains("c", 15, 15, inside);
+    EXPECT_FALSE(inside);
+
+    // A quarter of a circle, scaled by 2: its bounds double.
+    scene.createArc("a", 100, 100, 0, 90);
+    scene.scale("a", 2, 2);
+    ASSERT_TRUE(scene.bounds("a", box));
+    EXPECT_NEAR(box.x, 100, 1e-6);
+    EXPECT_NEAR(box.y, 0, 1e-6);
+    EXPECT_NEAR(box.width, 100, 1e-6);
+    EXPECT_NEAR(box.height, 100, 1e-6);
+
+    scene.createLine("line", 0, 0, 10, 0);
+    scene.setStartPoint("line", 5, 0);
+    scene.contains("line", 9, 1.4, inside);
+    EXPECT_TRUE(inside);
+    scene.contains("line", 3, 0, inside);
+    EXPECT_FALSE(inside);
+}
+
+TEST(StandInPicture, ShowsTheVisibleObjectsWhereTheyAreNow) {
+    Scene scene;
+    scene.createCompound("top");
+    scene.createWindow("w", 400, 200, "top");
+    scene.setWindowTitle("w", "A & B");
+    scene.createOval("o", 30, 20);
+    scene.setFilled("o", true);
+    scene.setFillColor("o", "#80FF0000");
+    scene.setColor("o", "Dark_Gray");
+    scene.add("top", "o");
+    scene.setLocation("o", 7, 8);
+    scene.createRect("hidden", 5, 5);
+    scene.add("top", "hidden");
+    scene.setVisible("hidden", false);
+    scene.createLabel("l", "a<b> & \"c\" \x01 \xFF");
+    scene.add("top", "l");
+
+    std::string svg = pictureOfWindow(scene, *scene.window("w"));
+    EXPECT_NE(svg.find("width=\"400\" height=\"200\""), std::string::npos);
+    EXPECT_NE(svg.find("<title>A &amp; B</title>"), std::string::npos);
+    EXPECT_NE(svg.find("<g transform=\"translate(7 8)\"><ellipse cx=\"15\" cy=\"10\" rx=\"15\" ry=\"10\" "
+                       "stroke=\"#595959\" stroke-width=\"1\" fill=\"#FF0000\" fill-opacity=\"0.501961\"/>"),
+              std::string::npos)
+        << svg;
+    EXPECT_EQ(svg.find("<rect width=\"5\""), std::string::npos);
+    EXPECT_NE(svg.find(">a&lt;b&gt; &amp; &quot;c&quot; \xEF\xBF\xBD \xEF\xBF\xBD</text>"), std::string::npos);
+
+    // The back-most object comes first.
+    EXPECT_LT(svg.find("<ellipse"), svg.find("<text"));
+    scene.sendToFront("o");
+    svg = pictureOfWindow(scene, *scene.window("w"));
+    EXPECT_GT(svg.find("<ellipse"), svg.find("<text"));
+}
+
+TEST(StandInPicture, DrawingPaintsTheObjectAsItIsUntilTheWindowIsCleared) {
+    Scene scene;
+    scene.createCompound("top");
+    scene.createWindow("w", 100, 100, "top");
+    scene.createRect("tmp", 30, 40);
+    scene.setLocation("tmp", 10, 20);
+    scene.setFilled("tmp", true);
+    scene.draw("w", "tmp");
+    scene.deleteObject("tmp");
+    scene.createRect("tmp", 1, 2);
+
+    std::string svg = pictureOfWindow(scene, *scene.window("w"));
+    EXPECT_NE(svg.find("<g transform=\"translate(10 20)\"><rect width=\"30\" height=\"40\""), std::string::npos);
+    EXPECT_EQ(svg.find("<rect width=\"1\""), std::string::npos);
+
+    scene.clearWindow("w");
+    svg = pictureOfWindow(scene, *scene.window("w"));
+    EXPECT_EQ(svg.find("<g transform"), svg.find("<g transform=\"translate(0 0)\">"));
+}
+
+TEST(StandInPicture, ColorsFollowTheLibrarysNamesAndHexTexts) {
+    struct Case {
+        std::string color;
+        std::string svg;
+        double opacity;
+    };
+    const Case cases[] = {
+        {"", "#000000", 1},          {"RED", "#FF0000", 1},        {" light gray ", "#BFBFBF", 1},
+        {"#00ff00", "#00FF00", 1},   {"#80000000", "#000000", 128 / 255.0}, {"#FFF", "#000FFF", 1},
+        {"nonsense", "#000000", 1},  {"#12345678901", "#000000", 1},
+    };
+    for (const Case& c : cases) {
+        double opacity = 0;
+        EXPECT_EQ(svgColor(c.color, opacity), c.svg) << c.color;
+        EXPECT_DOUBLE_EQ(opacity, c.opacity) << c.color;
+    }
+}
+
+TEST(StandInCommands, OperandsAreSplitAndDecoded) {
+    std::string head;
+    Names operands;
+    ASSERT_TRUE(splitOperands("GLabel.setLabel(\"0x1f\", \"a, \\\"b\\\"\\n\")", head, operands));
+    EXPECT_EQ(head, "GLabel.setLabel(");
+    EXPECT_EQ(operands, (Names{"0x1f", "a, \"b\"\n"}));
+    ASSERT_TRUE(splitOperands("GObject.setLocation(\"0x1\", -2.5, 1e+06)", head, operands));
+    EXPECT_EQ(operands, (Names{"0x1", "-2.5", "1e+06"}));
+    ASSERT_TRUE(splitOperands("GWindow.getScreenWidth()", head, operands));
+    EXPECT_EQ(operands, Names{});
+    EXPECT_FALSE(splitOperands("GObject.delete(\"0x1)", head, operands));
+    EXPECT_FALSE(splitOperands("GObject.delete(\"0x1\",\"0x2\")", head, operands));
+    EXPECT_FALSE(splitOperands("no parenthesis", head, operands));
+}
+
+TEST(StandInTimers, TheRunningTimerDueFirstTicksAndFallsDueAgain) {
+    Timers timers;
+    std::string id;
+    Timers::Clock::time_point due;
+    timers.create("slow", 1000);
+    timers.create("fast", 10);
+    EXPECT_FALSE(timers.next(id, due));
+    timers.start("slow");
+    timers.start("fast");
+    ASSERT_TRUE(timers.next(id, due));
+    EXPECT_EQ(id, "fast");
+    Timers::Clock::time_point first = due;
+    timers.tick("fast");
+    timers.next(id, due);
+    EXPECT_EQ(id, "fast");
+    EXPECT_GE(due - first, std::chrono::milliseconds(10));
+    timers.stop("fast");
+    timers.next(id, due);
+    EXPECT_EQ(id, "slow");
+    timers.remove("slow");
+    EXPECT_FALSE(timers.next(id, due));
+}
