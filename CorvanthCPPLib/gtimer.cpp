@@ -1,8 +1,12 @@
 #include "gtimer.h"
 
+#include "error.h"
+#include "platform.h"
 #include "private/commandline.h"
 #include "private/idtables.h"
 #include "private/timerrecord.h"
+
+static constexpr PlatformHandle pp{};
 
 void retainTimerData(GTimerData* data) {
     if (data != nullptr) data->refCount++;
@@ -13,6 +17,19 @@ void retainTimerData(GTimerData* data) {
 void releaseTimerData(GTimerData* data) {
     if (data == nullptr) return;
     if (--data->refCount == 0 && timerTable.get(idText(data)) == nullptr) delete data;
+}
+
+// A timer the back end never heard of leaves nothing behind: neither its
+// record nor its registration.
+GTimer::GTimer(double delay) : timerData(new GTimerData) {
+    timerData->refCount = 1;
+    try {
+        pp->createTimer(*this, delay);
+    } catch (...) {
+        timerTable.remove(idText(timerData));
+        delete timerData;
+        throw;
+    }
 }
 
 GTimer::GTimer(GTimerData* data) : timerData(data) {
@@ -34,6 +51,21 @@ GTimer& GTimer::operator=(const GTimer& other) {
 
 GTimer::~GTimer() {
     releaseTimerData(timerData);
+}
+
+// A handle that an event made for an unknown id holds no record.
+static void requireRecord(const GTimerData* data, const char* operation) {
+    if (data == nullptr) error(std::string("GTimer::") + operation + ": This handle names no timer");
+}
+
+void GTimer::start() {
+    requireRecord(timerData, "start");
+    pp->startTimer(*this);
+}
+
+void GTimer::stop() {
+    requireRecord(timerData, "stop");
+    pp->stopTimer(*this);
 }
 
 bool GTimer::operator==(GTimer other) const {

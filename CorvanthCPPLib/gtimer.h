@@ -12,6 +12,11 @@ struct GTimerData {
 
 class GTimer {
 public:
+    // A new timer of the back end that ticks every delay (milliseconds, as
+    // the back end counts them) once started. Its id is registered before
+    // the back end hears of it, so every tick finds the record.
+    explicit GTimer(double delay);
+
     // A handle on an existing record, which gains one holder; sends nothing.
     // A null record is allowed and counts nothing.
     explicit GTimer(GTimerData* data);
@@ -22,6 +27,12 @@ public:
     // the back-end timer running.
     virtual ~GTimer();
 
+    // Start and stop the back-end timer; each sends its command every time.
+    // Raise "GTimer::start: This handle names no timer" (or "GTimer::stop:
+    // ...") on a handle made for an id the library does not know.
+    void start();
+    void stop();
+
     bool operator==(GTimer other) const;
     bool operator!=(GTimer other) const;
 
@@ -29,6 +40,7 @@ private:
     GTimerData* timerData;
 
     friend class Platform;
+    friend class CommandLine;
     friend class GEvent;
     friend class GTimerEvent;
 };

@@ -42,6 +42,7 @@ private:
     GWindowData* windowData;
 
     friend class Platform;
+    friend class CommandLine;
     friend class GEvent;
     friend class GWindowEvent;
     friend class GMouseEvent;

@@ -12,6 +12,12 @@
 #include "gtypes.h"
 #include "vector.h"
 
+class GObject;
+
+// A sound of the back end. The library has no sound class of its own; any
+// object's address can serve as a sound's id.
+class Sound;
+
 class Platform {
 public:
     // Closes the back-end trace log when it is open. Runs once, at exit.
@@ -108,13 +114,128 @@ public:
     std::string os_getLastError();
 
     // ---- Shapes, labels, images and compounds (platform_objects.cpp) -------------------------
+    // Each command names the object by its id and reads no reply unless it
+    // says so. They raise "putPipe: No back end is running" in plain mode and
+    // "putPipe: The back end has closed the link" once it has gone, except
+    // deleteGObject, which never raises.
+
+    // A new object of each class announces itself with its size or shape.
+    void createGRect(GObject* gobj, double width, double height);
+    void createGRoundRect(GObject* gobj, double width, double height, double corner);
+    void createG3DRect(GObject* gobj, double width, double height, bool raised);
+    void createGOval(GObject* gobj, double width, double height);
+    void createGArc(GObject* gobj, double width, double height, double start, double sweep);
+    void createGLine(GObject* gobj, double x0, double y0, double x1, double y1);
+    void createGPolygon(GObject* gobj);
+    void createGCompound(GObject* gobj);
+    void createGLabel(GObject* gobj, std::string label);
+
+    // Loads the image file in the back end and returns its size. Raises
+    // "createGImage: unexpected result: " and the reply when that is not a
+    // "GDimension(" text, and the decoder's error when it is malformed.
+    GDimension createGImage(GObject* gobj, std::string filename);
+
+    // The object is gone. Sent from destructors, so it never raises: in
+    // plain mode, once the back end has gone, and on any failure the line is
+    // lost. An action source is forgotten first: its id leaves sourceTable
+    // and the action events still queued lose it as their source.
+    void deleteGObject(GObject* gobj) noexcept;
+
+    // Compound structure: add names the compound first and the child second;
+    // remove and the stacking commands name only the child.
+    void add(GObject* compound, GObject* gobj);
+    void remove(GObject* gobj);
+    void sendForward(GObject* gobj);
+    void sendToFront(GObject* gobj);
+    void sendBackward(GObject* gobj);
+    void sendToBack(GObject* gobj);
+
+    // What a window shows: an object drawn on it (a null object is named
+    // "0x0"), a label or interactor in a control region, a region's
+    // alignment.
+    void draw(const GWindow& gw, const GObject* gobj);
+    void addToRegion(const GWindow& gw, GObject* gobj, std::string region);
+    void removeFromRegion(const GWindow& gw, GObject* gobj, std::string region);
+    void setRegionAlignment(const GWindow& gw, std::string region, std::string align);
+
+    // Property changes, told after the model has taken the new value. The
+    // object-wide ones carry the head "GObject." whatever the class.
+    void setLocation(GObject* gobj, double x, double y);
+    void setSize(GObject* gobj, double width, double height);
+    void setColor(GObject* gobj, std::string color);
+    void setFillColor(GObject* gobj, std::string color);
+    void setFilled(GObject* gobj, bool flag);
+    void setVisible(GObject* gobj, bool flag);
+    void setLineWidth(GObject* gobj, double lineWidth);
+    void scale(GObject* gobj, double sx, double sy);
+    void rotate(GObject* gobj, double theta);
+    void setRaised(GObject* gobj, bool raised);
+    void setStartAngle(GObject* gobj, double angle);
+    void setSweepAngle(GObject* gobj, double angle);
+    void setFrameRectangle(GObject* gobj, double x, double y, double width, double height);
+    void setStartPoint(GObject* gobj, double x, double y);
+    void setEndPoint(GObject* gobj, double x, double y);
+    void addVertex(GObject* gobj, double x, double y);
+    void setFont(GObject* gobj, std::string font);
+    void setLabel(GObject* gobj, std::string label);
+
+    // Queries for what only the back end can work out. Each waits for the
+    // reply; an error line from the back end raises "Java backend: " and its
+    // text. contains is true exactly for the reply "true". getBounds raises
+    // "getBounds: unexpected result: " and the reply when that is not a
+    // "GRectangle(" text; the font metrics raise stringToReal's error and
+    // getGLabelSize the decoder's error for a malformed reply.
+    bool contains(const GObject* gobj, double x, double y);
+    GRectangle getBounds(const GObject* gobj);
+    double getFontAscent(const GObject* gobj);
+    double getFontDescent(const GObject* gobj);
+    GDimension getGLabelSize(const GObject* gobj);
 
     // ---- Windows, timers and sounds (platform_windows.cpp) -----------------------------------
+
+    // Enters the window's id into the window table, so that an event that
+    // comes while the answer is awaited finds the window, then tells the back
+    // end to open the window showing the top compound. Raises the answer as
+    // the message unless it is "ok"; the table entry stays then.
+    void createGWindow(const GWindow& gw, double width, double height, GObject* topCompound);
 
     // Tell the back end to close the window, and to delete it; the second
     // also forgets the window's id, so later events find no window.
     void close(const GWindow& gw);
     void deleteGWindow(const GWindow& gw);
+
+    // Window commands; none reads an answer.
+    void requestFocus(const GWindow& gw);
+    void clear(const GWindow& gw);
+    void repaint(const GWindow& gw);
+    void setVisible(const GWindow& gw, bool flag);
+    void setWindowTitle(const GWindow& gw, std::string title);
+
+    // The size of the window's canvas and of the screen, as the back end
+    // answers them. Raise the error of stringToReal on an answer that is no
+    // number.
+    double getCanvasWidth(const GWindow& gw);
+    double getCanvasHeight(const GWindow& gw);
+    double getScreenWidth();
+    double getScreenHeight();
+
+    // Asks the back end to pause for the duration, passed on unchanged, and
+    // waits for its "ok"; any other answer is raised as the message.
+    void pause(double milliseconds);
+
+    // Timer commands. createTimer enters the timer's id into the timer table
+    // before it tells the back end; deleteTimer takes it out first. None
+    // reads an answer.
+    void createTimer(const GTimer& timer, double delay);
+    void deleteTimer(const GTimer& timer);
+    void startTimer(const GTimer& timer);
+    void stopTimer(const GTimer& timer);
+
+    // Sound commands. createSound waits for "ok" and raises any other answer
+    // as the message.
+    void createSound(Sound* sound, std::string filename);
+    void deleteSound(Sound* sound);
+    void playSound(Sound* sound);
 
     // ---- Interactors (platform_interactors.cpp) ----------------------------------------------
     // Buttons, check boxes, sliders, text fields and choosers, named by the
@@ -156,7 +277,9 @@ public:
     // ---- Buffered images, option-pane dialogs and text areas (platform_dialogs.cpp) ----------
     // Buffered images are named by a GObject, and entered as action sources
     // like the interactors. Their coordinates and sizes go out as whole
-    // numbers, the fraction dropped toward zero.
+    // numbers, the fraction dropped toward zero; one that an int can't hold,
+    // or not-a-number, raises "GBufferedImage.<operation>: " and the value
+    // and " is outside the range of int", and nothing is sent.
 
     void gbufferedimage_constructor(GObject* gobj, double x, double y, double width, double height, int rgb);
     void gbufferedimage_fill(GObject* gobj, int rgb);

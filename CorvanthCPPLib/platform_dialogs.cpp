@@ -1,16 +1,11 @@
 // Platform: buffered-image, option-pane dialog and text-area commands.
-#include "gwindow.h"
 #include "platform.h"
 #include "private/commandline.h"
-#include "private/idtables.h"
-#include "private/replies.h"
-#include "strlib.h"
 
 void Platform::gbufferedimage_constructor(GObject* gobj, double x, double y, double width, double height,
                                           int rgb) {
-    sourceTable.put(idText(gobj), gobj);
     CommandLine("GBufferedImage.create")
-        .id(gobj).truncated(x).truncated(y).truncated(width).truncated(height).integer(rgb).send();
+        .newSourceId(gobj).truncated(x).truncated(y).truncated(width).truncated(height).integer(rgb).send();
 }
 
 void Platform::gbufferedimage_fill(GObject* gobj, int rgb) {
@@ -24,8 +19,7 @@ void Platform::gbufferedimage_fillRegion(GObject* gobj, double x, double y, doub
 }
 
 std::string Platform::gbufferedimage_load(GObject* gobj, const std::string& filename) {
-    CommandLine("GBufferedImage.load").id(gobj).text(filename).send();
-    return getResult(true);
+    return CommandLine("GBufferedImage.load").id(gobj).text(filename).stringValue();
 }
 
 void Platform::gbufferedimage_resize(GObject* gobj, double width, double height, bool retain) {
@@ -33,13 +27,11 @@ void Platform::gbufferedimage_resize(GObject* gobj, double width, double height,
 }
 
 void Platform::gbufferedimage_save(const GObject* gobj, const std::string& filename) {
-    CommandLine("GBufferedImage.save").id(gobj).text(filename).send();
-    getStatus();
+    CommandLine("GBufferedImage.save").id(gobj).text(filename).status();
 }
 
 std::string Platform::gbufferedimage_scale(const GObject* gobj, GObject* other, int first, int second) {
-    CommandLine("GBufferedImage.scale").id(gobj).id(other).integer(first).integer(second).send();
-    return getResult(true);
+    return CommandLine("GBufferedImage.scale").id(gobj).id(other).integer(first).integer(second).stringValue();
 }
 
 void Platform::gbufferedimage_setRGB(GObject* gobj, double x, double y, int rgb) {
@@ -47,32 +39,28 @@ void Platform::gbufferedimage_setRGB(GObject* gobj, double x, double y, int rgb)
 }
 
 int Platform::goptionpane_showConfirmDialog(std::string message, std::string title, int type, GWindow* parent) {
-    CommandLine("GOptionPane.showConfirmDialog")
-        .text(message).bareComma().text(title).bareComma().integer(type).bareComma()
-        .parent(parent ? parent->windowData : nullptr).send();
-    return stringToInteger(getResult(true));
+    return CommandLine("GOptionPane.showConfirmDialog")
+        .text(message).bareComma().text(title).bareComma().integer(type).bareComma().parent(parent)
+        .intValue();
 }
 
 std::string Platform::goptionpane_showInputDialog(std::string message, std::string title, GWindow* parent) {
-    CommandLine("GOptionPane.showInputDialog")
-        .text(message).bareComma().text(title).bareComma().parent(parent ? parent->windowData : nullptr).send();
-    return getResult(true);
+    return CommandLine("GOptionPane.showInputDialog")
+        .text(message).bareComma().text(title).bareComma().parent(parent).stringValue();
 }
 
 void Platform::goptionpane_showMessageDialog(std::string message, std::string title, int type, GWindow* parent) {
     CommandLine("GOptionPane.showMessageDialog")
-        .text(message).bareComma().text(title).bareComma().integer(type).bareComma()
-        .parent(parent ? parent->windowData : nullptr).send();
-    getResult(true);
+        .text(message).bareComma().text(title).bareComma().integer(type).bareComma().parent(parent)
+        .stringValue();
 }
 
 int Platform::goptionpane_showOptionDialog(std::string message, std::string title,
                                            const Vector<std::string>& options, std::string initiallySelected,
                                            GWindow* parent) {
-    CommandLine("GOptionPane.showOptionDialog")
-        .text(message).bareComma().text(title).bareComma().textList(options).bareComma()
-        .text(initiallySelected).bareComma().parent(parent ? parent->windowData : nullptr).send();
-    return stringToInteger(getResult(true));
+    return CommandLine("GOptionPane.showOptionDialog")
+        .text(message).bareComma().text(title).bareComma().options(options).bareComma()
+        .text(initiallySelected).bareComma().parent(parent).intValue();
 }
 
 void Platform::gtextarea_create(GObject* gobj, double width, double height) {
@@ -84,8 +72,7 @@ void Platform::gtextarea_setText(GObject* gobj, std::string text) {
 }
 
 std::string Platform::gtextarea_getText(const GObject* gobj) {
-    CommandLine("GTextArea.getText").id(gobj).send();
-    return getResult(true);
+    return CommandLine("GTextArea.getText").id(gobj).stringValue();
 }
 
 void Platform::gtextarea_setFont(GObject* gobj, std::string font) {

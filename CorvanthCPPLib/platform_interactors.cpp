@@ -1,32 +1,17 @@
 // Platform: interactor commands.
 #include "platform.h"
 #include "private/commandline.h"
-#include "private/idtables.h"
-#include "private/replies.h"
-#include "strlib.h"
-
-namespace {
-
-// Action events name their source by this id, so the entry must be there
-// before the back end can know the object.
-void enterSource(GObject* gobj) {
-    sourceTable.put(idText(gobj), gobj);
-}
-
-}  // namespace
 
 void Platform::setActionCommand(GObject* gobj, std::string cmd) {
     CommandLine("GInteractor.setActionCommand").id(gobj).text(cmd).send();
 }
 
 GDimension Platform::getSize(GObject* gobj) {
-    CommandLine("GInteractor.getSize").id(gobj).send();
-    return scanDimension(getResult(true));
+    return CommandLine("GInteractor.getSize").id(gobj).dimensionValue();
 }
 
 void Platform::createGButton(GObject* gobj, std::string label) {
-    enterSource(gobj);
-    CommandLine("GButton.create").id(gobj).text(label).send();
+    CommandLine("GButton.create").newSourceId(gobj).text(label).send();
 }
 
 void Platform::gbutton_setEnabled(GObject* gobj, bool value) {
@@ -34,13 +19,11 @@ void Platform::gbutton_setEnabled(GObject* gobj, bool value) {
 }
 
 void Platform::createGCheckBox(GObject* gobj, std::string label) {
-    enterSource(gobj);
-    CommandLine("GCheckBox.create").id(gobj).text(label).send();
+    CommandLine("GCheckBox.create").newSourceId(gobj).text(label).send();
 }
 
 bool Platform::isSelected(GObject* gobj) {
-    CommandLine("GCheckBox.isSelected").id(gobj).send();
-    return getResult(true) == "true";
+    return CommandLine("GCheckBox.isSelected").id(gobj).boolValue();
 }
 
 void Platform::setSelected(GObject* gobj, bool state) {
@@ -48,13 +31,11 @@ void Platform::setSelected(GObject* gobj, bool state) {
 }
 
 void Platform::createGSlider(GObject* gobj, int min, int max, int value) {
-    enterSource(gobj);
-    CommandLine("GSlider.create").id(gobj).integer(min).integer(max).integer(value).send();
+    CommandLine("GSlider.create").newSourceId(gobj).integer(min).integer(max).integer(value).send();
 }
 
 int Platform::getValue(GObject* gobj) {
-    CommandLine("GSlider.getValue").id(gobj).send();
-    return stringToInteger(getResult(true));
+    return CommandLine("GSlider.getValue").id(gobj).intValue();
 }
 
 void Platform::setValue(GObject* gobj, int value) {
@@ -62,13 +43,11 @@ void Platform::setValue(GObject* gobj, int value) {
 }
 
 void Platform::createGTextField(GObject* gobj, int nChars) {
-    enterSource(gobj);
-    CommandLine("GTextField.create").id(gobj).integer(nChars).send();
+    CommandLine("GTextField.create").newSourceId(gobj).integer(nChars).send();
 }
 
 std::string Platform::getText(GObject* gobj) {
-    CommandLine("GTextField.getText").id(gobj).send();
-    return getResult(true);
+    return CommandLine("GTextField.getText").id(gobj).stringValue();
 }
 
 void Platform::setText(GObject* gobj, std::string str) {
@@ -76,8 +55,7 @@ void Platform::setText(GObject* gobj, std::string str) {
 }
 
 void Platform::createGChooser(GObject* gobj) {
-    enterSource(gobj);
-    CommandLine("GChooser.create").id(gobj).send();
+    CommandLine("GChooser.create").newSourceId(gobj).send();
 }
 
 void Platform::addItem(GObject* gobj, std::string item) {
@@ -85,8 +63,7 @@ void Platform::addItem(GObject* gobj, std::string item) {
 }
 
 std::string Platform::getSelectedItem(GObject* gobj) {
-    CommandLine("GChooser.getSelectedItem").id(gobj).send();
-    return getResult(true);
+    return CommandLine("GChooser.getSelectedItem").id(gobj).stringValue();
 }
 
 void Platform::setSelectedItem(GObject* gobj, std::string item) {

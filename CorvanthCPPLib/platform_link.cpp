@@ -11,6 +11,7 @@
 
 #include "error.h"
 #include "platform.h"
+#include "private/commandline.h"
 #include "private/consolestreambuf.h"
 #include "private/link.h"
 #include "private/systemerror.h"
@@ -104,8 +105,13 @@ int writeFully(int fd, const std::string& text) {
     sigemptyset(&pipeSignal);
     sigaddset(&pipeSignal, SIGPIPE);
     pthread_sigmask(SIG_BLOCK, &pipeSignal, &savedMask);
-    sigpending(&pending);
-    bool pendingBefore = sigismember(&pending, SIGPIPE) == 1;
+    // Only a caller that already held SIGPIPE back can have one pending; the
+    // check costs a system call, which every other line is spared.
+    bool pendingBefore = false;
+    if (sigismember(&savedMask, SIGPIPE) == 1) {
+        sigpending(&pending);
+        pendingBefore = sigismember(&pending, SIGPIPE) == 1;
+    }
     int failure = 0;
     std::string::size_type done = 0;
     while (done < text.size()) {
@@ -126,9 +132,12 @@ int writeFully(int fd, const std::string& text) {
 }
 
 // Sends one command line and logs it once it has crossed the link. Returns
-// 0, or the errno of a failed write.
-int sendLine(const std::string& line) {
-    int failure = writeFully(pout, line + "\n");
+// 0, or the errno of a failed write. The line end is added in place and
+// taken off again, so that the line is not copied.
+int sendLine(std::string& line) {
+    line += '\n';
+    int failure = writeFully(pout, line);
+    line.pop_back();
     if (failure == 0 && tracePipe) traceLog() << "-> " << line << std::endl;
     return failure;
 }
@@ -141,7 +150,7 @@ void noteBackEndGone() {
 }
 
 // Writes one command line; returns false when the back end has gone.
-bool sendCommand(const std::string& line) {
+bool sendCommand(std::string& line) {
     if (pout < 0) error("putPipe: No back end is running");
     int failure = sendLine(line);
     if (failure == EPIPE) {
@@ -214,6 +223,15 @@ void putPipeUnlessGone(std::string line) {
     sendCommand(line);
 }
 
+void putPipeQuietly(std::string line) noexcept {
+    if (pout < 0) return;
+    try {
+        if (sendLine(line) == EPIPE) noteBackEndGone();
+    } catch (...) {
+        // Out of memory for the line end or the trace: the line is lost.
+    }
+}
+
 std::string getPipe() {
     if (pin < 0) error("getPipe: No back end is running");
     std::string line;
@@ -248,9 +266,9 @@ void Platform::exitGraphics() {
     sendWaitingConsoleOutput();
     if (isBlockedForConsoleIO()) {
         if (child > 0) kill(child, SIGTERM);
-    } else if (pout >= 0) {
-        // A back end that has already gone needs no telling.
-        sendLine("GWindow.exitGraphics()");
+    } else {
+        // A back end that has already gone, or never ran, needs no telling.
+        CommandLine("GWindow.exitGraphics").sendQuietly();
     }
     std::exit(0);
 }

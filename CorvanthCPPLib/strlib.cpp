@@ -10,6 +10,7 @@
 
 #include "error.h"
 #include "private/charclass.h"
+#include "private/quotedstring.h"
 
 namespace {
 
@@ -326,13 +327,20 @@ Vector<std::string> split(const std::string& str, const std::string& delimiter, 
 
 // ---- Quoted strings ----
 
+void appendQuotedString(std::string& out, const std::string& str) {
+    out.reserve(out.size() + str.size() + 2);
+    out += '"';
+    for (char ch : str) appendEncodedByte(out, ch);
+    out += '"';
+}
+
 void writeQuotedString(std::ostream& os, const std::string& str, bool forceQuotes) {
-    bool quoted = forceQuotes || stringNeedsQuoting(str);
     std::string text;
-    text.reserve(str.size() + 2);
-    if (quoted) text += '"';
-    for (char ch : str) appendEncodedByte(text, ch);
-    if (quoted) text += '"';
+    if (forceQuotes || stringNeedsQuoting(str)) {
+        appendQuotedString(text, str);
+    } else {
+        for (char ch : str) appendEncodedByte(text, ch);
+    }
     os << text;
 }
 

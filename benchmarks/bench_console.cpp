@@ -14,6 +14,9 @@
 #include <vector>
 
 #include "ratio_main.h"
+#include "support/scoped_env.h"
+#include "support/scratch_folder.h"
+#include "support/standin_env.h"
 
 namespace {
 
@@ -23,21 +26,14 @@ const int LINE_COUNT = 100000;
 class Workspace {
 public:
     Workspace() {
-        char pattern[] = "/tmp/bench-console-XXXXXX";
-        if (mkdtemp(pattern) == nullptr) std::abort();
-        dir = pattern;
-        std::ofstream lines(dir + "/lines.txt");
+        std::ofstream lines(folder.file("lines.txt"));
         for (int i = 0; i < LINE_COUNT; i++) {
             lines << "line " << i << " of the file, with \"quotes\" and a tab\t\n";
         }
-        std::ofstream(dir + "/typed.txt") << "lines.txt\n";
+        folder.write("typed.txt", "lines.txt\n");
     }
-    ~Workspace() {
-        if (std::system(("rm -rf '" + dir + "'").c_str()) != 0) {
-            // A folder left in /tmp harms nothing.
-        }
-    }
-    std::string dir;
+    ScratchFolder folder{"bench-console"};
+    const std::string dir = folder.path();
 };
 
 const Workspace& workspace() {
@@ -59,10 +55,7 @@ bool runQuietly(const std::vector<std::string>& argv, const std::vector<std::str
         dup2(in, 0);
         dup2(out, 1);
         dup2(out, 2);
-        for (const std::string& entry : env) {
-            std::string::size_type eq = entry.find('=');
-            setenv(entry.substr(0, eq).c_str(), entry.substr(eq + 1).c_str(), 1);
-        }
+        applyEnvironment(env);
         std::vector<char*> args;
         for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
         args.push_back(nullptr);
@@ -82,15 +75,11 @@ void runOrFail(benchmark::State& state, const std::vector<std::string>& argv,
 
 void ConsoleReverse(benchmark::State& state) {
     const std::string& dir = workspace().dir;
-    const char* path = std::getenv("PATH");
-    std::vector<std::string> env = {
-        std::string("PATH=") + CORVANTH_STANDIN_BIN + ":" + (path ? path : "/usr/bin:/bin"),
-        "HOME=" + dir,
-        "NOCONSOLE=",
-        "CPPFONT=",
-        "CORVANTH_JAVA_INPUT=" + dir + "/typed.txt",
-        "CORVANTH_JAVA_CONSOLE=/dev/null",
-    };
+    StandInFiles files;
+    files.home = dir;
+    files.input = dir + "/typed.txt";
+    files.console = "/dev/null";
+    std::vector<std::string> env = standInEnvironment(files);
     for (auto _ : state) runOrFail(state, {REVERSEFILE_PATH}, env, "/dev/null");
     state.SetItemsProcessed(state.iterations() * LINE_COUNT);
 }

@@ -60,7 +60,7 @@ struct Fixture {
     int sourceObject = 0;
     std::string windowId = idText(&window);
     std::string timerId = idText(timer);
-    std::string sourceId = idText(&sourceObject);
+    std::string sourceId = idText(source());
 
     Fixture() {
         timerTable.put(timerId, timer);

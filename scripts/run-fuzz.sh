@@ -8,8 +8,8 @@ cd "$(dirname "$0")/.."
 seconds=${1:-30}
 scripts/install-deps.sh
 command -v clang++ >/dev/null || { sudo_cmd=(); [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo); "${sudo_cmd[@]}" apt-get install -y -qq clang libclang-rt-dev; }
-CXX=clang++ cmake -S . -B build-fuzz -DCORVANTH_FUZZ=ON -DCORVANTH_TESTS=OFF -DCORVANTH_BENCHMARKS=OFF >/dev/null
-cmake --build build-fuzz -j"$(nproc)"
+cmake --preset fuzz >/dev/null
+scripts/build-with-progress.sh "Building the fuzz harnesses" cmake --build --preset fuzz -j"$(nproc)"
 mkdir -p build-fuzz/findings
 for harness in build-fuzz/fuzz/fuzz_*; do
   name=${harness##*/fuzz_}

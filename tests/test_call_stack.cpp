@@ -145,7 +145,7 @@ TEST(ExecAndCapture, JoinsTheErrorStreamAndReportsTheStatus) {
 
 TEST(SymboliserCommand, PassesTheProgramPathAsOneWordAndRunsNothingInIt) {
     ScriptedSymboliser tool("printf '%s\\0' \"$@\" > \"$(dirname \"$0\")/arguments\"");
-    std::string marker = tool.folder + "/ran";
+    std::string marker = tool.folder() + "/ran";
     const std::string paths[] = {
         "/tmp/plain/program",
         "/tmp/a folder/with  blanks/prog",
@@ -159,7 +159,7 @@ TEST(SymboliserCommand, PassesTheProgramPathAsOneWordAndRunsNothingInIt) {
         std::string output;
         void* addresses[] = {reinterpret_cast<void*>(0x401136), reinterpret_cast<void*>(0xabcdef12)};
         EXPECT_EQ(stacktrace::addr2line_all(addresses, 2, output), 0);
-        std::vector<std::string> arguments = splitAt(readFile(tool.folder + "/arguments"), '\0');
+        std::vector<std::string> arguments = splitAt(readFile(tool.folder() + "/arguments"), '\0');
         EXPECT_EQ(arguments, (std::vector<std::string>{"-o", path, "0x401136", "0xabcdef12"})) << path;
         EXPECT_NE(access(marker.c_str(), F_OK), 0) << "the path ran a command: " << path;
     }
@@ -206,7 +206,7 @@ TEST(Capture, LeavesLocationsEmptyWhereTheToolPrintedNoLine) {
 TEST(Capture, TakesTheInnermostTwentyFrames) {
     ScriptedSymboliser tool("shift 2; echo $# > \"$(dirname \"$0\")/count\"");
     stacktrace::call_stack trace = captureDeep(30);
-    EXPECT_EQ(readFile(tool.folder + "/count"), "20\n");
+    EXPECT_EQ(readFile(tool.folder() + "/count"), "20\n");
     std::vector<std::string> names = functionsOf(trace);
     ASSERT_GE(names.size(), 19u);
     // Innermost the capture itself, then nothing but the recursion.

@@ -69,16 +69,22 @@ TEST_F(DialogCommands, BufferedImageLines) {
         {[&] { pp->gbufferedimage_resize(o, 10.7, 20.2, true); }, "GBufferedImage.resize(@, 10, 20, true)"},
         {[&] { pp->gbufferedimage_resize(o, 1, 2, false); }, "GBufferedImage.resize(@, 1, 2, false)"},
         {[&] { pp->gbufferedimage_setRGB(o, 2.9, -2.9, -1); }, "GBufferedImage.setRGB(@, 2, -2, -1)"},
-        // Beyond the int range a value is held at its ends; not-a-number is 0.
-        {[&] { pp->gbufferedimage_setRGB(o, 1e10, -1e10, 0); },
+        {[&] { pp->gbufferedimage_setRGB(o, 2147483647.9, -2147483648.9, 0); },
          "GBufferedImage.setRGB(@, 2147483647, -2147483648, 0)"},
-        {[&] { pp->gbufferedimage_setRGB(o, std::nan(""), INFINITY, 0); },
-         "GBufferedImage.setRGB(@, 0, 2147483647, 0)"},
     };
     for (const LineCase& c : cases) {
         c.send();
         EXPECT_EQ(link.sent(), Lines{withIds(c.line, {quotedId(0)})});
     }
+
+    // A value an int can't hold is refused before anything is sent.
+    EXPECT_EQ(errorMessageOf([&] { pp->gbufferedimage_setRGB(o, 1e10, 0, 0); }),
+              "GBufferedImage.setRGB: 1e+10 is outside the range of int");
+    EXPECT_EQ(errorMessageOf([&] { pp->gbufferedimage_constructor(other, 0, 0, std::nan(""), 1, 0); }),
+              "GBufferedImage.create: nan is outside the range of int");
+    EXPECT_EQ(errorMessageOf([&] { pp->gbufferedimage_resize(o, 1, -INFINITY, true); }),
+              "GBufferedImage.resize: -inf is outside the range of int");
+    EXPECT_EQ(link.sent(), Lines{});
 
     link.reply("result:GDimension(2, 3)\n");
     EXPECT_EQ(pp->gbufferedimage_scale(o, other, 2, 3), "GDimension(2, 3)");

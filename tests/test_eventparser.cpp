@@ -25,7 +25,7 @@ protected:
     void SetUp() override {
         windowId = idText(&windowRecord);
         timerId = idText(timerRecord);
-        sourceId = idText(&sourceObject);
+        sourceId = idText(source());
         windowTable.put(windowId, &windowRecord);
         timerTable.put(timerId, timerRecord);
         sourceTable.put(sourceId, source());

@@ -22,35 +22,12 @@
 #include "private/replies.h"
 #include "support/error_message.h"
 #include "support/linkpipes.h"
+#include "support/scratch_folder.h"
+#include "support/scoped_env.h"
 #include "support/standin.h"
 #include "vector.h"
 
 namespace {
-
-// Sets or unsets an environment variable for the life of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* variable, const char* value) : name(variable) {
-        if (const char* old = std::getenv(name)) saved = old, wasSet = true;
-        if (value == nullptr) {
-            unsetenv(name);
-        } else {
-            setenv(name, value, 1);
-        }
-    }
-    ~ScopedEnv() {
-        if (wasSet) {
-            setenv(name, saved.c_str(), 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-
-private:
-    const char* name;
-    std::string saved;
-    bool wasSet = false;
-};
 
 // Feeds std::cin from a string and collects std::cout, for the life of the
 // object.
@@ -106,9 +83,6 @@ std::string systemText(int errorNumber) {
 class FileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/corvanth-filelib-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
         char* cwd = getcwd(nullptr, 0);
         oldCwd = cwd;
         std::free(cwd);
@@ -116,9 +90,9 @@ protected:
     }
     void TearDown() override {
         EXPECT_EQ(chdir(oldCwd.c_str()), 0);
-        std::filesystem::remove_all(dir);
     }
-    std::string dir;
+    ScratchFolder scratch{"corvanth-filelib"};
+    const std::string dir = scratch.path();
     std::string oldCwd;
 };
 

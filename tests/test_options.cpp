@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include "private/options.h"
+#include "support/scratch_folder.h"
+#include "support/scoped_env.h"
 
 using namespace std::string_literals;
 
@@ -14,30 +13,11 @@ namespace {
 // A home folder of the test's own holding the option file.
 class Options : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/options-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        home = pattern;
-        const char* old = std::getenv("HOME");
-        hadHome = old != nullptr;
-        if (hadHome) oldHome = old;
-        setenv("HOME", home.c_str(), 1);
-    }
-    void TearDown() override {
-        if (hadHome) {
-            setenv("HOME", oldHome.c_str(), 1);
-        } else {
-            unsetenv("HOME");
-        }
-        ASSERT_EQ(std::system(("rm -rf '" + home + "'").c_str()), 0);
-    }
-    void writeOptions(const std::string& text) {
-        std::ofstream(home + "/.vrk", std::ios::binary) << text;
-    }
+    void writeOptions(const std::string& text) { scratch.write(".vrk", text); }
 
-    std::string home;
-    std::string oldHome;
-    bool hadHome = false;
+    ScratchFolder scratch{"options"};
+    const std::string home = scratch.path();
+    ScopedEnv homeVariable{"HOME", home};
 };
 
 }  // namespace
@@ -62,11 +42,14 @@ TEST_F(Options, LinesSplitAtTheirFirstEqualsSignAndAreNotTrimmed) {
 TEST_F(Options, TheEnvironmentWinsEvenWhenEmpty) {
     writeOptions("OPT_ENV=from file\nOPT_FILE=file only\n");
     scanOptions();
-    setenv("OPT_ENV", "", 1);
-    EXPECT_EQ(getOption("OPT_ENV"), "");
-    setenv("OPT_ENV", "from environment", 1);
-    EXPECT_EQ(getOption("OPT_ENV"), "from environment");
-    unsetenv("OPT_ENV");
+    {
+        ScopedEnv empty("OPT_ENV", "");
+        EXPECT_EQ(getOption("OPT_ENV"), "");
+    }
+    {
+        ScopedEnv set("OPT_ENV", "from environment");
+        EXPECT_EQ(getOption("OPT_ENV"), "from environment");
+    }
     EXPECT_EQ(getOption("OPT_ENV"), "from file");
     EXPECT_EQ(getOption("OPT_FILE"), "file only");
 }
@@ -76,22 +59,22 @@ TEST_F(Options, TheEnvironmentWinsEvenWhenEmpty) {
 TEST_F(Options, NamesTheEnvironmentCannotHoldComeFromTheFileOnly) {
     writeOptions("OPT_NUL\0tail=from file\nOPT_EQ=x\n"s);
     scanOptions();
-    setenv("OPT_NUL", "from environment", 1);
-    setenv("OPT_EQ", "x=from environment", 1);
+    ScopedEnv nul("OPT_NUL", "from environment");
+    ScopedEnv eq("OPT_EQ", "x=from environment");
     EXPECT_EQ(getOption("OPT_NUL\0tail"s), "from file");
     EXPECT_EQ(getOption("OPT_NUL\0"s), "");
     EXPECT_EQ(getOption("OPT_EQ=x"), "");
     EXPECT_EQ(getOption("OPT_EQ"), "x=from environment");
-    unsetenv("OPT_NUL");
-    unsetenv("OPT_EQ");
 }
 
 TEST_F(Options, NoHomeOrNoFileGivesNoOptions) {
-    unsetenv("HOME");
-    scanOptions();
+    {
+        ScopedEnv noHome("HOME", nullptr);
+        scanOptions();
+    }
     writeOptions("OPT_UNREAD=1\n");
     EXPECT_EQ(getOption("OPT_UNREAD"), "");
-    setenv("HOME", (home + "/missing").c_str(), 1);
+    ScopedEnv missingHome("HOME", home + "/missing");
     scanOptions();
     EXPECT_EQ(getOption("OPT_UNREAD"), "");
 }

@@ -31,6 +31,9 @@
 #include "platform.h"
 #include "private/link.h"
 #include "support/error_message.h"
+#include "support/scoped_env.h"
+#include "support/scratch_folder.h"
+#include "support/standin_env.h"
 #include "support/subprocess.h"
 
 namespace {
@@ -60,10 +63,6 @@ std::string readFile(const fs::path& path) {
     return text.str();
 }
 
-void writeFile(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 void writeBytes(int fd, const std::string& bytes) {
     ASSERT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
 }
@@ -87,15 +86,6 @@ bool isOpen(int fd) {
 // steps a child takes to start the stand-in through the library's initPipe.
 class LinkTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/corvanth-link-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = fs::canonical(pattern);
-    }
-
-    void TearDown() override {
-        fs::remove_all(dir);
-    }
 
     // In a child: detaches from any terminal, so that the trace log can't
     // reach the terminal running the tests (a child that already leads its
@@ -104,18 +94,13 @@ protected:
     void startStandIn(const char* jbetrace, const std::string& script = "") {
         setsid();
         if (chdir(dir.c_str()) != 0) throw std::runtime_error("chdir failed");
-        const char* searchPath = std::getenv("PATH");
-        std::string path = STANDIN_BIN + (searchPath == nullptr ? "" : std::string(":") + searchPath);
-        setenv("PATH", path.c_str(), 1);
-        setenv("CORVANTH_JAVA_TRANSCRIPT", transcriptPath().c_str(), 1);
-        writeFile(dir / "script", script);
-        setenv("CORVANTH_JAVA_SCRIPT", (dir / "script").c_str(), 1);
-        setenv("CORVANTH_JAVA_SIGTERM", (dir / "sigterm").c_str(), 1);
-        if (jbetrace == nullptr) {
-            unsetenv("JBETRACE");
-        } else {
-            setenv("JBETRACE", jbetrace, 1);
-        }
+        StandInFiles files;
+        files.home = dir.string();
+        files.transcript = transcriptPath();
+        files.script = scratch.write("script", script);
+        files.sigterm = scratch.file("sigterm");
+        applyEnvironment(standInEnvironment(files));
+        if (jbetrace != nullptr) setenv("JBETRACE", jbetrace, 1);
         setProgramName("reverse");
         initPipe();
     }
@@ -132,24 +117,16 @@ protected:
         return exitCode(status);
     }
 
-    fs::path transcriptPath() const {
-        return dir / "transcript";
+    std::string transcriptPath() const {
+        return scratch.file("transcript");
     }
 
-    // The transcript records of one kind ("arg", "cwd" or "cmd").
-    std::vector<std::string> transcript(const std::string& kind) const {
-        std::vector<std::string> records;
-        std::istringstream text(readFile(transcriptPath()));
-        std::string line;
-        while (std::getline(text, line)) {
-            if (line.compare(0, kind.size() + 1, kind + " ") == 0) {
-                records.push_back(line.substr(kind.size() + 1));
-            }
-        }
-        return records;
+    StandInTranscript transcript() const {
+        return readStandInTranscript(transcriptPath());
     }
 
-    fs::path dir;
+    ScratchFolder scratch{"corvanth-link"};
+    const fs::path dir = scratch.path();
 };
 
 using Args = std::vector<std::string>;
@@ -175,8 +152,8 @@ TEST_F(LinkTest, LaunchesTheBackEndWithTheArgumentsOfTheTraceSetting) {
         });
         EXPECT_EQ(outcome.status, 0);
         EXPECT_EQ(outcome.report, "back end ended with 0");
-        EXPECT_EQ(transcript("arg"), c.expected);
-        EXPECT_EQ(transcript("cwd"), Args{dir.string()});
+        EXPECT_EQ(transcript().arguments, c.expected);
+        EXPECT_EQ(transcript().workingDirectory, dir.string());
     }
 }
 
@@ -208,7 +185,7 @@ TEST_F(LinkTest, CarriesCommandsAndReplyLinesBothWays) {
     EXPECT_EQ(outcome.report,
               "[result:ok\r][][event:timerTicked(\"0x1\", 5)]"
               "[junk line][result:42][result:typed text][0]");
-    EXPECT_EQ(transcript("cmd"), (Args{"JBEConsole.print(\"Input file: \",false)",
+    EXPECT_EQ(transcript().commands, (Args{"JBEConsole.print(\"Input file: \",false)",
                                        "GEvent.getNextEvent(0)", "JBEConsole.getLine()"}));
 }
 
@@ -272,7 +249,7 @@ TEST_F(LinkTest, StandInSendsRepliesWithoutALineEndAndRecordsItsProcess) {
     });
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.report, "[result:partial]getPipe: The back end has closed the link|" +
-                                  transcript("pid").at(0));
+                                  std::to_string(transcript().backEnd));
 }
 
 TEST_F(LinkTest, StandInRefusesAnyOtherLaunch) {

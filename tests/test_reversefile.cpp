@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/scratch_folder.h"
 #include "support/standin.h"
 #include "support/subprocess.h"
 
@@ -17,17 +18,8 @@ namespace {
 
 class ReverseFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/reversefile-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { ASSERT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0); }
-
     std::string write(const std::string& name, const std::string& content) {
-        std::string path = dir + "/" + name;
-        std::ofstream(path, std::ios::binary) << content;
-        return path;
+        return scratch.write(name, content);
     }
 
     ProcessResult run(const std::string& input, std::vector<std::string> env = {},
@@ -40,7 +32,8 @@ protected:
         return runProcess({program}, options);
     }
 
-    std::string dir;
+    ScratchFolder scratch{"reversefile"};
+    const std::string dir = scratch.path();
 };
 
 const char* const PROMPT = "Input file: ";

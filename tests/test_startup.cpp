@@ -10,6 +10,7 @@
 #include "error.h"
 #include "exceptions.h"
 #include "startup.h"
+#include "support/scoped_env.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ TEST(Startup, ArgumentsAreUnsetUntilStartUpRuns) {
 }
 
 TEST(Startup, PlainModeRecordsTheArgumentsAndRunsMain) {
-    setenv("NOCONSOLE", "t", 1);
+    ScopedEnv plainMode("NOCONSOLE", "t");
     char program[] = "./build/reverse.bin";
     char other[] = "x";
     char* argv[] = {program, other, nullptr};
@@ -48,7 +49,7 @@ TEST(Startup, PlainModeRecordsTheArgumentsAndRunsMain) {
 }
 
 TEST(Startup, BadArgumentsDoNotCrash) {
-    setenv("NOCONSOLE", "true", 1);
+    ScopedEnv plainMode("NOCONSOLE", "true");
     char* none[] = {nullptr, nullptr};
     EXPECT_EQ(startupMain(0, none), 42);
     EXPECT_EQ(startupMain(1, none), 42);
@@ -56,7 +57,7 @@ TEST(Startup, BadArgumentsDoNotCrash) {
 }
 
 TEST(Startup, ChangesIntoTheFolderThatHoldsTheBundle) {
-    setenv("NOCONSOLE", "t", 1);
+    ScopedEnv plainMode("NOCONSOLE", "t");
     std::string start = currentDirectory();
     struct Case {
         const char* path;

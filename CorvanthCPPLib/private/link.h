@@ -43,6 +43,10 @@ void putPipe(std::string line);
 // gone link. Every other failure raises as in putPipe.
 void putPipeUnlessGone(std::string line);
 
+// putPipe that never fails, for destructors and the way out: the line is
+// lost in plain mode, once the back end has gone, and on any failure.
+void putPipeQuietly(std::string line) noexcept;
+
 // Reads one line from the back end and returns it without its "\n"; a
 // carriage return before the "\n" stays. Logs "<- " and the line when
 // tracing is on. Reads nothing past the line end. Raises "getPipe: No back

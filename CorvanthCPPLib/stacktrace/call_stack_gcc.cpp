@@ -25,8 +25,6 @@ const int MAX_FRAMES = 20;
 
 void* fakeCallStackPointer = nullptr;
 
-std::string symboliserPath = CORVANTH_SYMBOLISER;
-
 // One shell word that the shell passes on unchanged: the text in single
 // quotes, each single quote inside written as '\'' (close, escaped quote,
 // reopen). Nothing inside single quotes is expanded or split.
@@ -80,14 +78,6 @@ void moveIntoCalls(void** addresses, int count) {
 }
 
 }  // namespace
-
-std::string getSymboliserPath() {
-    return symboliserPath;
-}
-
-void setSymboliserPath(const std::string& path) {
-    symboliserPath = path;
-}
 
 call_stack::call_stack(size_t) {
     void* addresses[MAX_FRAMES];

@@ -114,6 +114,8 @@ const UsualAnswer USUAL_ANSWERS[] = {
     {"GWindow.getScreenHeight(", Usual::VALUE, "900"},
     {"GTimer.pause(", Usual::OK, ""},
     {"Sound.create(", Usual::OK, ""},
+    {"Sound.play(", Usual::NONE, ""},
+    {"Sound.delete(", Usual::NONE, ""},
 };
 
 const UsualAnswer* usualAnswerFor(const std::string& command) {

@@ -7,6 +7,8 @@
 //   wait N   waits for N events and prints each one;
 //   dialogs  shows an open dialog at "~" and a save dialog with the usual
 //            settings, and prints each reply in brackets.
+#include <cstdlib>
+#include <exception>
 #include <iostream>
 #include <string>
 
@@ -65,6 +67,18 @@ int dialogs() {
     return 0;
 }
 
+// The terminate handler in force when main started.
+std::terminate_handler terminateBeforeMain = nullptr;
+
+// As the exercise does: an exception that escapes startupMain ends the
+// program through the terminate handler, with the input stream's own buffer
+// given back first.
+[[noreturn]] void restoreInputAndTerminate() {
+    std::cin.rdbuf(savein);
+    terminateBeforeMain();
+    std::abort();
+}
+
 }  // namespace
 
 int Main() {
@@ -78,10 +92,14 @@ int Main() {
     return 2;
 }
 
+// The exercise's entry sequence, step for step, so that what the tests see
+// of the probe holds for the exercise too.
 int main(int argc, char** argv) {
+    _mainFlags = 4;
     savein = std::cin.rdbuf();
     saveout = std::cout.rdbuf();
     saveerr = std::cerr.rdbuf();
+    terminateBeforeMain = std::set_terminate(restoreInputAndTerminate);
     int result = startupMain(argc, argv);
     std::cout.flush();
     std::cerr.flush();

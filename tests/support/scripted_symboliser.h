@@ -6,22 +6,19 @@
 
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 #include <string>
 
 #include "private/symboliser.h"
+#include "scratch_folder.h"
 
 class ScriptedSymboliser {
 public:
-    explicit ScriptedSymboliser(const std::string& body) : realTool(stacktrace::getSymboliserPath()) {
-        char pattern[] = "/tmp/symboliser-XXXXXX";
-        if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp failed");
-        root = pattern;
-        folder = root + "/scripted tool's \"folder\"";
-        if (mkdir(folder.c_str(), 0700) != 0) throw std::runtime_error("mkdir failed");
-        std::string script = folder + "/symbolise";
+    explicit ScriptedSymboliser(const std::string& body)
+        : root("symboliser"), realTool(stacktrace::getSymboliserPath()) {
+        if (mkdir(folder().c_str(), 0700) != 0) throw std::runtime_error("mkdir failed");
+        std::string script = folder() + "/symbolise";
         std::ofstream(script) << "#!/bin/sh\n" << body << "\n";
         chmod(script.c_str(), 0700);
         stacktrace::setSymboliserPath(script);
@@ -29,21 +26,17 @@ public:
 
     ~ScriptedSymboliser() {
         stacktrace::setSymboliserPath(realTool);
-        std::string command = "rm -rf '" + root + "'";
-        if (std::system(command.c_str()) != 0) {
-            // A leftover folder in /tmp harms no later test.
-        }
     }
 
     ScriptedSymboliser(const ScriptedSymboliser&) = delete;
     ScriptedSymboliser& operator=(const ScriptedSymboliser&) = delete;
 
     // A folder for the script's own files.
-    std::string folder;
+    std::string folder() const { return root.file("scripted tool's \"folder\""); }
 
 private:
+    ScratchFolder root;
     std::string realTool;
-    std::string root;
 };
 
 #endif

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "scratch_folder.h"
 #include "subprocess.h"
 
 struct BackEndRun {
@@ -24,8 +25,7 @@ struct BackEndRun {
 class StandInSession {
 public:
     // Makes the folder, which is also HOME and the working directory.
-    StandInSession();
-    ~StandInSession();
+    StandInSession() = default;
     StandInSession(const StandInSession&) = delete;
     StandInSession& operator=(const StandInSession&) = delete;
 
@@ -39,14 +39,14 @@ public:
     BackEndRun run(const std::vector<std::string>& argv, const std::string& typed,
                    const std::string& script = "", const std::vector<std::string>& env = {});
 
-    const std::string& folder() const { return dir; }
+    const std::string& folder() const { return dir.path(); }
 
     // Runs from now on are killed, and reported as hung, when they have not
     // ended after this many seconds; 0, the default, waits for ever.
     void setTimeout(double seconds) { timeoutSeconds = seconds; }
 
 private:
-    std::string dir;
+    ScratchFolder dir{"standin"};
     int runs = 0;
     double timeoutSeconds = 0;
 };

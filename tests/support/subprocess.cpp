@@ -14,18 +14,9 @@
 #include <iostream>
 #include <stdexcept>
 
-namespace {
+#include "scoped_env.h"
 
-void applyEnvironment(const std::vector<std::string>& env) {
-    for (const std::string& entry : env) {
-        std::string::size_type eq = entry.find('=');
-        if (eq == std::string::npos) {
-            unsetenv(entry.c_str());
-        } else {
-            setenv(entry.substr(0, eq).c_str(), entry.substr(eq + 1).c_str(), 1);
-        }
-    }
-}
+namespace {
 
 [[noreturn]] void execChild(const std::vector<std::string>& argv, const ProcessOptions& options,
                             int in, int out, int err) {

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Builds programs against the library the three ways its users do, and runs
+# them in plain mode (NOCONSOLE=t) and through corvanth-run-console:
+#   - installed: the release preset installed into build-package/prefix,
+#     found with find_package, built with no build type;
+#   - subproject: the source tree through add_subdirectory;
+#   - pkg-config: a plain Makefile, against the installed package.
+# The programs are tests/package/hello.cpp (the README's quick start) and
+# tests/package/main.cpp, whose crash report must name main.cpp and the line
+# that raised the error.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+work=$root/build-package
+progress=$root/scripts/build-with-progress.sh
+programs=$root/tests/package
+rm -rf "$work/prefix" "$work/installed" "$work/subproject" "$work/makefile"
+mkdir -p "$work/makefile"
+
+fail() {
+    echo "test-package: $*" >&2
+    exit 1
+}
+
+# expect_output WHAT EXPECTED COMMAND...: the command's standard output must
+# be exactly EXPECTED.
+expect_output() {
+    local what=$1 expected=$2
+    shift 2
+    local got
+    got=$("$@") || fail "$what: exit status $?"
+    [ "$got" = "$expected" ] || fail "$what: printed '$got', expected '$expected'"
+}
+
+hello_input=$'ada\ngrace\n\n'
+hello_output=$'Names, one a line, then an empty line:\nHello, ADA!\nHello, GRACE!'
+
+# check_programs WHAT FOLDER RUNNER: hello and main in FOLDER, in plain mode,
+# then hello in console mode through the console runner RUNNER.
+check_programs() {
+    local what=$1 folder=$2 runner=$3
+    expect_output "$what hello" "$hello_output" env NOCONSOLE=t "$folder/hello" <<<"$hello_input"
+    expect_output "$what main" "system error count 0" env NOCONSOLE=t "$folder/main"
+    local report line
+    report=$(NOCONSOLE=t "$folder/main" crash 2>&1 >/dev/null) && fail "$what main crash: ended normally"
+    line=$(grep -n 'the line the crash report names' "$programs/main.cpp" | cut -d: -f1)
+    [[ $report == *" main.cpp:$line "* ]] || fail "$what main crash: no main.cpp:$line in the report:"$'\n'"$report"
+
+    local console=$work/console-$what.txt input=$work/typed-$what.txt
+    printf '%s' "$hello_input" >"$input"
+    rm -f "$console"
+    NOCONSOLE=t CORVANTH_JAVA_CONSOLE=$console CORVANTH_JAVA_INPUT=$input "$runner" "$folder/hello" </dev/null \
+        || fail "$what hello in console mode: exit status $?"
+    grep -q "Hello, GRACE!" "$console" || fail "$what hello in console mode: console shows: $(cat "$console")"
+    echo "$what: passed"
+}
+
+cd "$root"
+cmake --preset release -B "$work/library" -DCMAKE_INSTALL_PREFIX="$work/prefix" >/dev/null
+"$progress" "Building the release library" cmake --build "$work/library" -j"$(nproc)"
+cmake --install "$work/library" >/dev/null
+
+cmake -S "$programs/installed" -B "$work/installed" -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null
+"$progress" "Building against the installed package" cmake --build "$work/installed" -j"$(nproc)"
+check_programs installed "$work/installed" "$work/prefix/bin/corvanth-run-console"
+
+cmake -S "$programs/subproject" -B "$work/subproject" -DCORVANTH_SOURCE_DIR="$root" >/dev/null
+"$progress" "Building with the library as a subproject" cmake --build "$work/subproject" -j"$(nproc)"
+check_programs subproject "$work/subproject" "$work/subproject/corvanth/standins/bin/corvanth-run-console"
+
+PKG_CONFIG_PATH=$work/prefix/lib/pkgconfig "$progress" "Building through pkg-config" \
+    make -C "$work/makefile" -f "$programs/Makefile" SOURCE_DIR="$programs"
+check_programs pkg-config "$work/makefile" "$work/prefix/bin/corvanth-run-console"

@@ -1,0 +1,42 @@
+#include "standin_env.h"
+
+#include <stdlib.h>
+
+#include <fstream>
+
+std::vector<std::string> standInEnvironment(const StandInFiles& files) {
+    const char* path = getenv("PATH");
+    std::vector<std::string> entries = {
+        std::string("PATH=") + CORVANTH_STANDIN_BIN + ":" + (path ? path : "/usr/bin:/bin"),
+        "HOME=" + files.home,
+        "NOCONSOLE",
+        "JBETRACE",
+        "CPPFONT",
+    };
+    const std::pair<const char*, const std::string*> variables[] = {
+        {"CORVANTH_JAVA_TRANSCRIPT", &files.transcript}, {"CORVANTH_JAVA_CONSOLE", &files.console},
+        {"CORVANTH_JAVA_INPUT", &files.input},           {"CORVANTH_JAVA_SIGTERM", &files.sigterm},
+        {"CORVANTH_JAVA_SCRIPT", &files.script},
+    };
+    for (const auto& variable : variables) {
+        std::string name = variable.first;
+        entries.push_back(variable.second->empty() ? name : name + "=" + *variable.second);
+    }
+    return entries;
+}
+
+StandInTranscript readStandInTranscript(const std::string& path) {
+    StandInTranscript transcript;
+    std::ifstream file(path, std::ios::binary);
+    for (std::string record; std::getline(file, record);) {
+        std::string::size_type blank = record.find(' ');
+        if (blank == std::string::npos) continue;
+        std::string kind = record.substr(0, blank);
+        std::string text = record.substr(blank + 1);
+        if (kind == "arg") transcript.arguments.push_back(text);
+        if (kind == "cwd") transcript.workingDirectory = text;
+        if (kind == "cmd") transcript.commands.push_back(text);
+        if (kind == "pid") transcript.backEnd = static_cast<pid_t>(std::stol(text));
+    }
+    return transcript;
+}

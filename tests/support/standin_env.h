@@ -1,0 +1,42 @@
+// The environment that runs a program against the stand-in back end, and the
+// transcript in which the stand-in records what it received. One place for
+// both, for the tests that run programs, the tests that start the stand-in
+// from a child of their own, and the benchmarks.
+#ifndef CORVANTH_TESTS_STANDIN_ENV_H
+#define CORVANTH_TESTS_STANDIN_ENV_H
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+// Where one run of the stand-in keeps its files; an empty path leaves that
+// file out (the stand-in then uses its default: no transcript, the terminal
+// for the console, no script, SIGTERM not recorded).
+struct StandInFiles {
+    std::string home;        // HOME; the option file is looked for there
+    std::string transcript;  // what the stand-in received
+    std::string console;     // the text its console window shows
+    std::string input;       // the lines typed into its console
+    std::string sigterm;     // gets "SIGTERM" when the stand-in is ended by it
+    std::string script;      // its reply script
+};
+
+// The environment entries, "NAME=value" to set and "NAME" alone to unset (as
+// ProcessOptions::env takes them): the stand-in's folder first on PATH, HOME,
+// each file's variable, and NOCONSOLE, JBETRACE and CPPFONT unset so that the
+// caller's own settings can't change the run.
+std::vector<std::string> standInEnvironment(const StandInFiles& files);
+
+// What the stand-in recorded in its transcript file.
+struct StandInTranscript {
+    std::vector<std::string> arguments;  // the launcher's arguments, "java" first
+    std::string workingDirectory;        // where the back end was started
+    std::vector<std::string> commands;   // the command lines it received
+    pid_t backEnd = 0;                   // its process id; 0 if it never ran
+};
+
+// Reads a transcript file; a missing file gives an empty transcript.
+StandInTranscript readStandInTranscript(const std::string& path);
+
+#endif
