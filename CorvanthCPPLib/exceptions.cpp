@@ -8,6 +8,7 @@
 
 #include "error.h"
 #include "private/crash_reporter.h"
+#include "private/link.h"
 #include "stacktrace/call_stack.h"
 #include "strlib.h"
 
@@ -110,6 +111,7 @@ void reportExceptionInFlight() {
     } catch (...) {
         // A report that fails half-way still ends the program here.
     }
+    closeLinkAndWaitForBackEnd();
     std::abort();
 }
 
@@ -161,6 +163,7 @@ void corvanthCppLibSignalHandler(int signum) {
     } catch (...) {
         // The signal is raised again even when the report could not be written.
     }
+    closeLinkAndWaitForBackEnd();
     raise(signum == STACK_OVERFLOW ? SIGABRT : signum);
 }
 

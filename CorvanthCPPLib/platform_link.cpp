@@ -1,12 +1,18 @@
 // Platform: the back-end link. Starting the back end, the line transport
 // with its trace log, and the ways out of the program.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <vector>
 
 #include "error.h"
@@ -72,6 +78,27 @@ void closePipe(const int ends[2]) {
     close(ends[1]);
 }
 
+// Creates a pipe whose ends are above the standard streams' descriptors. A
+// program started with descriptor 0, 1 or 2 closed would otherwise get a
+// pipe end there, and its own plain writes to the standard output would go
+// into the command stream. False, with errno set, when that fails.
+bool openPipeAboveStandardStreams(int ends[2]) {
+    if (pipe(ends) != 0) return false;
+    for (int i = 0; i < 2; i++) {
+        if (ends[i] > STDERR_FILENO) continue;
+        int moved = fcntl(ends[i], F_DUPFD, STDERR_FILENO + 1);
+        int failure = errno;
+        close(ends[i]);
+        ends[i] = moved;
+        if (moved < 0) {
+            if (ends[1 - i] >= 0) close(ends[1 - i]);
+            errno = failure;
+            return false;
+        }
+    }
+    return true;
+}
+
 void moveDescriptor(int from, int to) {
     if (from == to) return;
     dup2(from, to);
@@ -94,30 +121,33 @@ void moveDescriptor(int from, int to) {
     _exit(127);
 }
 
-// Writes all of text to fd and returns 0, or the errno of a failed write.
-// SIGPIPE is held back meanwhile, so that a reader that has gone shows as
-// EPIPE instead of silently ending the program; a SIGPIPE that this write
-// raised is taken back before the caller's signal mask returns.
-int writeFully(int fd, const std::string& text) {
+// Writes size bytes of data to fd. Returns 0, or the errno of a failed
+// write; done tells how many bytes went out. SIGPIPE is held back meanwhile,
+// so that a reader that has gone shows as EPIPE instead of silently ending
+// the program, and the SIGPIPE that this write raised is taken back. Where
+// the program holds SIGPIPE back itself, its mask stays as it is, and only a
+// SIGPIPE that was not already pending is taken back.
+int writeFully(int fd, const char* data, std::size_t size, std::size_t& done) {
     sigset_t pipeSignal;
     sigset_t savedMask;
-    sigset_t pending;
     sigemptyset(&pipeSignal);
     sigaddset(&pipeSignal, SIGPIPE);
     pthread_sigmask(SIG_BLOCK, &pipeSignal, &savedMask);
+    bool blockedBefore = sigismember(&savedMask, SIGPIPE) == 1;
     // Only a caller that already held SIGPIPE back can have one pending; the
-    // check costs a system call, which every other line is spared.
+    // check costs a system call, which every other write is spared.
     bool pendingBefore = false;
-    if (sigismember(&savedMask, SIGPIPE) == 1) {
+    if (blockedBefore) {
+        sigset_t pending;
         sigpending(&pending);
         pendingBefore = sigismember(&pending, SIGPIPE) == 1;
     }
     int failure = 0;
-    std::string::size_type done = 0;
-    while (done < text.size()) {
-        ssize_t written = write(fd, text.data() + done, text.size() - done);
+    done = 0;
+    while (done < size) {
+        ssize_t written = write(fd, data + done, size - done);
         if (written >= 0) {
-            done += static_cast<std::string::size_type>(written);
+            done += static_cast<std::size_t>(written);
         } else if (errno != EINTR) {
             failure = errno;
             break;
@@ -127,18 +157,28 @@ int writeFully(int fd, const std::string& text) {
         const timespec noWait = {0, 0};
         sigtimedwait(&pipeSignal, nullptr, &noWait);
     }
-    pthread_sigmask(SIG_SETMASK, &savedMask, nullptr);
+    if (!blockedBefore) pthread_sigmask(SIG_SETMASK, &savedMask, nullptr);
     return failure;
 }
 
-// Sends one command line and logs it once it has crossed the link. Returns
-// 0, or the errno of a failed write. The line end is added in place and
-// taken off again, so that the line is not copied.
-int sendLine(std::string& line) {
-    line += '\n';
-    int failure = writeFully(pout, line);
-    line.pop_back();
-    if (failure == 0 && tracePipe) traceLog() << "-> " << line << std::endl;
+// Logs each command line of lines, each ended by "\n", up to end.
+void traceSent(const std::string& lines, std::size_t end) {
+    std::size_t start = 0;
+    for (std::size_t next = lines.find('\n'); next != std::string::npos && next < end;
+         next = lines.find('\n', start)) {
+        traceLog() << "-> ";
+        traceLog().write(lines.data() + start, static_cast<std::streamsize>(next - start));
+        traceLog() << std::endl;
+        start = next + 1;
+    }
+}
+
+// Sends command lines, each ended by "\n", in one write, and logs each one
+// that has crossed the link whole. Returns 0, or the errno of a failed write.
+int sendLines(const std::string& lines) {
+    std::size_t done = 0;
+    int failure = writeFully(pout, lines.data(), lines.size(), done);
+    if (tracePipe) traceSent(lines, done);
     return failure;
 }
 
@@ -149,10 +189,29 @@ void noteBackEndGone() {
     restoreErrorStream();
 }
 
-// Writes one command line; returns false when the back end has gone.
-bool sendCommand(std::string& line) {
+// Console text or settings that the back end will never show. The user hears
+// of it once, on the process's own standard error, and the program ends with
+// a failure status (see endTheLink).
+bool consoleOutputLost = false;
+
+void noteConsoleOutputLost() noexcept {
+    if (consoleOutputLost) return;
+    consoleOutputLost = true;
+    static const char message[] = "The back end has gone: console output was lost\n";
+    if (!programName.empty() && write(STDERR_FILENO, programName.data(), programName.size()) >= 0 &&
+        write(STDERR_FILENO, ": ", 2) < 0) {
+        // The message below is still worth trying.
+    }
+    if (write(STDERR_FILENO, message, sizeof message - 1) < 0) {
+        // Nothing is left to report the loss on.
+    }
+}
+
+// Writes command lines, each ended by "\n"; returns false when the back end
+// has gone.
+bool sendCommands(const std::string& lines) {
     if (pout < 0) error("putPipe: No back end is running");
-    int failure = sendLine(line);
+    int failure = sendLines(lines);
     if (failure == EPIPE) {
         noteBackEndGone();
         return false;
@@ -190,8 +249,10 @@ void initPipe() {
 
     int toJBE[2];
     int fromJBE[2];
-    if (pipe(toJBE) != 0) systemError("initPipe: Could not create a pipe to the back end", errno);
-    if (pipe(fromJBE) != 0) {
+    if (!openPipeAboveStandardStreams(toJBE)) {
+        systemError("initPipe: Could not create a pipe to the back end", errno);
+    }
+    if (!openPipeAboveStandardStreams(fromJBE)) {
         int failure = errno;
         closePipe(toJBE);
         systemError("initPipe: Could not create a pipe to the back end", failure);
@@ -216,17 +277,27 @@ void initPipe() {
 }
 
 void putPipe(std::string line) {
-    if (!sendCommand(line)) error("putPipe: The back end has closed the link");
+    line += '\n';
+    if (!sendCommands(line)) error("putPipe: The back end has closed the link");
 }
 
 void putPipeUnlessGone(std::string line) {
-    sendCommand(line);
+    line += '\n';
+    putPipeLinesUnlessGone(line);
+}
+
+// Without a back end (plain mode, or once the link has been closed at the
+// program's end) there is no console window to change or show text in.
+void putPipeLinesUnlessGone(const std::string& lines) {
+    if (pout < 0) return;
+    if (!sendCommands(lines)) noteConsoleOutputLost();
 }
 
 void putPipeQuietly(std::string line) noexcept {
     if (pout < 0) return;
     try {
-        if (sendLine(line) == EPIPE) noteBackEndGone();
+        line += '\n';
+        if (sendLines(line) == EPIPE) noteBackEndGone();
     } catch (...) {
         // Out of memory for the line end or the trace: the line is lost.
     }
@@ -256,6 +327,103 @@ void disconnectLink() {
     child = 0;
 }
 
+namespace {
+
+// How long the program's end waits for a back end that neither takes in
+// what it was sent nor ends; a real back end keeps its window open.
+const long PATIENCE_MS = 1000;
+
+long nowMs() {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+void pauseBriefly() {
+    const timespec millisecond = {0, 1000000};
+    nanosleep(&millisecond, nullptr);
+}
+
+// Waits while the back end reads what is still in the pipe to it, as long as
+// it keeps reading. Returns false when it stops: it has gone with bytes
+// unread, and that output is lost, or it has read nothing for a while.
+bool waitUntilTakenIn() {
+    int unread = 0;
+    int unreadBefore = -1;
+    long lastProgress = nowMs();
+    while (ioctl(pout, FIONREAD, &unread) == 0 && unread > 0) {
+        pollfd writer = {pout, 0, 0};
+        if (poll(&writer, 1, 0) == 1 && (writer.revents & POLLERR) != 0) {
+            noteConsoleOutputLost();
+            return false;
+        }
+        if (unread != unreadBefore) {
+            unreadBefore = unread;
+            lastProgress = nowMs();
+        } else if (nowMs() - lastProgress > PATIENCE_MS) {
+            return false;
+        }
+        pauseBriefly();
+    }
+    return true;
+}
+
+// Once the back end's input is closed: waits, at most PATIENCE_MS, until it
+// has ended, dropping whatever it still writes. The stand-in back end shows
+// every command it has read before it ends.
+void waitForBackEndToEnd() {
+    long deadline = nowMs() + PATIENCE_MS;
+    char dropped[512];
+    while (true) {
+        long left = deadline - nowMs();
+        if (left <= 0) return;
+        pollfd reader = {pin, POLLIN, 0};
+        int ready = poll(&reader, 1, static_cast<int>(left));
+        if (ready < 0 && errno != EINTR) return;
+        if (ready <= 0) continue;
+        ssize_t count = read(pin, dropped, sizeof dropped);
+        if (count == 0 || (count < 0 && errno != EINTR)) break;
+    }
+    while (waitpid(child, nullptr, WNOHANG) == 0 && nowMs() < deadline) pauseBriefly();
+}
+
+// Closes the link's sending end, which tells the back end that no more
+// commands come.
+void closeSendingEnd() {
+    close(pout);
+    pout = -1;
+}
+
+// At the program's end, after the clean-up of every other static object of
+// the program: the console text still waiting goes out, and the back end
+// gets the time to show it. A program whose console output was lost ends
+// with a failure status, whatever status it asked for.
+void endTheLink() {
+    sendWaitingConsoleOutput();
+    closeLinkAndWaitForBackEnd();
+    if (!consoleOutputLost) return;
+    std::cout.flush();
+    std::cerr.flush();
+    std::clog.flush();
+    std::fflush(nullptr);
+    _exit(EXIT_FAILURE);
+}
+
+// Registered ahead of the program's static objects, so that it runs after
+// their clean-up, which may still write to the console.
+__attribute__((constructor(101))) void endTheLinkLast() {
+    std::atexit(endTheLink);
+}
+
+}  // namespace
+
+void closeLinkAndWaitForBackEnd() noexcept {
+    if (child <= 0 || pout < 0) return;
+    bool takenIn = waitUntilTakenIn();
+    closeSendingEnd();
+    if (takenIn) waitForBackEndToEnd();
+}
+
 bool Platform::isBlockedForConsoleIO() {
     return cinout_buf != nullptr && cinout_buf->isBlocked();
 }
@@ -265,7 +433,11 @@ bool Platform::isBlockedForConsoleIO() {
 void Platform::exitGraphics() {
     sendWaitingConsoleOutput();
     if (isBlockedForConsoleIO()) {
-        if (child > 0) kill(child, SIGTERM);
+        if (child > 0) {
+            kill(child, SIGTERM);
+            closeSendingEnd();
+            waitForBackEndToEnd();
+        }
     } else {
         // A back end that has already gone, or never ran, needs no telling.
         CommandLine("GWindow.exitGraphics").sendQuietly();

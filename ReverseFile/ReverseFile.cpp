@@ -9,6 +9,7 @@
 #include <iostream>
 #include <string>
 
+#include "error.h"
 #include "filelib.h"
 #include "startup.h"
 #include "vector.h"
@@ -38,15 +39,36 @@ bool openFile2(std::ifstream& stream, std::string filename) {
     return !stream.fail();
 }
 
+// Reads one typed line into line. Returns "" when a line was read, and
+// otherwise why none could be: the end of the input, or the reason of a
+// console read that failed (an error line or a malformed event from the back
+// end, a back end that has gone, a line too long for the console). The
+// stream keeps such an error from a read to itself unless its exception mask
+// holds the bad state; then it passes it on.
+std::string readTypedLine(std::string& line) {
+    const std::string when = " before a file could be opened";
+    std::ios::iostate mask = std::cin.exceptions();
+    std::cin.exceptions(std::ios::badbit);
+    std::string failure;
+    try {
+        if (!std::getline(std::cin, line)) failure = "the input ended" + when;
+    } catch (const ErrorException& ex) {
+        failure = "the input failed" + when + ": " + ex.getMessage();
+    }
+    std::cin.exceptions(mask);
+    return failure;
+}
+
 // Asks until a file opens and returns its name as typed. When the input
-// ends first, says so on the standard error stream and returns "" with the
-// stream closed.
+// ends or fails first, says so on the standard error stream and returns ""
+// with the stream closed.
 std::string promptUserForFile2(std::ifstream& stream, std::string prompt) {
     while (true) {
         std::cout << prompt;
         std::string filename;
-        if (!std::getline(std::cin, filename)) {
-            std::cerr << "ReverseFile: the input ended before a file could be opened" << std::endl;
+        std::string failure = readTypedLine(filename);
+        if (!failure.empty()) {
+            std::cerr << "ReverseFile: " << failure << std::endl;
             return "";
         }
         openFile2(stream, filename);

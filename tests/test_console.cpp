@@ -1,17 +1,22 @@
 // The console settings over the link's test seam, and console programs
 // end to end.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "console.h"
 #include "exceptions.h"
 #include "private/consoledefaults.h"
+#include "private/link.h"
 #include "support/linkpipes.h"
 #include "support/standin.h"
+#include "support/terminal.h"
 
 namespace {
 
@@ -61,6 +66,19 @@ TEST(Console, PrintExceptionsSwitchesTheCrashReporter) {
             std::exit(on && !exceptions::getTopLevelExceptionHandlerEnabled() ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// Without a back end (plain mode) there is no console window to change, and
+// the settings do nothing.
+TEST(Console, SettingsWithoutABackEndDoNothing) {
+    disconnectLink();
+    EXPECT_NO_THROW({
+        clearConsole();
+        setConsoleFont("Courier-14");
+        setConsoleLocation(1, 2);
+        setConsoleSize(3, 4);
+        setConsoleProperties();
+    });
 }
 
 TEST(Console, CloseConsoleAndExitEndsWithStatusZero) {
@@ -196,4 +214,187 @@ TEST(ConsoleEndToEnd, WaitingForEventsAndTheLastWindowClosed) {
                                         "GEvent.waitForEvent(0)",
                                     });
     EXPECT_EQ(run.commands, expected);
+}
+
+TEST(ConsoleEndToEnd, SettingsInPlainModeDoNothing) {
+    StandInSession session;
+    BackEndRun run = session.run({CONSOLE_PROBE_PATH, "settings"}, "", "", {"NOCONSOLE=t"});
+    EXPECT_EQ(run.backEnd, 0);
+    EXPECT_EQ(run.process.exitCode, 0) << run.process.err;
+    EXPECT_EQ(run.process.out, "settings done\n");
+    EXPECT_EQ(run.process.err, "");
+}
+
+// A program started with its standard input and output closed still keeps
+// its own plain writes out of the command stream.
+TEST(ConsoleEndToEnd, PlainWritesNeverReachTheBackEnd) {
+    StandInSession session;
+    BackEndRun run =
+        session.run({"/bin/sh", "-c", "exec \"$0\" printf <&- >&-", CONSOLE_PROBE_PATH}, "");
+    EXPECT_EQ(run.process.exitCode, 0) << run.process.err;
+    Lines expected = START;
+    expected.insert(expected.end(), {print("from the stream"), "JBEConsole.println()"});
+    EXPECT_EQ(run.commands, expected);
+    EXPECT_EQ(run.console, "from the stream\n");
+}
+
+// Console programs on a terminal, the stand-in showing their console there.
+namespace {
+
+// The environment of a console run on a terminal: the stand-in first on
+// the search path, and its console on the terminal itself.
+std::vector<std::string> terminalEnvironment(const std::string& folder) {
+    const char* path = std::getenv("PATH");
+    return {
+        std::string("PATH=") + CORVANTH_STANDIN_BIN + ":" + (path ? path : "/usr/bin:/bin"),
+        "HOME=" + folder,
+        "NOCONSOLE",
+        "JBETRACE",
+        "CPPFONT",
+        "CORVANTH_JAVA_CONSOLE",
+        "CORVANTH_JAVA_INPUT",
+        "CORVANTH_JAVA_TRANSCRIPT",
+        "CORVANTH_JAVA_SCRIPT",
+        "CORVANTH_JAVA_SIGTERM",
+    };
+}
+
+const char* const ERROR_COLOUR = "\033[31m";
+const char* const NO_COLOUR = "\033[0m";
+
+int occurrences(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (std::string::size_type at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        count++;
+    }
+    return count;
+}
+
+}  // namespace
+
+// Everything a program sent to the console is on the terminal before the
+// program has ended, whichever way it ends: under an interactive shell,
+// which shows its prompt right after, and as the leader of the terminal
+// session, which ends with it. A loss here is intermittent, so each ending
+// runs several times.
+TEST(ConsoleOnATerminal, EverythingIsShownBeforeTheProgramEnds) {
+    const int LINE_COUNT = 2000;
+    const int RUNS = 5;
+    std::string printed;
+    for (int i = 0; i < LINE_COUNT; i++) printed += "line " + std::to_string(i) + "\n";
+    printed += std::string(ERROR_COLOUR) + "warning: nearly done" + NO_COLOUR + "\n";
+    printed += "last words without a line end";
+    // The crash report ends with a line of error text and its line end.
+    const std::string reportEnd = std::string(" ***") + NO_COLOUR + "\n";
+    struct Ending {
+        const char* how;
+        int exitCode;
+        int signal;
+    };
+    const Ending endings[] = {{"return", 0, 0}, {"exit", 0, 0}, {"crash", -1, SIGABRT}};
+    StandInSession session;
+    std::vector<std::string> env = terminalEnvironment(session.folder());
+    for (const Ending& ending : endings) {
+        for (SessionLeader leader : {SessionLeader::SHELL, SessionLeader::PROGRAM}) {
+            for (int run = 0; run < RUNS; run++) {
+                SCOPED_TRACE(std::string(ending.how) + (leader == SessionLeader::SHELL ? " under a shell" : " leading") +
+                             ", run " + std::to_string(run));
+                TerminalRun result = runOnTerminal({CONSOLE_PROBE_PATH, "lines", std::to_string(LINE_COUNT), ending.how},
+                                                   env, session.folder(), leader);
+                ASSERT_FALSE(result.hung);
+                EXPECT_EQ(result.exitCode, ending.exitCode);
+                EXPECT_EQ(result.signal, ending.signal);
+                std::string screen = result.screen;
+                if (leader == SessionLeader::SHELL) {
+                    ASSERT_GE(screen.size(), std::string(SHELL_PROMPT).size());
+                    ASSERT_EQ(screen.substr(screen.size() - std::string(SHELL_PROMPT).size()), SHELL_PROMPT)
+                        << "the prompt came before the end of the console text";
+                    screen.resize(screen.size() - std::string(SHELL_PROMPT).size());
+                }
+                ASSERT_EQ(screen.compare(0, printed.size(), printed), 0) << "console text missing";
+                if (std::string(ending.how) == "crash") {
+                    EXPECT_NE(screen.find("An ErrorException occurred during program execution"), std::string::npos);
+                    ASSERT_GE(screen.size(), reportEnd.size());
+                    EXPECT_EQ(screen.substr(screen.size() - reportEnd.size()), reportEnd);
+                } else {
+                    EXPECT_EQ(screen, printed);
+                }
+            }
+        }
+    }
+}
+
+// Error text arrives one character per command, and is coloured once for
+// each run of it.
+TEST(ConsoleOnATerminal, EachRunOfErrorTextIsColouredOnce) {
+    StandInSession session;
+    TerminalRun result = runOnTerminal({CONSOLE_PROBE_PATH, "lines", "3", "return"},
+                                       terminalEnvironment(session.folder()), session.folder(),
+                                       SessionLeader::PROGRAM);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(occurrences(result.screen, ERROR_COLOUR), 1) << result.screen;
+    EXPECT_EQ(occurrences(result.screen, NO_COLOUR), 1) << result.screen;
+    EXPECT_NE(result.screen.find(std::string(ERROR_COLOUR) + "warning: nearly done" + NO_COLOUR + "\n"),
+              std::string::npos);
+}
+
+// The trace log on the terminal shows each command line on its own, in
+// order, however many of them went out together.
+TEST(ConsoleOnATerminal, TheTraceLogShowsEachCommandLine) {
+    StandInSession session;
+    std::vector<std::string> env = terminalEnvironment(session.folder());
+    env.push_back("JBETRACE=true");
+    TerminalRun result = runOnTerminal({CONSOLE_PROBE_PATH, "lines", "3", "return"}, env, session.folder(),
+                                       SessionLeader::PROGRAM);
+    EXPECT_EQ(result.exitCode, 0);
+    std::string::size_type at = 0;
+    for (const char* line :
+         {"JBEConsole.setFont(\"Monospaced-12\")", "JBEConsole.setSize(650, 500)", "JBEConsole.print(\"line 0\",false)",
+          "JBEConsole.println()", "JBEConsole.print(\"line 1\",false)", "JBEConsole.println()",
+          "JBEConsole.print(\"line 2\",false)", "JBEConsole.println()", "JBEConsole.print(\"w\",true)",
+          "JBEConsole.print(\"last words without a line end\",false)"}) {
+        at = result.screen.find(std::string("-> ") + line + "\n", at);
+        ASSERT_NE(at, std::string::npos) << line << "\n" << result.screen;
+    }
+}
+
+// A back end that keeps running once its input has ended, as a real one
+// keeps its window open, or that reads nothing at all, holds the program's
+// end back by about a second at most.
+TEST(ConsoleOnATerminal, ABackEndThatKeepsRunningDelaysTheEndBriefly) {
+    struct Case {
+        const char* name;
+        const char* reads;  // what the stand-in for a back end does with its input first
+    };
+    const Case cases[] = {{"reads all, then keeps running", "cat > /dev/null"},
+                          {"never reads", ":"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StandInSession session;
+        std::string bin = session.folder() + "/bin";
+        ASSERT_EQ(std::system(("mkdir '" + bin + "'").c_str()), 0);
+        std::string pidFile = session.folder() + "/backend.pid";
+        {
+            std::ofstream launcher(bin + "/java");
+            launcher << "#!/bin/sh\nexec 2>/dev/null\necho $$ > '" << pidFile << "'\n" << c.reads
+                     << "\nexec sleep 30\n";
+        }
+        ASSERT_EQ(std::system(("chmod +x '" + bin + "/java'").c_str()), 0);
+        ProcessOptions options;
+        options.cwd = session.folder();
+        const char* path = std::getenv("PATH");
+        options.env = {"PATH=" + bin + ":" + (path ? path : "/usr/bin:/bin"), "NOCONSOLE", "JBETRACE",
+                       "CPPFONT", "HOME=" + session.folder()};
+        options.timeoutSeconds = 20;
+        auto start = std::chrono::steady_clock::now();
+        ProcessResult result = runProcess({CONSOLE_PROBE_PATH, "settings"}, options);
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::ifstream pidText(pidFile);
+        int backEnd = 0;
+        if (pidText >> backEnd && backEnd > 0) kill(backEnd, SIGKILL);
+        EXPECT_FALSE(result.hung);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        // Far below the back end's 30 seconds, with room for a busy machine.
+        EXPECT_LT(seconds, 10);
+    }
 }

@@ -1,5 +1,6 @@
 // The console buffers over the link's test seam: what each write sends, and
 // what each typed line delivers.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -155,8 +156,9 @@ TEST_F(ConsoleBuffers, AnErrorDuringTheReadLeavesItUnblocked) {
     EXPECT_FALSE(buf.isBlocked());
 }
 
-// The back end puts a "+" after the acknowledgement text at the start of a
-// typed line, so the line is never taken for an acknowledgement.
+// Our stand-in puts a "+" after the acknowledgement text at the start of a
+// typed line, so the line is never taken for an acknowledgement. A back end
+// that answers with the typed line unchanged loses no character of it.
 TEST_F(ConsoleBuffers, ALineThatLooksLikeAnAcknowledgementComesThrough) {
     struct Case {
         const char* reply;
@@ -168,6 +170,9 @@ TEST_F(ConsoleBuffers, ALineThatLooksLikeAnAcknowledgementComesThrough) {
         {"result:___jbe___ack___++\n", "___jbe___ack___+"},
         {"result:___jbe___ack__\n", "___jbe___ack__"},
         {"result:x___jbe___ack___\n", "x___jbe___ack___"},
+        {"result:___jbe___ack___x\n", "___jbe___ack___x"},
+        {"result:___jbe___ack___ +\n", "___jbe___ack___ +"},
+        {"result:___jbe___ack___\xFF\n", "___jbe___ack___\xFF"},
     };
     for (const Case& c : cases) {
         link.reply(c.reply);
@@ -217,15 +222,19 @@ TEST_F(ConsoleBuffers, WaitingOutputGoesOutBeforeTheProgramEnds) {
     EXPECT_EQ(link.sent(), (Lines{print("last words"), "GWindow.exitGraphics()"}));
 }
 
-TEST_F(ConsoleBuffers, AGoneBackEndDoesNotTurnAnExitIntoASignal) {
+// Output that a gone back end never took is lost: the program says so once
+// on its own standard error and ends with a failure status, not by a signal.
+TEST_F(ConsoleBuffers, AGoneBackEndTurnsTheExitIntoAFailureNotASignal) {
     link.closeCommands();  // here, or the test process would still read the commands
     EXPECT_EXIT(
         {
             cinout_buf = &buf;
             out << "nobody reads this";
+            out.flush();
+            out << "nor this";
             closeConsoleAndExit();
         },
-        ::testing::ExitedWithCode(0), "");
+        ::testing::ExitedWithCode(1), "^The back end has gone: console output was lost\n$");
 }
 
 // A send that fails at the end of a write to a unit-buffered stream, the
@@ -234,7 +243,7 @@ TEST_F(ConsoleBuffers, AGoneBackEndDoesNotTurnAnExitIntoASignal) {
 TEST_F(ConsoleBuffers, AFailedSendMarksAUnitBufferedStreamBad) {
     EXPECT_EXIT(
         {
-            disconnectLink();
+            connectLink(-1, open("/dev/null", O_RDONLY));
             err << "ab";
             _exit(err.bad() ? 0 : 1);
         },
@@ -254,5 +263,5 @@ TEST_F(ConsoleBuffers, AfterTheBackEndHasGoneErrorTextReachesTheRealErrorStream)
             std::cerr << "seen";
             _exit(std::cout.good() && std::cerr.good() ? 0 : 1);
         },
-        ::testing::ExitedWithCode(0), "^seen$");
+        ::testing::ExitedWithCode(0), "^The back end has gone: console output was lost\nseen$");
 }

@@ -25,7 +25,14 @@ const double TIMEOUT_SECONDS = 10;
 
 const char* const TYPED = "in.txt\n";
 const char* const FILE_TEXT = "one\ntwo\n";
-const std::string INPUT_ENDED = "ReverseFile: the input ended before a file could be opened\n";
+// What the exercise says when its console read fails, with the reason.
+std::string readFailed(const std::string& reason) {
+    return "ReverseFile: the input failed before a file could be opened: " + reason + "\n";
+}
+const std::string LINK_CLOSED = readFailed("getPipe: The back end has closed the link");
+// The console read's own command can find the back end gone, too.
+const std::string LINK_CLOSED_AT_SEND = readFailed("putPipe: The back end has closed the link");
+const std::string OUTPUT_LOST = "ReverseFile: The back end has gone: console output was lost\n";
 const std::string BEFORE_READ = "testing\nInput file: ";
 const std::string BANNER =
     "\n***\n*** CORVANTH C++ LIBRARY (DREVANNE VERSION)\n"
@@ -69,6 +76,18 @@ struct Ending {
     bool terminated;      // the back end was ended by SIGTERM
 };
 
+// The program's standard error without the line that reports lost console
+// output, and whether that line was there. A back end that ends on its own
+// may have read commands into its own buffer, where their loss can't be
+// seen, or may have left them in the pipe, where it can; which one happens
+// depends on timing.
+std::string withoutLossReport(std::string err, bool& reported) {
+    std::string::size_type at = err.find(OUTPUT_LOST);
+    reported = at != std::string::npos;
+    if (reported) err.erase(at, OUTPUT_LOST.size());
+    return err;
+}
+
 struct Fault {
     const char* name;
     std::string script;  // the stand-in's script
@@ -92,7 +111,11 @@ protected:
             BackEndRun result = run(fault.script);
             expectAnOrderlyEnd(result);
             EXPECT_EQ(result.process.exitCode, fault.ending.exitCode);
-            EXPECT_EQ(result.process.err, fault.ending.err);
+            bool lossReported = false;
+            EXPECT_EQ(withoutLossReport(result.process.err, lossReported), fault.ending.err);
+            if (lossReported) {
+                EXPECT_EQ(result.process.exitCode, 1);
+            }
             EXPECT_EQ(result.console, fault.ending.console);
             EXPECT_EQ(result.terminated, fault.ending.terminated);
         }
@@ -105,9 +128,9 @@ protected:
 
 // The back end ends, without a word, after each command of a clean run in
 // turn (and before the first). Until the typed line has been asked for, the
-// read fails and the exercise says so on the real standard error; after
+// read fails and the exercise says why on the real standard error; after
 // that, the rest of the output has nowhere to go, and the exercise ends as
-// it would have.
+// it would have, unless it finds its output lost.
 TEST_F(FaultSweep, TheBackEndEndsAfterEachCommand) {
     BackEndRun clean = run("");
     expectAnOrderlyEnd(clean);
@@ -125,9 +148,33 @@ TEST_F(FaultSweep, TheBackEndEndsAfterEachCommand) {
         EXPECT_EQ(result.commands, Lines(clean.commands.begin(), clean.commands.begin() + n));
         EXPECT_EQ(CLEAN_CONSOLE.compare(0, result.console.size(), result.console), 0) << result.console;
         bool answered = n > readNumber;
-        EXPECT_EQ(result.process.exitCode, answered ? 0 : 1);
-        EXPECT_EQ(result.process.err, answered ? "" : INPUT_ENDED);
+        bool lossReported = false;
+        std::string err = withoutLossReport(result.process.err, lossReported);
+        if (answered) {
+            EXPECT_EQ(err, "");
+            EXPECT_EQ(result.process.exitCode, lossReported ? 1 : 0);
+            if (n == clean.commands.size()) {
+                EXPECT_FALSE(lossReported);
+            }
+        } else {
+            EXPECT_TRUE(err == LINK_CLOSED || err == LINK_CLOSED_AT_SEND) << err;
+            EXPECT_EQ(result.process.exitCode, 1);
+        }
     }
+}
+
+// The back end ends once it has answered the console read, and the exercise
+// goes on printing a long file: its output is lost, it says so once on its
+// own standard error, and it ends with a failure status.
+TEST_F(FaultSweep, OutputLostAfterTheConsoleReadIsReported) {
+    std::string text;
+    for (int i = 0; i < 20000; i++) text += "line " + std::to_string(i) + "\n";
+    session.write("in.txt", text);
+    BackEndRun result = run("@prefix JBEConsole.getLine(\nresult:in.txt\n@exit 0\n");
+    expectAnOrderlyEnd(result);
+    EXPECT_EQ(result.process.err, OUTPUT_LOST);
+    EXPECT_EQ(result.process.exitCode, 1);
+    EXPECT_EQ(result.console, BEFORE_READ);
 }
 
 // The reply to the console read is replaced by an error line, a malformed
@@ -138,38 +185,49 @@ TEST_F(FaultSweep, TheReplyToTheConsoleReadGoesWrong) {
     const std::string atRead = "@prefix JBEConsole.getLine(\n";
     // A faulty line comes last in its rule: a line after it would never be
     // read, and the back end could find the program gone while it writes it.
-    const Ending failedRead = {1, "", BEFORE_READ + INPUT_ENDED, false};
+    // The exercise shows why the read failed on the console, which is still
+    // there.
+    auto failedRead = [](const std::string& reason) {
+        return Ending{1, "", BEFORE_READ + readFailed(reason), false};
+    };
+    const std::string badComma = "TokenScanner: Found \"5\" when expecting \",\"";
+    const std::string nothingForComma = "TokenScanner: Found \"\" when expecting \",\"";
     // A line sent early, after the first command, is what the console read
     // finds; the read itself gets no answer (a rule without replies), so that
     // the back end is still reading commands when the exercise reports the
     // failure.
     const std::string early = "@command 1\n";
     const std::string readUnanswered = atRead;
-    const Ending goneAtRead = {1, INPUT_ENDED, BEFORE_READ, false};
+    const Ending goneAtRead = {1, LINK_CLOSED, BEFORE_READ, false};
     const Ending readAsUsual = {0, "", BEFORE_READ + "two\none\n", false};
     const std::vector<Fault> faults = {
-        {"error line", atRead + "error:Bad window\n", failedRead},
-        {"error line without a text", atRead + "error:\n", failedRead},
-        {"Error line", atRead + "Error: bad\n", failedRead},
-        {"bare Error", atRead + "Error\n", failedRead},
-        {"error line after an acknowledgement", atRead + "result:___jbe___ack___\nerror:late\n", failedRead},
-        {"error line sent early", early + "error:early\n" + readUnanswered, failedRead},
+        {"error line", atRead + "error:Bad window\n", failedRead("Java backend: Bad window")},
+        {"error line without a text", atRead + "error:\n", failedRead("Java backend: ")},
+        {"Error line", atRead + "Error: bad\n", failedRead("Java backend:  bad")},
+        {"bare Error", atRead + "Error\n", failedRead("Java backend: ")},
+        {"error line after an acknowledgement", atRead + "result:___jbe___ack___\nerror:late\n",
+         failedRead("Java backend: late")},
+        {"error line sent early", early + "error:early\n" + readUnanswered, failedRead("Java backend: early")},
 
-        {"event without a comma", atRead + "event:timerTicked(\"0x1\" 5)\n", failedRead},
-        {"event cut short", atRead + "event:mouseClicked(\n", failedRead},
+        {"event without a comma", atRead + "event:timerTicked(\"0x1\" 5)\n", failedRead(badComma)},
+        {"event cut short", atRead + "event:mouseClicked(\n", failedRead(nothingForComma)},
         {"event with a word for a number", atRead + "event:keyTyped(\"0x1\", 1, 0, x, 65)\n",
-         failedRead},
-        {"event with an open string", atRead + "event:windowResized(\"0x1, 5)\n", failedRead},
-        {"malformed event sent early", early + "event:timerTicked(\n" + readUnanswered, failedRead},
+         failedRead("stringToInteger: Illegal integer format (x)")},
+        {"event with an open string", atRead + "event:windowResized(\"0x1, 5)\n",
+         failedRead("TokenScanner: found unterminated string")},
+        {"malformed event sent early", early + "event:timerTicked(\n" + readUnanswered,
+         failedRead(nothingForComma)},
         {"event without a name", atRead + "event:\nresult:in.txt\n", readAsUsual},
         {"event of no known name", atRead + "event:mouseWheel(((\nresult:in.txt\n", readAsUsual},
+        {"typed line too long", atRead + "result:" + std::string(1023, 'x') + "\n",
+         failedRead("ConsoleStreamBuf: String too long")},
 
         {"console window closed", atRead + "event:consoleWindowClosed\n", {0, BANNER, BEFORE_READ, true}},
         {"last window closed", atRead + "event:lastWindowClosed\n", {0, "", BEFORE_READ, false}},
 
         {"reply without a line end", atRead + "@unended result:in.txt\n@exit 0\n", goneAtRead},
         {"event without a line end", atRead + "@unended event:timerTicked(\"0x1\", 5)\n@exit 0\n", goneAtRead},
-        {"early reply without a line end", early + "@unended result:ok\n@exit 0\n", {1, INPUT_ENDED, "", false}},
+        {"early reply without a line end", early + "@unended result:ok\n@exit 0\n", {1, LINK_CLOSED, "", false}},
     };
     expectEndings(faults);
 }
@@ -181,7 +239,7 @@ TEST_F(FaultSweep, TheReplyToTheConsoleReadIsTenMegabytesLong) {
     const std::string huge(10 * 1024 * 1024, 'x');
     const std::vector<Fault> faults = {
         {"10 MB result line", "@prefix JBEConsole.getLine(\nresult:" + huge + "\n",
-         {1, "", BEFORE_READ + INPUT_ENDED, false}},
+         {1, "", BEFORE_READ + readFailed("ConsoleStreamBuf: String too long"), false}},
     };
     expectEndings(faults);
 }

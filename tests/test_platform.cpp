@@ -492,6 +492,39 @@ TEST_F(SeamTest, WriteFailuresRaiseAndSigpipeNeverEndsTheProgram) {
               "putPipe: No back end is running");
 }
 
+// A program that holds SIGPIPE back itself keeps its mask as it was: the
+// SIGPIPE of a failed write is taken back, and one that was pending before
+// stays pending.
+TEST_F(SeamTest, AProgramsOwnHeldBackSigpipeStaysAsItWas) {
+    Pipe toBackEnd;
+    toBackEnd.closeReadEnd();
+    ChildOutcome outcome = runInChild([&](std::string& report) {
+        signal(SIGPIPE, SIG_DFL);
+        sigset_t pipeSignal;
+        sigemptyset(&pipeSignal);
+        sigaddset(&pipeSignal, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+        connectLink(-1, toBackEnd.writeEnd());
+        for (bool pendingBefore : {false, true}) {
+            if (pendingBefore) raise(SIGPIPE);
+            report += errorMessageOf([] { putPipe("JBEConsole.println()"); }) + "|";
+            sigset_t blocked;
+            sigset_t pending;
+            pthread_sigmask(SIG_SETMASK, nullptr, &blocked);
+            sigpending(&pending);
+            report += std::string(sigismember(&blocked, SIGPIPE) ? "blocked" : "unblocked") + "|";
+            report += std::string(sigismember(&pending, SIGPIPE) ? "pending" : "not pending") + "|";
+        }
+        // Taken now, so that the child's end is its own.
+        const timespec noWait = {0, 0};
+        sigtimedwait(&pipeSignal, nullptr, &noWait);
+    });
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.report,
+              "putPipe: The back end has closed the link|blocked|not pending|"
+              "putPipe: The back end has closed the link|blocked|pending|");
+}
+
 // Without a back end (plain mode) nothing reaches descriptor 0, whatever it is.
 TEST_F(SeamTest, PlainModeCommandsRaiseAndLeaveDescriptorZeroAlone) {
     Pipe descriptorZero;

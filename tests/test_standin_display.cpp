@@ -359,21 +359,6 @@ TEST(StandInPicture, ColorsFollowTheLibrarysNamesAndHexTexts) {
     }
 }
 
-TEST(StandInCommands, OperandsAreSplitAndDecoded) {
-    std::string head;
-    Names operands;
-    ASSERT_TRUE(splitOperands("GLabel.setLabel(\"0x1f\", \"a, \\\"b\\\"\\n\")", head, operands));
-    EXPECT_EQ(head, "GLabel.setLabel(");
-    EXPECT_EQ(operands, (Names{"0x1f", "a, \"b\"\n"}));
-    ASSERT_TRUE(splitOperands("GObject.setLocation(\"0x1\", -2.5, 1e+06)", head, operands));
-    EXPECT_EQ(operands, (Names{"0x1", "-2.5", "1e+06"}));
-    ASSERT_TRUE(splitOperands("GWindow.getScreenWidth()", head, operands));
-    EXPECT_EQ(operands, Names{});
-    EXPECT_FALSE(splitOperands("GObject.delete(\"0x1)", head, operands));
-    EXPECT_FALSE(splitOperands("GObject.delete(\"0x1\",\"0x2\")", head, operands));
-    EXPECT_FALSE(splitOperands("no parenthesis", head, operands));
-}
-
 TEST(StandInTimers, TheRunningTimerDueFirstTicksAndFallsDueAgain) {
     Timers timers;
     std::string id;

@@ -5,6 +5,7 @@
 
 #include "error.h"
 #include "private/commandline.h"
+#include "private/link.h"
 #include "private/replies.h"
 
 ConsoleStreambuf* cinout_buf = nullptr;
@@ -48,18 +49,21 @@ ConsoleStreambuf::ConsoleStreambuf() : blocked(false) {
     setp(outBuffer, outBuffer + BUFFER_SIZE);
 }
 
+// The waiting output goes to the back end as the same print and line-end
+// commands it always is, but gathered into one write.
 int ConsoleStreambuf::overflow(int ch, bool isStderr) {
-    std::string piece;
-    for (const char* p = pbase(); p < pptr(); p++) {
+    std::string commands;
+    const char* piece = pbase();
+    const char* end = pptr();
+    for (const char* p = pbase(); p < end; p++) {
         if (*p == '\n') {
-            putConsole(piece, isStderr);
-            endLineConsole();
-            piece.clear();
-        } else {
-            piece += *p;
+            putConsole(commands, std::string(piece, p), isStderr);
+            endLineConsole(commands);
+            piece = p + 1;
         }
     }
-    if (!piece.empty()) putConsole(piece, isStderr);
+    if (piece < end) putConsole(commands, std::string(piece, end), isStderr);
+    if (!commands.empty()) putPipeLinesUnlessGone(commands);
     setp(outBuffer, outBuffer + BUFFER_SIZE);
     if (traits_type::eq_int_type(ch, traits_type::eof())) return 0;
     *pptr() = traits_type::to_char_type(ch);
@@ -129,24 +133,28 @@ void restoreErrorStream() {
     if (consoleErrorBuffer != nullptr) std::cerr.rdbuf(realErrorBuffer);
 }
 
-void putConsole(const std::string& text, bool isStderr) {
+void putConsole(std::string& commands, const std::string& text, bool isStderr) {
     // A final backslash would read as an escape of the closing quote on
     // the back end's side; a blank after it keeps it a backslash.
     std::string shown = !text.empty() && text.back() == '\\' ? text + " " : text;
-    CommandLine("JBEConsole.print").text(shown).bareComma().boolean(isStderr).sendToConsole();
+    commands += CommandLine("JBEConsole.print").text(shown).bareComma().boolean(isStderr).str();
+    commands += '\n';
 }
 
-void endLineConsole() {
-    CommandLine("JBEConsole.println").sendToConsole();
+void endLineConsole(std::string& commands) {
+    commands += CommandLine("JBEConsole.println").str();
+    commands += '\n';
 }
 
-// A typed line that begins with the acknowledgement text comes with one "+"
-// inserted right after that text, so that the reply can never be taken for
-// an acknowledgement; the "+" is removed here.
+// Our stand-in back end answers a typed line that begins with the
+// acknowledgement text with one "+" inserted right after that text, so that
+// the reply can never be taken for an acknowledgement; that "+" is removed
+// here. Any other character there is part of the typed line.
 std::string getLineConsole() {
     CommandLine("JBEConsole.getLine").send();
     std::string line = getResult(true);
-    if (line.size() > ACK_TEXT.size() && line.compare(0, ACK_TEXT.size(), ACK_TEXT) == 0) {
+    if (line.size() > ACK_TEXT.size() && line.compare(0, ACK_TEXT.size(), ACK_TEXT) == 0 &&
+        line[ACK_TEXT.size()] == '+') {
         line.erase(ACK_TEXT.size(), 1);
     }
     return line;

@@ -20,8 +20,10 @@ public:
     ConsoleStreambuf& operator=(const ConsoleStreambuf&) = delete;
 
     // Sends the waiting output, split at its line ends, under the error-
-    // stream flag; then keeps ch (unless it is end-of-file) as the first
-    // waiting character. Returns 1 for a character, 0 for end-of-file.
+    // stream flag, in one write; then keeps ch (unless it is end-of-file) as
+    // the first waiting character. Returns 1 for a character, 0 for
+    // end-of-file. Console output cannot fail: once the back end has gone,
+    // the text is lost (and the program told so, link.h).
     virtual int overflow(int ch, bool isStderr);
 
     // Sends the waiting output under the flag; returns 0. Raises what the
@@ -80,13 +82,13 @@ void installConsoleStreams();
 // when no console was installed.
 void restoreErrorStream();
 
-// Sends text to the console as one print command, flagged as error output
-// when isStderr is true. Console output cannot fail: once the back end has
-// gone, the text is lost.
-void putConsole(const std::string& text, bool isStderr);
+// Appends to commands the print command for text, flagged as error output
+// when isStderr is true, and its line end. The console buffer sends all the
+// commands of one flush together.
+void putConsole(std::string& commands, const std::string& text, bool isStderr);
 
-// Sends the console's line-end command; lost once the back end has gone.
-void endLineConsole();
+// Appends to commands the console's line-end command and its line end.
+void endLineConsole(std::string& commands);
 
 // Asks the back end for one typed line and returns it.
 std::string getLineConsole();

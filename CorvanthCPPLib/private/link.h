@@ -40,12 +40,34 @@ void putPipe(std::string line);
 // putPipe for the console window's output and settings, which cannot fail:
 // once the back end has gone, and its console window with it, the line is
 // lost instead of raising, and the next read from the back end reports the
-// gone link. Every other failure raises as in putPipe.
+// gone link. Without a back end the line is dropped. Every other failure
+// raises as in putPipe.
 void putPipeUnlessGone(std::string line);
 
 // putPipe that never fails, for destructors and the way out: the line is
 // lost in plain mode, once the back end has gone, and on any failure.
 void putPipeQuietly(std::string line) noexcept;
+
+// putPipeUnlessGone for the command lines of one flush of console output:
+// lines holds each command line followed by "\n", and all of them cross the
+// link in one write. The trace log shows each line. Without a back end
+// (plain mode, or once the link has been closed at the program's end) they
+// are dropped, as console settings are.
+//
+// Console output or settings lost to a back end that has gone are reported
+// once, by a line on the process's own standard error, and the program then
+// ends with a failure status, whatever status it ends with otherwise.
+void putPipeLinesUnlessGone(const std::string& lines);
+
+// Before the program ends: waits while the back end takes in what is still
+// in the pipe to it, closes the pipe, and waits for the back end to end,
+// dropping what it still sends. A back end that stops reading, or that
+// keeps running once its input has ended, delays the end by about a second
+// at most; one that has gone with commands unread counts as lost console
+// output. Does nothing without a started back end. Safe in a signal handler.
+// The library calls it itself when the program exits, and the crash reporter
+// before it ends the program.
+void closeLinkAndWaitForBackEnd() noexcept;
 
 // Reads one line from the back end and returns it without its "\n"; a
 // carriage return before the "\n" stays. Logs "<- " and the line when

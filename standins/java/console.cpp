@@ -81,23 +81,6 @@ std::FILE* openNamedOr(const char* variable, const char* mode, std::FILE* fallba
 
 }  // namespace
 
-bool decodePrint(const std::string& command, std::string& text, bool& isError) {
-    static const std::string head = "JBEConsole.print(";
-    if (command.compare(0, head.size(), head) != 0) return false;
-    std::string::size_type pos = head.size();
-    text.clear();
-    if (!decodeQuoted(command, pos, text)) return false;
-    std::string rest = command.substr(pos);
-    if (rest == ",true)") {
-        isError = true;
-    } else if (rest == ",false)") {
-        isError = false;
-    } else {
-        return false;
-    }
-    return true;
-}
-
 std::string typedLineResult(const std::string& line) {
     std::string result = line;
     if (result.compare(0, sizeof ACK_TEXT - 1, ACK_TEXT) == 0) result.insert(sizeof ACK_TEXT - 1, "+");
@@ -111,17 +94,19 @@ Console::Console()
       echoTypedLines(std::getenv(KEYBOARD_VARIABLE) != nullptr) {}
 
 Console::~Console() {
+    settle();
     if (screen != nullptr && screen != stderr) std::fclose(screen);
     if (keyboard != nullptr) std::fclose(keyboard);
 }
 
+// A run of error text is coloured once: the colour starts with its first
+// piece and ends with the first piece that is not error text (a line end
+// included), or when the console settles.
 void Console::print(const std::string& text, bool isError) {
-    if (screen == nullptr) return;
-    if (isError && screenIsTerminal) std::fputs("\033[31m", screen);
+    if (screen == nullptr || text.empty()) return;
+    showInErrorColour(isError);
     std::fwrite(text.data(), 1, text.size(), screen);
-    if (isError && screenIsTerminal) std::fputs("\033[0m", screen);
-    std::fflush(screen);
-    if (!text.empty()) atLineStart = text.back() == '\n';
+    atLineStart = text.back() == '\n';
 }
 
 void Console::println() {
@@ -132,9 +117,27 @@ void Console::note(const std::string& text) {
     print((atLineStart ? "" : "\n") + text + "\n", false);
 }
 
+void Console::show() {
+    if (screen != nullptr) std::fflush(screen);
+}
+
+void Console::settle() {
+    if (screen == nullptr) return;
+    showInErrorColour(false);
+    show();
+}
+
+void Console::showInErrorColour(bool on) {
+    if (!screenIsTerminal || on == errorColour) return;
+    std::fputs(on ? "\033[31m" : "\033[0m", screen);
+    errorColour = on;
+}
+
 // Lines read from a file are shown as a terminal would echo them; a
-// terminal echoes them itself.
+// terminal echoes them itself. Everything printed so far is shown first,
+// so that the user sees the prompt before typing.
 bool Console::readLine(std::string& line) {
+    settle();
     if (keyboard == nullptr) return false;
     line.clear();
     int ch;
@@ -143,6 +146,7 @@ bool Console::readLine(std::string& line) {
     if (echoTypedLines) {
         print(line, false);
         println();
+        settle();
     }
     atLineStart = true;
     return true;

@@ -12,11 +12,6 @@
 // False when it is not closed.
 bool decodeQuoted(const std::string& text, std::string::size_type& pos, std::string& out);
 
-// The text of a JBEConsole.print command and its error flag, decoded from
-// the quoted-string format. Returns false for a command that is not well
-// formed.
-bool decodePrint(const std::string& command, std::string& text, bool& isError);
-
 // A typed line as the result text that carries it: a line that begins with
 // the acknowledgement text gets one "+" right after that text, so the reply
 // is never taken for an acknowledgement (the library removes the "+").
@@ -30,7 +25,9 @@ public:
     Console(const Console&) = delete;
     Console& operator=(const Console&) = delete;
 
-    // Shows text; error text in red when the screen is a terminal.
+    // Writes text to the screen; error text in red when the screen is a
+    // terminal. What is written may wait in the screen's buffer until the
+    // console settles.
     void print(const std::string& text, bool isError);
 
     // Ends the current line.
@@ -39,6 +36,16 @@ public:
     // A line of the stand-in's own, such as where a window's picture is:
     // on a line of its own, never in the middle of the program's text.
     void note(const std::string& text);
+
+    // Shows everything written so far. The stand-in does so whenever no
+    // further command is waiting.
+    void show();
+
+    // Shows everything written so far and ends a run of error colour, so
+    // that whatever else appears on the terminal is not coloured: before the
+    // stand-in answers a command, before it reads a typed line, and when it
+    // ends.
+    void settle();
 
     // The next typed line, without its line end. False when no more can be
     // typed: the console window is closed.
@@ -50,6 +57,9 @@ private:
     bool screenIsTerminal;
     bool echoTypedLines;
     bool atLineStart = true;
+    bool errorColour = false;  // the screen is showing error text's colour
+
+    void showInErrorColour(bool on);
 };
 
 #endif

@@ -16,32 +16,33 @@
 
 class Display {
 public:
-    // What became of a command.
-    enum Outcome {
-        NOT_MINE,     // no graphics command
-        ANSWERED,     // done; the replies, if any, are to be sent
-        UNANSWERABLE  // an event request that only a user could answer
-    };
-
     // programName names the pictures; the console shows where they are.
     Display(Console& console, const std::string& programName);
 
-    // Carries out one command, given by its head (up to and including "(")
-    // and its operands as texts: ids without their quotes, strings decoded,
-    // numbers and booleans as written. replies receives the lines to send.
-    Outcome answer(const std::string& head, const std::vector<std::string>& operands,
-                   std::vector<std::string>& replies);
+    // The scene that the object and window commands change (protocol.cpp).
+    Scene& scene() { return shown; }
+    Timers& timers() { return running; }
+
+    // Rewrites the window's picture now.
+    void repaint(const std::string& id);
+
+    // Writes the window's last picture and closes it.
+    void closeWindow(const std::string& id);
+
+    // Shows the changes, then waits that many milliseconds (at most a day).
+    void pause(double milliseconds);
+
+    // Answers an event request for the mask: the tick of the timer that
+    // falls due first (waited for when wait is true), a window closed by
+    // the user when the program waits for one, or the acknowledgement.
+    // replies receives the lines to send. False when only a user could
+    // answer and none is asked.
+    bool answerEventRequest(int mask, bool wait, std::vector<std::string>& replies);
 
     // Rewrites the pictures of the visible windows that have changed.
     void showChanges();
 
     const Scene& scene() const { return shown; }
-
-    // Shows a buffered image as its commands have left it (Scene).
-    void showBufferedImage(const std::string& id, double x, double y, double width, double height,
-                           const std::string& drawing) {
-        shown.showBufferedImage(id, x, y, width, height, drawing);
-    }
 
     // The folder that receives the pictures: CORVANTH_JAVA_PICTURES when
     // set, else "corvanth-windows" in the working directory.
@@ -51,20 +52,13 @@ private:
     Console& console;
     std::string programName;
     Scene shown;
-    Timers timers;
+    Timers running;
     bool folderReady = false;
     bool folderFailed = false;
 
-    void closeWindow(const std::string& id);
     std::string picturePath(const Window& window) const;
     void writePicture(Window& window);
     bool prepareFolder();
-    void answerEventRequest(int mask, bool wait, std::vector<std::string>& replies, Outcome& outcome);
 };
-
-// The operands of a command line after its head: each id and string
-// decoded from between its double quotes, every other operand as written.
-// False for a line that is not of that form.
-bool splitOperands(const std::string& command, std::string& head, std::vector<std::string>& operands);
 
 #endif

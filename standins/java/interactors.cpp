@@ -1,14 +1,45 @@
 #include "interactors.h"
 
 #include <algorithm>
-#include <sstream>
-
-#include "protocoltext.h"
+#include <cstdio>
 
 namespace {
 
 // Room for one character of a caption, a column or an item, in pixels.
 const int CHARACTER_WIDTH = 8;
+
+// text between double quotes in the quoted-string format, as event lines
+// carry texts: \a \b \t \n \v \f \r, a doubled backslash, and three octal
+// digits for the double quote and every byte outside blank to tilde.
+std::string quotedText(const std::string& text) {
+    static const std::string letters = "\a\b\t\n\v\f\r";
+    static const std::string escapes = "abtnvfr";
+    std::string out = "\"";
+    for (char ch : text) {
+        auto byte = static_cast<unsigned char>(ch);
+        std::string::size_type letter = letters.find(ch);
+        if (letter != std::string::npos) {
+            out += '\\';
+            out += escapes[letter];
+        } else if (ch == '\\') {
+            out += "\\\\";
+        } else if (ch == '"' || byte < ' ' || byte > '~') {
+            char octal[5];
+            std::snprintf(octal, sizeof octal, "\\%03o", byte);
+            out += octal;
+        } else {
+            out += ch;
+        }
+    }
+    return out + "\"";
+}
+
+// A size as replies carry numbers: six significant digits, 200 for 200.0.
+std::string sizeNumber(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g", value);
+    return text;
+}
 
 }  // namespace
 
@@ -108,7 +139,7 @@ std::string Interactors::sizeText(const std::string& id) const {
         height = control.height;
         break;
     }
-    return "GDimension(" + numberText(width) + ", " + numberText(height) + ")";
+    return "GDimension(" + sizeNumber(width) + ", " + sizeNumber(height) + ")";
 }
 
 void Interactors::setEnabled(const std::string& id, bool enabled) {
@@ -172,7 +203,7 @@ void Interactors::setBackgroundColor(const std::string& id, const std::string& c
     find(id, {Kind::TEXT_AREA}).background = color;
 }
 
-std::string Interactors::click(const std::string& caption, double time) {
+std::string Interactors::click(const std::string& caption, long long time) {
     for (auto id = creationOrder.rbegin(); id != creationOrder.rend(); ++id) {
         Control& control = controls[*id];
         bool clickable = control.kind == Kind::BUTTON || control.kind == Kind::CHECK_BOX;
@@ -180,7 +211,7 @@ std::string Interactors::click(const std::string& caption, double time) {
         if (!control.enabled) throw CommandFault("the button " + caption + " is disabled");
         if (control.kind == Kind::CHECK_BOX) control.selected = !control.selected;
         return "event:actionPerformed(" + quotedText(*id) + ", " + quotedText(control.actionCommand) + ", " +
-               numberText(time) + ")";
+               std::to_string(time) + ")";
     }
     throw CommandFault("no button or check box has the caption " + caption);
 }

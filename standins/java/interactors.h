@@ -66,8 +66,8 @@ public:
     // created last when several share it: a check box changes its
     // selection. Returns the event line the back end sends for it. Raises
     // CommandFault when no button or check box has the caption, or when the
-    // button is disabled.
-    std::string click(const std::string& caption, double time);
+    // button is disabled. time is in milliseconds since 1970.
+    std::string click(const std::string& caption, long long time);
 
     // A user's typing into the number-th text field (1 for the first one
     // created): the text replaces the field's text. Raises CommandFault when

@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -16,9 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "console.h"
-#include "controls.h"
-#include "display.h"
+#include "protocol.h"
+#include "session.h"
 
 namespace {
 
@@ -77,198 +77,63 @@ private:
     std::ofstream file;
 };
 
-// How the stand-in answers a command that no script rule claims.
-enum class Usual {
-    NONE,         // fire-and-forget: no reply
-    PRINT,        // shows the decoded text on the console; no reply
-    PRINTLN,      // ends the console line; no reply
-    GETLINE,      // answers with a typed line, or reports a closed console
-    OK,           // status command: "result:ok"
-    ACK,          // "result:___jbe___ack___"
-    VALUE,        // "result:" and a fixed value
-    EXIT,         // no reply; the back end ends with status 0
-    UNANSWERABLE  // only a user could answer: say so and end
-};
+std::string programName;
 
-struct UsualAnswer {
-    const char* head;  // the command up to and including "("
-    Usual kind;
-    const char* value;  // the result text for VALUE
-};
-
-const UsualAnswer USUAL_ANSWERS[] = {
-    {"JBEConsole.print(", Usual::PRINT, ""},
-    {"JBEConsole.println(", Usual::PRINTLN, ""},
-    {"JBEConsole.getLine(", Usual::GETLINE, ""},
-    {"JBEConsole.clear(", Usual::NONE, ""},
-    {"JBEConsole.setFont(", Usual::NONE, ""},
-    {"JBEConsole.setLocation(", Usual::NONE, ""},
-    {"JBEConsole.setSize(", Usual::NONE, ""},
-    {"GEvent.getNextEvent(", Usual::ACK, ""},
-    {"GEvent.waitForEvent(", Usual::UNANSWERABLE, ""},
-    {"GWindow.exitGraphics(", Usual::EXIT, ""},
-    {"GWindow.create(", Usual::OK, ""},
-    {"GWindow.close(", Usual::NONE, ""},
-    {"GWindow.delete(", Usual::NONE, ""},
-    {"GWindow.getScreenWidth(", Usual::VALUE, "1440"},
-    {"GWindow.getScreenHeight(", Usual::VALUE, "900"},
-    {"GTimer.pause(", Usual::OK, ""},
-    {"Sound.create(", Usual::OK, ""},
-    {"Sound.play(", Usual::NONE, ""},
-    {"Sound.delete(", Usual::NONE, ""},
-};
-
-const UsualAnswer* usualAnswerFor(const std::string& command) {
-    std::string::size_type paren = command.find('(');
-    if (paren == std::string::npos) return nullptr;
-    std::string head = command.substr(0, paren + 1);
-    for (const UsualAnswer& answer : USUAL_ANSWERS) {
-        if (head == answer.head) return &answer;
-    }
-    return nullptr;
-}
-
-void sendBytes(const std::string& bytes) {
-    std::cout << bytes << std::flush;
-}
-
-void send(const std::string& line) {
-    sendBytes(line + '\n');
-}
-
-[[noreturn]] void endUnanswered(const std::string& why, const std::string& command) {
-    std::cerr << "java stand-in: " << why << ": " << command << "; ending\n";
-    std::exit(NO_ANSWER);
-}
+}  // namespace
 
 Console& console() {
     static Console window;
     return window;
 }
 
-std::string programName;
+namespace {
+
+// The console shows what it has been sent before the program hears an
+// answer, which may lead it to end the stand-in.
+void sendBytes(const std::string& bytes) {
+    console().settle();
+    std::cout << bytes << std::flush;
+}
+
+// True when a further command has already arrived, in the input buffer or
+// in the pipe. Until then the console shows what it has been sent, so that
+// nothing waits unseen while the program waits or ends.
+bool commandWaiting() {
+    return std::cin.rdbuf()->in_avail() > 0;
+}
+
+}  // namespace
 
 Display& display() {
     static Display screen(console(), programName);
     return screen;
 }
 
-// The windows' last pictures, before the stand-in ends.
-[[noreturn]] void endWith(int status) {
+Interactors& interactors() {
+    static Interactors controls;
+    return controls;
+}
+
+BufferedImages& bufferedImages() {
+    static BufferedImages images;
+    return images;
+}
+
+void send(const std::string& line) {
+    sendBytes(line + '\n');
+}
+
+void endWith(int status) {
     display().showChanges();
     std::exit(status);
 }
 
-Controls& controls() {
-    static Controls desk(console());
-    return desk;
+void endUnanswered(const std::string& why, const std::string& command) {
+    std::cerr << "java stand-in: " << why << ": " << command << "; ending\n";
+    std::exit(NO_ANSWER);
 }
 
-// The windows show the buffered images that a command named as they are now.
-void showBufferedImages(const std::vector<Operand>& operands) {
-    for (const Operand& operand : operands) {
-        const BufferedImage* image = operand.quoted ? controls().images().find(operand.text) : nullptr;
-        if (image == nullptr) continue;
-        display().showBufferedImage(operand.text, image->x, image->y, image->width, image->height,
-                                    svgOfPixels(*image));
-    }
-}
-
-// An interactor, buffered-image, text-area or dialog command: true when the
-// controls have carried it out.
-bool answerOnControls(const std::string& command) {
-    std::string head;
-    std::vector<Operand> operands;
-    if (!splitCommand(command, head, operands)) return false;
-    std::vector<std::string> replies;
-    // The person answering a dialog sees the windows as they are.
-    if (startsWith(head, "GOptionPane.") || startsWith(head, "File.")) display().showChanges();
-    try {
-        if (!controls().answer(head, operands, replies)) return false;
-    } catch (const CommandFault& fault) {
-        endUnanswered(fault.what(), command);
-    }
-    for (const std::string& reply : replies) send(reply);
-    if (startsWith(head, "GBufferedImage.")) showBufferedImages(operands);
-    return true;
-}
-
-void print(const std::string& command) {
-    std::string text;
-    bool isError = false;
-    if (!decodePrint(command, text, isError)) endUnanswered("malformed print command", command);
-    console().print(text, isError);
-}
-
-// The console window has been closed: the library hears of it, and no
-// further reply comes. The stand-in reads on until its input ends, so that
-// a library that answers by ending the back end finds it still running.
-void closeConsole() {
-    send("event:consoleWindowClosed");
-    std::cout.flush();
-    close(STDOUT_FILENO);
-}
-
-void getLine() {
-    display().showChanges();
-    std::string line;
-    if (console().readLine(line)) {
-        send(typedLineResult(line));
-    } else {
-        closeConsole();
-    }
-}
-
-// A graphics command: true when the display has carried it out.
-bool answerOnDisplay(const std::string& command) {
-    std::string head;
-    std::vector<std::string> operands;
-    if (!splitOperands(command, head, operands)) return false;
-    std::vector<std::string> replies;
-    switch (display().answer(head, operands, replies)) {
-    case Display::NOT_MINE:
-        return false;
-    case Display::UNANSWERABLE:
-        endUnanswered("no scripted answer", command);
-    case Display::ANSWERED:
-        break;
-    }
-    for (const std::string& reply : replies) send(reply);
-    return true;
-}
-
-void answerAsUsual(const std::string& command) {
-    if (answerOnControls(command)) return;
-    if (answerOnDisplay(command)) return;
-    const UsualAnswer* answer = usualAnswerFor(command);
-    if (answer == nullptr) endUnanswered("unknown command", command);
-    switch (answer->kind) {
-    case Usual::NONE:
-        break;
-    case Usual::PRINT:
-        print(command);
-        break;
-    case Usual::PRINTLN:
-        console().println();
-        break;
-    case Usual::GETLINE:
-        getLine();
-        break;
-    case Usual::OK:
-        send("result:ok");
-        break;
-    case Usual::ACK:
-        send("result:___jbe___ack___");
-        break;
-    case Usual::VALUE:
-        send(std::string("result:") + answer->value);
-        break;
-    case Usual::EXIT:
-        endWith(0);
-    case Usual::UNANSWERABLE:
-        endUnanswered("no scripted answer", command);
-    }
-}
+namespace {
 
 // One reply of a rule: bytes to send, or what a user does in a window.
 struct Reply {
@@ -369,27 +234,57 @@ Rule* ruleFor(std::vector<Rule>& rules, long commandNumber, const std::string& c
     return nullptr;
 }
 
-// A user's action in a window, at the moment the rule plays.
+[[noreturn]] void badPlay(const std::string& problem) {
+    std::cerr << "java stand-in: script: " << problem << "; ending\n";
+    std::exit(NO_ANSWER);
+}
+
+long long millisecondsNow() {
+    timeval now;
+    gettimeofday(&now, nullptr);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_usec / 1000;
+}
+
+// A user's click or typing, at the moment the rule plays.
 void act(const Reply& reply) {
     try {
-        if (reply.kind == Reply::CLICK) sendBytes(controls().click(reply.text) + '\n');
-        if (reply.kind == Reply::TYPE) controls().type(reply.field, reply.text);
+        if (reply.kind == Reply::CLICK) sendBytes(interactors().click(reply.text, millisecondsNow()) + '\n');
+        if (reply.kind == Reply::TYPE) interactors().type(reply.field, reply.text);
     } catch (const CommandFault& fault) {
-        std::cerr << "java stand-in: script: " << fault.what() << "; ending\n";
-        std::exit(NO_ANSWER);
+        badPlay(fault.what());
     }
 }
 
+// Sends the rule's replies, each with the ids it names made at run time,
+// and carries out its actions in their place among them.
 void play(Rule& rule) {
     rule.used = true;
     for (const Reply& reply : rule.replies) {
-        if (reply.kind == Reply::BYTES) {
-            sendBytes(reply.text);
-        } else {
+        if (reply.kind != Reply::BYTES) {
             act(reply);
+            continue;
         }
+        std::string expanded;
+        std::string problem;
+        if (!expandIds(reply.text, expanded, problem)) badPlay(problem);
+        sendBytes(expanded);
     }
     if (rule.exits) endWith(rule.exitStatus);
+}
+
+// Checks the line against the protocol's table, notes the ids it makes and
+// deletes, and answers it by the script rule that claims it or as usual.
+void answer(std::vector<Rule>& rules, long commandNumber, const std::string& line) {
+    Call call;
+    std::string problem;
+    const Row* row = checkCommand(line, call, problem);
+    if (row == nullptr) endUnanswered(problem, line);
+    noteIds(*row, call);
+    if (Rule* rule = ruleFor(rules, commandNumber, line)) {
+        play(*rule);
+    } else {
+        row->answer(call);
+    }
 }
 
 // Where a SIGTERM is recorded; set before the handler is installed.
@@ -425,6 +320,9 @@ std::string workingDirectory() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The command stream gets a buffer of its own, which tells how much
+    // input is waiting.
+    std::ios::sync_with_stdio(false);
     std::vector<std::string> args(argv, argv + argc);
     if (!launchedAsBackEnd(args)) refuse();
     programName = args.back();
@@ -444,11 +342,8 @@ int main(int argc, char** argv) {
     while (std::getline(std::cin, command)) {
         commandNumber++;
         transcript.record("cmd", command);
-        if (Rule* rule = ruleFor(rules, commandNumber, command)) {
-            play(*rule);
-        } else {
-            answerAsUsual(command);
-        }
+        answer(rules, commandNumber, command);
+        if (!commandWaiting()) console().show();
     }
     endWith(0);
 }

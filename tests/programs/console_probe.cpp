@@ -6,12 +6,21 @@
 //            every event that came meanwhile;
 //   wait N   waits for N events and prints each one;
 //   dialogs  shows an open dialog at "~" and a save dialog with the usual
-//            settings, and prints each reply in brackets.
+//            settings, and prints each reply in brackets;
+//   lines N HOW  prints N numbered lines and one line on the standard error
+//            stream, then ends as HOW says: "return" from Main, "exit"
+//            through exit(0) in the middle of Main, or "crash" by an
+//            uncaught error with the crash reporter on;
+//   settings changes every console setting, then says so;
+//   printf   writes one line with printf and one to the standard output
+//            stream.
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <iostream>
 #include <string>
 
+#include "console.h"
 #include "error.h"
 #include "filelib.h"
 #include "gevents.h"
@@ -67,6 +76,32 @@ int dialogs() {
     return 0;
 }
 
+int lines(int count, const std::string& how) {
+    if (how == "crash") setConsolePrintExceptions(true);
+    for (int i = 0; i < count; i++) std::cout << "line " << i << std::endl;
+    std::cerr << "warning: nearly done" << std::endl;
+    std::cout << "last words without a line end";
+    if (how == "exit") std::exit(0);
+    if (how == "crash") error("the end");
+    return 0;
+}
+
+int settings() {
+    clearConsole();
+    setConsoleFont("Courier-14");
+    setConsoleLocation(10, 20);
+    setConsoleSize(640, 480);
+    std::cout << "settings done" << std::endl;
+    return 0;
+}
+
+int printfAndStream() {
+    std::printf("from printf\n");
+    std::fflush(stdout);
+    std::cout << "from the stream" << std::endl;
+    return 0;
+}
+
 // The terminate handler in force when main started.
 std::terminate_handler terminateBeforeMain = nullptr;
 
@@ -88,6 +123,9 @@ int Main() {
     if (scenario == "echo") return echo();
     if (scenario == "wait" && getArgumentCount() > 2) return wait(std::stoi(arguments[2]));
     if (scenario == "dialogs") return dialogs();
+    if (scenario == "lines" && getArgumentCount() > 3) return lines(std::stoi(arguments[2]), arguments[3]);
+    if (scenario == "settings") return settings();
+    if (scenario == "printf") return printfAndStream();
     std::cerr << "console_probe: unknown scenario" << std::endl;
     return 2;
 }
