@@ -1,10 +1,9 @@
 #include "private/idtables.h"
 
-#include <vector>
-
 #include "gevents.h"
 #include "private/commandline.h"
 #include "private/replies.h"
+#include "queue.h"
 
 HashMap<std::string, GTimerData*> timerTable;
 HashMap<std::string, GWindowData*> windowTable;
@@ -16,9 +15,10 @@ namespace {
 
 // The queued events, the action events from gobj now without a source.
 void dropQueuedSource(const GObject* gobj) {
-    std::vector<GEvent> queued;
-    while (!eventQueue.isEmpty()) queued.push_back(eventQueue.dequeue());
-    for (const GEvent& event : queued) {
+    Queue<GEvent> queued;
+    while (!eventQueue.isEmpty()) queued.enqueue(eventQueue.dequeue());
+    while (!queued.isEmpty()) {
+        GEvent event = queued.dequeue();
         GActionEvent action(event);
         if (!action.isValid() || action.getSource() != gobj) {
             eventQueue.enqueue(event);
