@@ -538,4 +538,84 @@ private:
     bool fillFlag = false;
 };
 
+// A picture read from a file, its top-left corner at the location. Its size
+// is the back end's answer when it is made.
+class GImage : public GObject {
+public:
+    // Sends "GImage.create" with the file name and keeps the size the back
+    // end answers; the second form then moves the image. Raises the back
+    // end's error for a file it can't read, and "createGImage: unexpected
+    // result: " and the answer when that is no size; no image exists then.
+    explicit GImage(std::string filename);
+    GImage(std::string filename, double x, double y);
+
+    // Unscaled and unrotated: (x, y, width, height). Otherwise the box
+    // around the four transformed corners.
+    GRectangle getBounds() const override;
+
+    // The left and top edges lie outside, the right and bottom edges inside.
+    bool contains(double x, double y) const override;
+    using GObject::contains;
+
+    std::string getType() const override;
+
+    // "GImage(\"filename\")", the name written as it is.
+    std::string toString() const override;
+
+private:
+    std::string filename;
+    double width = 0;
+    double height = 0;
+
+    void create(const std::string& name);
+};
+
+// One line of text in a font, placed by the left end of its baseline. Its
+// size and its font's ascent and descent are the back end's answers, asked
+// when the label is made and when its text or font changes.
+class GLabel : public GObject {
+public:
+    // Sends "GLabel.create" with the text, gives the label the font
+    // "Dialog-13" and measures it; the second form then moves the label.
+    // Raises the errors of a malformed answer; no label exists then.
+    explicit GLabel(std::string text);
+    GLabel(std::string text, double x, double y);
+
+    // Unscaled and unrotated: (x, y - ascent, width, height). Otherwise the
+    // box around the four transformed corners of that box.
+    GRectangle getBounds() const override;
+
+    // Every edge of the text's box lies inside.
+    bool contains(double x, double y) const override;
+    using GObject::contains;
+
+    std::string getType() const override;
+
+    // "GLabel(\"text\")", the text written as it is.
+    std::string toString() const override;
+
+    // Store and send the font, then ask the size, the ascent and the descent.
+    void setFont(std::string newFont);
+    std::string getFont() const;
+
+    // Store and send the text, then ask the size; the ascent and descent stay.
+    void setLabel(std::string text);
+    std::string getLabel() const;
+
+    double getFontAscent() const;
+    double getFontDescent() const;
+
+private:
+    std::string label;
+    std::string font;
+    double width = 0;
+    double height = 0;
+    double ascent = 0;
+    double descent = 0;
+
+    void create(const std::string& text);
+    void measureText();
+    void measureFont();
+};
+
 #endif
