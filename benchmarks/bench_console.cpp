@@ -1,7 +1,7 @@
 // ReverseFile end to end on a 100,000-line file. In console mode every line
-// goes to the stand-in back end as a print and a line-end command; the
-// figure is lines per second. In plain mode (NOCONSOLE=t) the run is timed
-// against tac on the same file, and the ratio is printed.
+// goes to the stand-in back end as a print and a line-end command; that run
+// is timed against the same exercise in plain mode (NOCONSOLE=t). The plain
+// run is also timed against tac on the same file. Both ratios are printed.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -98,7 +98,11 @@ void PlainReverse_reference(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(ConsoleReverse)->Name("ConsoleReverse/lines_per_second")->Unit(benchmark::kMillisecond)->UseRealTime();
+// Console mode through the stand-in, until the program has ended (which
+// waits for the stand-in to show everything), against the same exercise in
+// plain mode: the ratio printed is console mode over plain mode.
+BENCHMARK(ConsoleReverse)->Name("ConsoleMode/corvanth")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PlainReverse_corvanth)->Name("ConsoleMode/reference")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(PlainReverse_corvanth)->Name("PlainReverse/corvanth")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(PlainReverse_reference)->Name("PlainReverse/reference")->Unit(benchmark::kMillisecond)->UseRealTime();
 
