@@ -1,14 +1,17 @@
 // HashMap: the library's hash table from keys to values, with chained
 // buckets. It starts with 101 buckets and grows to 2n + 1 buckets before a
 // new key would make it more than 70 percent full; it never shrinks. Keys are
-// hashed with hashCode (hashcode.h). The map owns its cells; where values are
-// pointers, the objects pointed to stay the caller's.
+// hashed with hashCode (hashcode.h); each cell keeps its key's code, so a
+// lookup compares keys only where the codes agree and growth never hashes a
+// key again. The map owns its cells; where values are pointers, the objects
+// pointed to stay the caller's.
 #ifndef CORVANTH_HASHMAP_H
 #define CORVANTH_HASHMAP_H
 
 #include <utility>
 
 #include "hashcode.h"
+#include "private/capacity.h"
 #include "vector.h"
 
 template <typename KeyType, typename ValueType>
@@ -26,24 +29,27 @@ public:
 
     // A copy of the value stored for key, or the value type's default (null
     // pointer, empty string, 0) when key is absent. Never adds the key.
-    ValueType get(KeyType key) const;
+    ValueType get(const KeyType& key) const;
 
     // Reference to the value stored for key; an absent key is first added
     // with the default value. The reference stays valid until the key is
     // removed or the map is destroyed, also when a later key grows the table.
-    ValueType& operator[](KeyType key);
+    // A new key that would need more than 2147483647 buckets raises
+    // "HashMap: cannot grow past 2147483647 buckets".
+    ValueType& operator[](const KeyType& key);
 
     // Adds key with value, or replaces the value stored for key.
-    void put(KeyType key, ValueType value) { (*this)[std::move(key)] = std::move(value); }
+    void put(const KeyType& key, ValueType value) { (*this)[key] = std::move(value); }
 
     // Removes key and its value; an absent key is ignored.
-    void remove(KeyType key);
+    void remove(const KeyType& key);
 
 private:
     struct Cell {
         KeyType key;
         ValueType value;
         Cell* next;
+        int code;  // the key's code, never negative
     };
 
     static constexpr int INITIAL_BUCKET_COUNT = 101;
@@ -55,41 +61,45 @@ private:
 
     // Codes are non-negative for strings, numbers and pointers; the mask
     // brings the negative codes of chars into range as well.
-    int bucketOf(const KeyType& key) const { return (hashCode(key) & HASH_MASK) % bucketCount; }
+    static int codeOf(const KeyType& key) { return hashCode(key) & HASH_MASK; }
+    int bucketOf(int code) const { return code % bucketCount; }
     bool isTooFull() const;
     void createBuckets(int n);
     static void deleteBuckets(Vector<Cell*>& heads);
-    Cell* findCell(int bucket, const KeyType& key) const;
-    Cell* findCell(int bucket, const KeyType& key, Cell*& parent) const;
+    Cell* findCell(int bucket, int code, const KeyType& key) const;
+    Cell* findCell(int bucket, int code, const KeyType& key, Cell*& parent) const;
     void expandAndRehash();
 };
 
 template <typename KeyType, typename ValueType>
-ValueType HashMap<KeyType, ValueType>::get(KeyType key) const {
-    Cell* cell = findCell(bucketOf(key), key);
+ValueType HashMap<KeyType, ValueType>::get(const KeyType& key) const {
+    int code = codeOf(key);
+    Cell* cell = findCell(bucketOf(code), code, key);
     return cell == nullptr ? ValueType() : cell->value;
 }
 
 template <typename KeyType, typename ValueType>
-ValueType& HashMap<KeyType, ValueType>::operator[](KeyType key) {
-    int bucket = bucketOf(key);
-    Cell* cell = findCell(bucket, key);
+ValueType& HashMap<KeyType, ValueType>::operator[](const KeyType& key) {
+    int code = codeOf(key);
+    int bucket = bucketOf(code);
+    Cell* cell = findCell(bucket, code, key);
     if (cell != nullptr) return cell->value;
     if (isTooFull()) {
         expandAndRehash();
-        bucket = bucketOf(key);
+        bucket = bucketOf(code);
     }
-    cell = new Cell{std::move(key), ValueType(), buckets[bucket]};
+    cell = new Cell{key, ValueType(), buckets[bucket], code};
     buckets[bucket] = cell;
     entryCount++;
     return cell->value;
 }
 
 template <typename KeyType, typename ValueType>
-void HashMap<KeyType, ValueType>::remove(KeyType key) {
-    int bucket = bucketOf(key);
+void HashMap<KeyType, ValueType>::remove(const KeyType& key) {
+    int code = codeOf(key);
+    int bucket = bucketOf(code);
     Cell* parent;
-    Cell* cell = findCell(bucket, key, parent);
+    Cell* cell = findCell(bucket, code, key, parent);
     if (cell == nullptr) return;
     if (parent == nullptr) {
         buckets[bucket] = cell->next;
@@ -134,39 +144,45 @@ void HashMap<KeyType, ValueType>::deleteBuckets(Vector<Cell*>& heads) {
 
 template <typename KeyType, typename ValueType>
 typename HashMap<KeyType, ValueType>::Cell* HashMap<KeyType, ValueType>::findCell(
-    int bucket, const KeyType& key) const {
+    int bucket, int code, const KeyType& key) const {
     Cell* parent;
-    return findCell(bucket, key, parent);
+    return findCell(bucket, code, key, parent);
 }
 
 // Also sets parent to the cell before the one found (null when the found
-// cell heads its chain).
+// cell heads its chain). Keys are compared only where the codes agree.
 template <typename KeyType, typename ValueType>
 typename HashMap<KeyType, ValueType>::Cell* HashMap<KeyType, ValueType>::findCell(
-    int bucket, const KeyType& key, Cell*& parent) const {
+    int bucket, int code, const KeyType& key, Cell*& parent) const {
     parent = nullptr;
     Cell* cell = buckets.get(bucket);
-    while (cell != nullptr && !(cell->key == key)) {
+    while (cell != nullptr && !(cell->code == code && cell->key == key)) {
         parent = cell;
         cell = cell->next;
     }
     return cell;
 }
 
-// Moves every cell into a table of 2n + 1 buckets. Old chains are visited in
-// bucket order, head to tail, and each cell goes to the head of its new
-// chain. The cells themselves are relinked, not re-created, so references
-// that operator[] handed out stay valid, and nothing is allocated once the
-// new bucket vector exists: a failed allocation leaves the map unchanged.
+// Moves every cell into a table of 2n + 1 buckets (at most the largest int).
+// Old chains are visited in bucket order, head to tail, and each cell goes to
+// the head of its new chain. The cells themselves are relinked, not
+// re-created, so references that operator[] handed out stay valid, and
+// nothing is allocated once the new bucket vector exists: a failed
+// allocation leaves the map unchanged.
 template <typename KeyType, typename ValueType>
 void HashMap<KeyType, ValueType>::expandAndRehash() {
-    Vector<Cell*> oldBuckets = buckets;
-    createBuckets(2 * bucketCount + 1);
+    int newCount = grownCapacity(bucketCount, 2LL * bucketCount + 1, "HashMap: cannot grow past 2147483647 buckets");
+    // The new, empty table is allocated first, then swapped in; the old
+    // chains are left in oldBuckets.
+    Vector<Cell*> oldBuckets(newCount, nullptr);
+    std::swap(buckets, oldBuckets);
+    bucketCount = newCount;
+    entryCount = 0;
     for (int i = 0; i < oldBuckets.size(); i++) {
         Cell* cell = oldBuckets[i];
         while (cell != nullptr) {
             Cell* next = cell->next;
-            int bucket = bucketOf(cell->key);
+            int bucket = bucketOf(cell->code);
             cell->next = buckets[bucket];
             buckets[bucket] = cell;
             entryCount++;

@@ -1,12 +1,15 @@
 // Queue: the library's first-in first-out container, kept in a ring buffer
 // of 10 slots that doubles before it could fill. Elements are copied in and
-// out by value; any copyable, default-constructible type will do.
+// out by value; any copyable, default-constructible type will do. A dequeued
+// element's slot goes back to a default value at once, so the queue keeps
+// nothing alive that its elements held.
 #ifndef CORVANTH_QUEUE_H
 #define CORVANTH_QUEUE_H
 
 #include <utility>
 
 #include "error.h"
+#include "private/capacity.h"
 #include "vector.h"
 
 template <typename ValueType>
@@ -19,7 +22,9 @@ public:
     // Empties the queue and goes back to 10 default-constructed slots.
     void clear();
 
-    // Appends value at the back, growing the buffer first when it is nearly full.
+    // Appends value at the back, growing the buffer first when it is nearly
+    // full. Raises "Queue: cannot grow past 2147483647 slots" when the buffer
+    // is nearly full at the largest int size.
     void enqueue(ValueType value);
 
     // Removes the oldest element and returns it; raises "Queue::dequeue:
@@ -66,26 +71,38 @@ void Queue<ValueType>::enqueue(ValueType value) {
     count = nextCount;
 }
 
+// The slot is reset to a default value once its element is out, so that
+// whatever the element holds (a timer record, a string's memory) is let go
+// now rather than when the slot is next written.
 template <typename ValueType>
 ValueType Queue<ValueType>::dequeue() {
     if (count == 0) error("Queue::dequeue: Attempting to dequeue an empty queue");
-    ValueType result = ringBuffer[head];
+    ValueType& slot = ringBuffer[head];
+    ValueType result = std::move(slot);
     head = nextSlot(head);
     count--;
+    slot = ValueType();
     return result;
 }
 
-// Doubles the slots and copies the queued elements to the front of the new
-// buffer, oldest first. Everything that can fail happens before the queue's
-// fields change, so a failed allocation leaves the queue as it was.
+// Doubles the slots (up to the largest int) and moves the queued elements to
+// the front of the new buffer, oldest first, in one pass over the two runs
+// of the ring. Everything that can fail happens before the queue's fields
+// change, so a failed allocation leaves the queue as it was; the elements
+// are moved only where that cannot throw.
 template <typename ValueType>
 void Queue<ValueType>::expandRingBufferCapacity() {
-    Vector<ValueType> grown(2 * capacity, ValueType());
-    for (int i = 0; i < count; i++) grown[i] = ringBuffer[(head + i) % capacity];
-    ringBuffer = grown;
+    int newCapacity = grownCapacity(capacity, 2LL * capacity, "Queue: cannot grow past 2147483647 slots");
+    Vector<ValueType> grown(newCapacity, ValueType());
+    ValueType* from = &ringBuffer[0];
+    ValueType* to = &grown[0];
+    int firstRun = count < capacity - head ? count : capacity - head;
+    for (int i = 0; i < firstRun; i++) to[i] = std::move_if_noexcept(from[head + i]);
+    for (int i = firstRun; i < count; i++) to[i] = std::move_if_noexcept(from[i - firstRun]);
+    ringBuffer = std::move(grown);
     head = 0;
     tail = count;
-    capacity *= 2;
+    capacity = newCapacity;
 }
 
 #endif

@@ -6,7 +6,6 @@
 
 #include "error.h"
 #include "private/charclass.h"
-#include "strlib.h"
 
 namespace {
 
@@ -23,6 +22,16 @@ enum NumberState {
     NUMBER_EXPONENT,
     NUMBER_DONE
 };
+
+// Compared in place, a character at a time: operators are a few characters
+// long, and this runs for every character that may start one.
+bool startsWithText(const std::string& text, const std::string& prefix) {
+    if (prefix.length() > text.length()) return false;
+    for (std::size_t i = 0; i < prefix.length(); i++) {
+        if (text[i] != prefix[i]) return false;
+    }
+    return true;
+}
 
 void freeCells(TokenScanner::StringCell*& head) {
     while (head != nullptr) {
@@ -111,6 +120,36 @@ void TokenScanner::addOperator(std::string op) {
     operators = new StringCell{std::move(op), operators};
 }
 
+// Reads through the stream buffer, which costs far less than a get() per
+// character, and leaves the stream as get() would: a stream that is not
+// good reads nothing and fails, the end of the input sets the end and
+// failure flags, and a tied stream is flushed before every read.
+inline int TokenScanner::readChar() {
+    if (!input->good()) {
+        input->setstate(std::ios::failbit);
+        return EOF;
+    }
+    if (input->tie() != nullptr) input->tie()->flush();
+    int ch = input->rdbuf()->sbumpc();
+    if (ch == EOF) input->setstate(std::ios::eofbit | std::ios::failbit);
+    return ch;
+}
+
+// Steps back through the stream buffer and leaves the stream as unget()
+// would after the end and failure flags are cleared (a stream that has hit
+// its end refuses to step back until then); a real read error stays, and a
+// buffer that cannot step back marks the stream bad.
+inline void TokenScanner::putBack(int ch) {
+    if (ch == EOF) return;
+    if (input->rdstate() != std::ios::goodbit) input->clear(input->rdstate() & std::ios::badbit);
+    if (input->bad()) {
+        input->setstate(std::ios::failbit);
+        return;
+    }
+    if (input->tie() != nullptr) input->tie()->flush();
+    if (input->rdbuf()->sungetc() == EOF) input->setstate(std::ios::badbit);
+}
+
 std::string TokenScanner::nextToken() {
     if (savedTokens != nullptr) {
         StringCell* top = savedTokens;
@@ -122,29 +161,29 @@ std::string TokenScanner::nextToken() {
     int ch;
     while (true) {
         if (ignoreWhitespaceFlag) skipSpaces();
-        ch = getChar();
+        ch = readChar();
         if (ch != '/' || !ignoreCommentsFlag) break;
-        int next = getChar();
+        int next = readChar();
         if (next == '/') {
             skipLineComment();
         } else if (next == '*') {
             skipBlockComment();
         } else {
-            ungetChar(next);
+            putBack(next);
             break;
         }
     }
     if (ch == EOF) return "";
     if ((ch == '"' || ch == '\'') && scanStringsFlag) {
-        ungetChar(ch);
+        putBack(ch);
         return scanString();
     }
     if (isDigitByte(ch) && scanNumbersFlag) {
-        ungetChar(ch);
+        putBack(ch);
         return scanNumber();
     }
     if (isWordCharacter(static_cast<char>(ch))) {
-        ungetChar(ch);
+        putBack(ch);
         return scanWord();
     }
     return scanOperator(ch);
@@ -174,15 +213,11 @@ int TokenScanner::getPosition() const {
 }
 
 int TokenScanner::getChar() {
-    return input->get();
+    return readChar();
 }
 
 void TokenScanner::ungetChar(int ch) {
-    if (ch == EOF) return;
-    // A stream that has hit its end refuses to step back until its end and
-    // failure flags are cleared; a real read error stays.
-    input->clear(input->rdstate() & std::ios::badbit);
-    input->unget();
+    putBack(ch);
 }
 
 TokenType TokenScanner::getTokenType(std::string token) const {
@@ -240,15 +275,15 @@ std::string TokenScanner::getStringValue(std::string token) const {
 void TokenScanner::skipSpaces() {
     int ch;
     do {
-        ch = getChar();
+        ch = readChar();
     } while (isWhitespaceByte(ch));
-    ungetChar(ch);
+    putBack(ch);
 }
 
 void TokenScanner::skipLineComment() {
     int ch;
     do {
-        ch = getChar();
+        ch = readChar();
     } while (ch != EOF && ch != '\n' && ch != '\r');
 }
 
@@ -257,18 +292,18 @@ void TokenScanner::skipBlockComment() {
     // still open.
     int previous = EOF;
     int ch;
-    while ((ch = getChar()) != EOF) {
+    while ((ch = readChar()) != EOF) {
         if (ch == '/' && previous == '*') return;
         previous = ch;
     }
 }
 
 std::string TokenScanner::scanString() {
-    int quote = getChar();
+    int quote = readChar();
     std::string token(1, static_cast<char>(quote));
     bool escaped = false;
     while (true) {
-        int ch = getChar();
+        int ch = readChar();
         if (ch == EOF) error("TokenScanner: found unterminated string");
         if (ch == quote && !escaped) break;
         escaped = ch == '\\' && !escaped;
@@ -281,7 +316,7 @@ std::string TokenScanner::scanNumber() {
     std::string token;
     NumberState state = NUMBER_START;
     while (state != NUMBER_DONE) {
-        int ch = getChar();
+        int ch = readChar();
         NumberState next = NUMBER_DONE;
         switch (state) {
         case NUMBER_START:
@@ -323,13 +358,13 @@ std::string TokenScanner::scanNumber() {
             state = next;
             continue;
         }
-        ungetChar(ch);
+        putBack(ch);
         // An exponent mark, and its sign, that no digit follows belong to
         // the next token.
         std::size_t unfinished = state == NUMBER_EXPONENT_MARK ? 1
                                : state == NUMBER_EXPONENT_SIGN ? 2 : 0;
         for (std::size_t k = 0; k < unfinished; k++) {
-            ungetChar(static_cast<unsigned char>(token.back()));
+            putBack(static_cast<unsigned char>(token.back()));
             token.pop_back();
         }
         state = NUMBER_DONE;
@@ -340,10 +375,10 @@ std::string TokenScanner::scanNumber() {
 std::string TokenScanner::scanWord() {
     std::string token;
     while (true) {
-        int ch = getChar();
+        int ch = readChar();
         if (ch == EOF) break;
         if (!isWordCharacter(static_cast<char>(ch))) {
-            ungetChar(ch);
+            putBack(ch);
             break;
         }
         token += static_cast<char>(ch);
@@ -354,27 +389,27 @@ std::string TokenScanner::scanWord() {
 std::string TokenScanner::scanOperator(int first) {
     std::string token(1, static_cast<char>(first));
     while (isOperatorPrefix(token)) {
-        int ch = getChar();
+        int ch = readChar();
         if (ch == EOF) break;
         token += static_cast<char>(ch);
     }
     // Fall back to the longest registered operator read, or the single
     // first character; every character given back is read again next time.
     while (token.length() > 1 && !isOperator(token)) {
-        ungetChar(static_cast<unsigned char>(token.back()));
+        putBack(static_cast<unsigned char>(token.back()));
         token.pop_back();
     }
     return token;
 }
 
-bool TokenScanner::isOperatorPrefix(std::string op) const {
+bool TokenScanner::isOperatorPrefix(const std::string& op) const {
     for (const StringCell* cell = operators; cell != nullptr; cell = cell->link) {
-        if (startsWith(cell->str, op)) return true;
+        if (startsWithText(cell->str, op)) return true;
     }
     return false;
 }
 
-bool TokenScanner::isOperator(std::string op) const {
+bool TokenScanner::isOperator(const std::string& op) const {
     for (const StringCell* cell = operators; cell != nullptr; cell = cell->link) {
         if (cell->str == op) return true;
     }

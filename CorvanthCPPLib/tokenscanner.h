@@ -118,6 +118,8 @@ public:
 
 private:
     void initScanner();
+    int readChar();
+    void putBack(int ch);
     void releaseInput();
     void skipSpaces();
     void skipLineComment();
@@ -126,8 +128,8 @@ private:
     std::string scanNumber();
     std::string scanWord();
     std::string scanOperator(int first);
-    bool isOperatorPrefix(std::string op) const;
-    bool isOperator(std::string op) const;
+    bool isOperatorPrefix(const std::string& op) const;
+    bool isOperator(const std::string& op) const;
 
     std::string buffer;         // copy of the text last given to setInput
     std::istream* input;        // never null once constructed

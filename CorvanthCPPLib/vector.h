@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "error.h"
+#include "private/capacity.h"
 
 template <typename ValueType>
 class Vector {
@@ -41,6 +42,10 @@ public:
 
     Vector(const Vector& source) { deepCopy(source); }
     Vector& operator=(const Vector& source);
+
+    // Takes over the source's array; the source is left empty, as after clear.
+    Vector(Vector&& source) noexcept;
+    Vector& operator=(Vector&& source) noexcept;
     virtual ~Vector() { delete[] elements; }
 
     int size() const { return count; }
@@ -50,7 +55,8 @@ public:
     void add(ValueType value) { insert(count, std::move(value)); }
 
     // Inserts value before position index (0 .. size() is valid); raises
-    // "Vector::insert: Index of ..." otherwise.
+    // "Vector::insert: Index of ..." otherwise, and "Vector: cannot grow past
+    // 2147483647 elements" when the Vector is full at the largest int size.
     void insert(int index, ValueType value);
 
     // Removes the element at index; raises "Vector::remove: Index of ..."
@@ -78,6 +84,7 @@ private:
 
     void expandCapacity();
     void deepCopy(const Vector& source);
+    void takeArrayOf(Vector& source);
     [[noreturn]] static void indexError(const char* prefix, int index, int bound);
     void checkIndex(const char* prefix, int index) const {
         if (index < 0 || index >= count) indexError(prefix, index, count - 1);
@@ -104,6 +111,20 @@ Vector<ValueType>& Vector<ValueType>::operator=(const Vector& source) {
         ValueType* old = elements;
         deepCopy(source);
         delete[] old;
+    }
+    return *this;
+}
+
+template <typename ValueType>
+Vector<ValueType>::Vector(Vector&& source) noexcept {
+    takeArrayOf(source);
+}
+
+template <typename ValueType>
+Vector<ValueType>& Vector<ValueType>::operator=(Vector&& source) noexcept {
+    if (this != &source) {
+        delete[] elements;
+        takeArrayOf(source);
     }
     return *this;
 }
@@ -149,11 +170,13 @@ void Vector<ValueType>::clear() {
     capacity = count = 0;
 }
 
-// Doubles the capacity (at least one slot). The elements are moved when that
-// cannot throw, so an allocation failure leaves the Vector as it was.
+// Doubles the capacity (at least one slot, at most the largest int). The
+// elements are moved when that cannot throw, so an allocation failure leaves
+// the Vector as it was.
 template <typename ValueType>
 void Vector<ValueType>::expandCapacity() {
-    int newCapacity = capacity == 0 ? 1 : 2 * capacity;
+    int newCapacity = grownCapacity(capacity, capacity == 0 ? 1 : 2LL * capacity,
+                                    "Vector: cannot grow past 2147483647 elements");
     ValueType* array = new ValueType[newCapacity];
     try {
         for (int i = 0; i < count; i++) array[i] = std::move_if_noexcept(elements[i]);
@@ -178,6 +201,15 @@ void Vector<ValueType>::deepCopy(const Vector& source) {
     }
     elements = array;
     capacity = count = source.count;
+}
+
+// Takes the source's array and fields and leaves the source empty; whatever
+// array this Vector had is the caller's to release.
+template <typename ValueType>
+void Vector<ValueType>::takeArrayOf(Vector& source) {
+    elements = std::exchange(source.elements, nullptr);
+    capacity = std::exchange(source.capacity, 0);
+    count = std::exchange(source.count, 0);
 }
 
 template <typename ValueType>

@@ -1,7 +1,8 @@
 // ReverseFile end to end on a 100,000-line file. In console mode every line
 // goes to the stand-in back end as a print and a line-end command; that run
-// is timed against the same exercise in plain mode (NOCONSOLE=t). The plain
-// run is also timed against tac on the same file. Both ratios are printed.
+// is timed against the same exercise in plain mode (NOCONSOLE=t). In plain
+// mode the run is timed against the same program written on std types
+// (reverse_std.cpp), and against tac on the same file as a second line.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -92,6 +93,11 @@ void PlainReverse_corvanth(benchmark::State& state) {
 }
 
 void PlainReverse_reference(benchmark::State& state) {
+    for (auto _ : state) runOrFail(state, {REVERSE_STD_PATH}, {}, workspace().dir + "/typed.txt");
+    state.SetItemsProcessed(state.iterations() * LINE_COUNT);
+}
+
+void PlainReverse_tac(benchmark::State& state) {
     for (auto _ : state) runOrFail(state, {"tac", workspace().dir + "/lines.txt"}, {}, "/dev/null");
     state.SetItemsProcessed(state.iterations() * LINE_COUNT);
 }
@@ -105,5 +111,6 @@ BENCHMARK(ConsoleReverse)->Name("ConsoleMode/corvanth")->Unit(benchmark::kMillis
 BENCHMARK(PlainReverse_corvanth)->Name("ConsoleMode/reference")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(PlainReverse_corvanth)->Name("PlainReverse/corvanth")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(PlainReverse_reference)->Name("PlainReverse/reference")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PlainReverse_tac)->Name("PlainReverse/reference_tac")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 CORVANTH_BENCHMARK_MAIN();

@@ -1,6 +1,8 @@
-// HashMap against std::unordered_map (put and get, string keys shaped like
-// the id tables' address texts) and Queue against std::deque (enqueue then
-// dequeue a batch).
+// HashMap against std::unordered_map (put and get, with string keys shaped
+// like the id tables' address texts and with keys of 20 bytes), and Queue
+// against std::deque (filling a new queue and draining it, and a steady
+// stream through a queue that holds a few elements).
+#include <cstdio>
 #include <deque>
 #include <string>
 #include <unordered_map>
@@ -12,7 +14,8 @@
 
 namespace {
 
-// Keys like "0x55d1c3a4b2c0": the text of an object's address.
+// Keys like "0x55d1c3a4b2c0": the text of an object's address (14 bytes,
+// short enough to live inside a std::string without an allocation).
 std::vector<std::string> idKeys(int n) {
     std::vector<std::string> keys;
     char text[32];
@@ -23,9 +26,28 @@ std::vector<std::string> idKeys(int n) {
     return keys;
 }
 
+// Keys like "GObject-0x0055d1c3a4": 20 bytes, too long for a string's own
+// buffer.
+std::vector<std::string> longKeys(int n) {
+    std::vector<std::string> keys;
+    char text[32];
+    for (int i = 0; i < n; i++) {
+        std::snprintf(text, sizeof text, "GObject-0x%010llx", 0x55d1c3a400ULL + 48ULL * static_cast<unsigned>(i));
+        keys.push_back(text);
+    }
+    return keys;
+}
+
+// The keys of a benchmark whose arguments are the key count and the key
+// length (14 or 20).
+std::vector<std::string> keysFor(const benchmark::State& state) {
+    int n = static_cast<int>(state.range(0));
+    return state.range(1) == 20 ? longKeys(n) : idKeys(n);
+}
+
 // Puts every key into a new map.
 void HashMapPut(benchmark::State& state) {
-    const std::vector<std::string> keys = idKeys(static_cast<int>(state.range(0)));
+    const std::vector<std::string> keys = keysFor(state);
     for (auto _ : state) {
         HashMap<std::string, int> map;
         int value = 0;
@@ -36,7 +58,7 @@ void HashMapPut(benchmark::State& state) {
 }
 
 void UnorderedMapPut(benchmark::State& state) {
-    const std::vector<std::string> keys = idKeys(static_cast<int>(state.range(0)));
+    const std::vector<std::string> keys = keysFor(state);
     for (auto _ : state) {
         std::unordered_map<std::string, int> map;
         int value = 0;
@@ -48,7 +70,7 @@ void UnorderedMapPut(benchmark::State& state) {
 
 // Looks up every key of a filled map.
 void HashMapGet(benchmark::State& state) {
-    const std::vector<std::string> keys = idKeys(static_cast<int>(state.range(0)));
+    const std::vector<std::string> keys = keysFor(state);
     HashMap<std::string, int> map;
     for (int i = 0; i < static_cast<int>(keys.size()); i++) map.put(keys[i], i);
     for (auto _ : state) {
@@ -60,7 +82,7 @@ void HashMapGet(benchmark::State& state) {
 }
 
 void UnorderedMapGet(benchmark::State& state) {
-    const std::vector<std::string> keys = idKeys(static_cast<int>(state.range(0)));
+    const std::vector<std::string> keys = keysFor(state);
     std::unordered_map<std::string, int> map;
     for (int i = 0; i < static_cast<int>(keys.size()); i++) map[keys[i]] = i;
     for (auto _ : state) {
@@ -74,12 +96,11 @@ void UnorderedMapGet(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-// Enqueues a batch and dequeues it again; the queue lives across batches,
-// as the event queue does.
-void QueueEnqueueDequeue(benchmark::State& state) {
+// Fills a new queue with n elements, growing it on the way, then drains it.
+void QueueFillDrain(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    Queue<int> queue;
     for (auto _ : state) {
+        Queue<int> queue;
         for (int i = 0; i < n; i++) queue.enqueue(i);
         long sum = 0;
         while (!queue.isEmpty()) sum += queue.dequeue();
@@ -88,10 +109,10 @@ void QueueEnqueueDequeue(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * n);
 }
 
-void DequeEnqueueDequeue(benchmark::State& state) {
+void DequeFillDrain(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    std::deque<int> queue;
     for (auto _ : state) {
+        std::deque<int> queue;
         for (int i = 0; i < n; i++) queue.push_back(i);
         long sum = 0;
         while (!queue.empty()) {
@@ -103,13 +124,63 @@ void DequeEnqueueDequeue(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * n);
 }
 
+const int STEADY_DEPTH = 8;
+const int STEADY_BATCH = 1000;
+
+// One element in and one out, STEADY_BATCH times, through a queue that keeps
+// holding STEADY_DEPTH elements, as the event queue does while a program
+// keeps up with its events.
+void QueueSteady(benchmark::State& state) {
+    Queue<int> queue;
+    for (int i = 0; i < STEADY_DEPTH; i++) queue.enqueue(i);
+    for (auto _ : state) {
+        long sum = 0;
+        for (int i = 0; i < STEADY_BATCH; i++) {
+            queue.enqueue(i);
+            sum += queue.dequeue();
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * STEADY_BATCH);
+}
+
+void DequeSteady(benchmark::State& state) {
+    std::deque<int> queue;
+    for (int i = 0; i < STEADY_DEPTH; i++) queue.push_back(i);
+    for (auto _ : state) {
+        long sum = 0;
+        for (int i = 0; i < STEADY_BATCH; i++) {
+            queue.push_back(i);
+            sum += queue.front();
+            queue.pop_front();
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * STEADY_BATCH);
+}
+
+// Key counts 1e3 to 1e6, each with keys of 14 and of 20 bytes.
+void mapSizes(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"keys", "bytes"});
+    for (int length : {14, 20}) {
+        for (int n : {1000, 10000, 100000, 1000000}) b->Args({n, length});
+    }
+}
+
+void queueSizes(benchmark::internal::Benchmark* b) {
+    b->ArgName("elements");
+    for (int n : {1000, 10000, 100000, 1000000}) b->Arg(n);
+}
+
 }  // namespace
 
-BENCHMARK(HashMapPut)->Name("HashMapPut/corvanth")->Arg(100)->Arg(10000);
-BENCHMARK(UnorderedMapPut)->Name("HashMapPut/reference")->Arg(100)->Arg(10000);
-BENCHMARK(HashMapGet)->Name("HashMapGet/corvanth")->Arg(100)->Arg(10000);
-BENCHMARK(UnorderedMapGet)->Name("HashMapGet/reference")->Arg(100)->Arg(10000);
-BENCHMARK(QueueEnqueueDequeue)->Name("QueueEnqueueDequeue/corvanth")->Arg(8)->Arg(1000);
-BENCHMARK(DequeEnqueueDequeue)->Name("QueueEnqueueDequeue/reference")->Arg(8)->Arg(1000);
+BENCHMARK(HashMapPut)->Name("HashMapPut/corvanth")->Apply(mapSizes);
+BENCHMARK(UnorderedMapPut)->Name("HashMapPut/reference")->Apply(mapSizes);
+BENCHMARK(HashMapGet)->Name("HashMapGet/corvanth")->Apply(mapSizes);
+BENCHMARK(UnorderedMapGet)->Name("HashMapGet/reference")->Apply(mapSizes);
+BENCHMARK(QueueFillDrain)->Name("QueueFillDrain/corvanth")->Apply(queueSizes);
+BENCHMARK(DequeFillDrain)->Name("QueueFillDrain/reference")->Apply(queueSizes);
+BENCHMARK(QueueSteady)->Name("QueueSteadyDepth8/corvanth");
+BENCHMARK(DequeSteady)->Name("QueueSteadyDepth8/reference");
 
 CORVANTH_BENCHMARK_MAIN();

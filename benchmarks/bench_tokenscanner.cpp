@@ -1,9 +1,12 @@
 // TokenScanner throughput on 1 MB of mixed text (words, numbers, quoted
-// strings, operators, whitespace), with splitting the same text on
-// whitespace through std::istringstream >> std::string as the reference. Both
-// report items (tokens or words) per second; the ratio compares their times
-// for one pass over the same text.
+// strings, operators, whitespace). The reference splits the same text into
+// the same tokens with std::istringstream: ">>" for every token, and
+// std::quoted for the quoted strings, which hold blanks. A second line
+// compares with plain ">>", which splits at whitespace only and so splits
+// the quoted strings apart. All report tokens per second; the ratio compares
+// their times for one pass over the text.
 #include <cstdint>
+#include <iomanip>
 #include <sstream>
 #include <string>
 
@@ -33,18 +36,23 @@ const std::string& mixedText() {
     return text;
 }
 
+// Whitespace skipped, numbers, strings, "_" in words, three operators.
+void configure(TokenScanner& scanner) {
+    scanner.ignoreWhitespace();
+    scanner.scanNumbers();
+    scanner.scanStrings();
+    scanner.addWordCharacters("_");
+    scanner.addOperator("<=");
+    scanner.addOperator("<<");
+    scanner.addOperator("==");
+}
+
 void BM_TokenScanner(benchmark::State& state) {
     const std::string& text = mixedText();
     std::int64_t tokens = 0;
     for (auto _ : state) {
         TokenScanner scanner(text);
-        scanner.ignoreWhitespace();
-        scanner.scanNumbers();
-        scanner.scanStrings();
-        scanner.addWordCharacters("_");
-        scanner.addOperator("<=");
-        scanner.addOperator("<<");
-        scanner.addOperator("==");
+        configure(scanner);
         for (std::string token = scanner.nextToken(); !token.empty(); token = scanner.nextToken()) {
             tokens++;
         }
@@ -54,7 +62,46 @@ void BM_TokenScanner(benchmark::State& state) {
 }
 BENCHMARK(BM_TokenScanner)->Name("Scan1MB/corvanth")->Unit(benchmark::kMillisecond);
 
+// The reference's count of tokens in text.
+std::int64_t splitWithStreams(const std::string& text) {
+    std::int64_t tokens = 0;
+    std::istringstream in(text);
+    std::string token;
+    while (in >> std::ws) {
+        int first = in.peek();
+        if (first == '"' || first == '\'') {
+            in >> std::quoted(token, static_cast<char>(first));
+        } else {
+            in >> token;
+        }
+        if (!in) break;
+        tokens++;
+    }
+    return tokens;
+}
+
+std::int64_t scannerTokenCount(const std::string& text) {
+    TokenScanner scanner(text);
+    configure(scanner);
+    std::int64_t tokens = 0;
+    for (std::string token = scanner.nextToken(); !token.empty(); token = scanner.nextToken()) tokens++;
+    return tokens;
+}
+
 void BM_IstringstreamSplit(benchmark::State& state) {
+    const std::string& text = mixedText();
+    if (splitWithStreams(text) != scannerTokenCount(text)) {
+        state.SkipWithError("the reference splits the text into other tokens");
+        return;
+    }
+    std::int64_t tokens = 0;
+    for (auto _ : state) tokens += splitWithStreams(text);
+    state.SetItemsProcessed(tokens);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_IstringstreamSplit)->Name("Scan1MB/reference")->Unit(benchmark::kMillisecond);
+
+void BM_WhitespaceSplit(benchmark::State& state) {
     const std::string& text = mixedText();
     std::int64_t words = 0;
     for (auto _ : state) {
@@ -65,7 +112,7 @@ void BM_IstringstreamSplit(benchmark::State& state) {
     state.SetItemsProcessed(words);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_IstringstreamSplit)->Name("Scan1MB/reference")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WhitespaceSplit)->Name("Scan1MB/reference_whitespace_split")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

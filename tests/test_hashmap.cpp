@@ -209,3 +209,39 @@ TEST(HashMap, CannotBeCopied) {
     EXPECT_FALSE(std::is_copy_constructible<Table>::value);
     EXPECT_FALSE(std::is_copy_assignable<Table>::value);
 }
+
+TEST(HashMap, KeysWithTheSameCodeStayApart) {
+    // "0x" and "1W" hash alike: 48 x 33 + 120 = 49 x 33 + 87.
+    ASSERT_EQ(hashCode(std::string("0x")), hashCode(std::string("1W")));
+    HashMap<std::string, std::string> map;
+    map.put("0x", "first");
+    map.put("1W", "second");
+    EXPECT_EQ(map.get("0x"), "first");
+    EXPECT_EQ(map.get("1W"), "second");
+    map.remove("0x");
+    EXPECT_EQ(map.get("0x"), "");
+    EXPECT_EQ(map.get("1W"), "second");
+
+    // Both keys keep their place through growth, which reuses each cell's code.
+    map.put("0x", "back");
+    for (int i = 0; i < 300; i++) map.put(keyNumber(i), valueNumber(i));
+    EXPECT_EQ(map.get("0x"), "back");
+    EXPECT_EQ(map.get("1W"), "second");
+    for (int i = 0; i < 300; i++) ASSERT_EQ(map.get(keyNumber(i)), valueNumber(i));
+}
+
+TEST(HashMap, LookingUpALongKeyCopiesNothing) {
+    // Both too long to be kept inside a string without an allocation.
+    const std::string key = "0x55d1c3a4b2c0-and-more";
+    const std::string absent = "0x55d1c3a4b2c0-not-there";
+    HashMap<std::string, int> map;
+    map.put(key, 7);
+    AllocationLog log;
+    EXPECT_EQ(map.get(key), 7);
+    map[key] = 8;
+    map.put(key, 9);
+    EXPECT_EQ(map.get(absent), 0);
+    map.remove(absent);
+    EXPECT_EQ(log.takeLargest(), 0u);
+    EXPECT_EQ(map.get(key), 9);
+}

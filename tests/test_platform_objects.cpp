@@ -15,6 +15,7 @@
 #include "private/commandline.h"
 #include "support/error_message.h"
 #include "support/linkpipes.h"
+#include "support/standin.h"
 
 namespace {
 
@@ -292,4 +293,54 @@ TEST(ObjectCommandsAfterTheBackEnd, RaiseButDeletionDoesNothing) {
     EXPECT_EQ(errorMessageOf([=] { getPlatform()->deleteGObject(o); }), "(no error)");
     EXPECT_EQ(errorMessageOf([=] { getPlatform()->setVisible(o, true); }),
               "putPipe: The back end has closed the link");
+}
+
+// A sample of the commands end to end: the library's lines pass the
+// stand-in's checks in order, and the queries answer from what was sent.
+TEST(ObjectCommandsEndToEnd, ReachTheStandInAndAnswerFromWhatWasSent) {
+    StandInSession session;
+    session.setTimeout(60);
+    BackEndRun run = session.run({OBJECTS_PROBE_PATH}, "", "", {"CORVANTH_JAVA_PICTURES=" + session.folder()});
+    ASSERT_EQ(run.process.exitCode, 0) << run.process.err;
+    std::string ids = run.console.substr(0, run.console.find('\n'));
+    std::vector<std::string> id;
+    for (std::string::size_type at = ids.find(' '); at != std::string::npos; at = ids.find(' ', at + 1)) {
+        id.push_back(ids.substr(at + 1, ids.find(' ', at + 1) - at - 1));
+    }
+    ASSERT_EQ(id.size(), 5u) << ids;
+    const std::string rect = "\"" + id[0] + "\"", label = "\"" + id[1] + "\"", top = "\"" + id[2] + "\"";
+    const std::string image = "\"" + id[3] + "\"", window = "\"" + id[4] + "\"";
+    const Lines objectCommands = {
+        "GRect.create(" + rect + ", 100, 50)",
+        "GObject.setLocation(" + rect + ", 12.5, -3)",
+        "GObject.setFilled(" + rect + ", true)",
+        "GObject.setColor(" + rect + ", \"#FF0000\")",
+        "GLabel.create(" + label + ", \"Score: \\04210\\042\")",
+        "GCompound.create(" + top + ")",
+        "GCompound.add(" + top + ", " + rect + ")",
+        "GWindow.create(" + window + ", 300, 200, " + top + ")",
+        "GWindow.draw(" + window + ", " + label + ")",
+        "GObject.contains(" + rect + ", 13, -2)",
+        "GObject.contains(" + rect + ", 200, 0)",
+        "GObject.getBounds(" + rect + ")",
+        "GLabel.getFontAscent(" + label + ")",
+        "GLabel.getFontDescent(" + label + ")",
+        "GLabel.getGLabelSize(" + label + ")",
+        "GImage.create(" + image + ", \"missing.png\")",
+        "GObject.remove(" + rect + ")",
+        "GObject.delete(" + rect + ")",
+        "GObject.delete(" + label + ")",
+    };
+    Lines sent;
+    for (const std::string& command : run.commands) {
+        if (command.compare(0, 10, "JBEConsole") != 0) sent.push_back(command);
+    }
+    EXPECT_EQ(sent, objectCommands);
+    std::string answers = run.console.substr(run.console.find('\n') + 1);
+    EXPECT_EQ(answers.substr(0, answers.find("image ")),
+              "contains 1 0\n"
+              "bounds (12.5, -3, 100, 50)\n"
+              "label 1 1 1\n");
+    EXPECT_EQ(answers.find("image Java backend: GImage.create: can't read the picture missing.png: "),
+              answers.find("image "));
 }

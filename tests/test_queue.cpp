@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "error.h"
 #include "queue.h"
@@ -120,6 +122,31 @@ TEST(Queue, HoldsClassValuesByCopy) {
         Record next = queue.dequeue();
         EXPECT_EQ(next.text, "r" + std::to_string(i));
         EXPECT_EQ(next.number, i);
+    }
+    EXPECT_TRUE(queue.isEmpty());
+}
+
+// A shared_ptr shows how many copies of an element are alive: the queue
+// must hold exactly one per queued element, none after it is dequeued, and
+// none left behind in the old buffer when it grows.
+TEST(Queue, KeepsNothingAliveOnceDequeued) {
+    const int elementCount = 25;  // grows twice: at the 10th and the 20th
+    std::vector<std::shared_ptr<int>> held;
+    for (int i = 0; i < elementCount; i++) held.push_back(std::make_shared<int>(i));
+
+    Queue<std::shared_ptr<int>> queue;
+    for (int i = 0; i < 5; i++) queue.enqueue(held[i]);
+    for (int i = 0; i < 3; i++) queue.dequeue();  // the ring now wraps when it grows
+    for (int i = 0; i < 3; i++) EXPECT_EQ(held[i].use_count(), 1) << "dequeued element " << i;
+
+    for (int i = 5; i < elementCount; i++) queue.enqueue(held[i]);
+    for (int i = 3; i < elementCount; i++) EXPECT_EQ(held[i].use_count(), 2) << "queued element " << i;
+
+    for (int i = 3; i < elementCount; i++) {
+        std::shared_ptr<int> out = queue.dequeue();
+        EXPECT_EQ(out, held[i]);
+        out.reset();
+        EXPECT_EQ(held[i].use_count(), 1) << "dequeued element " << i;
     }
     EXPECT_TRUE(queue.isEmpty());
 }

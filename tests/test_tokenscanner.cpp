@@ -380,3 +380,72 @@ TEST(TokenScannerQueries, StringValueOfScannedTokens) {
 }
 
 }  // namespace
+
+// The scanner reads a caller's stream one character at a time and steps it
+// back. Each case runs the same steps on two streams over the same text:
+// one through the scanner, the other through istream::get and, to step back,
+// clearing the end and failure flags and calling istream::unget. The
+// characters read and the stream's flags must agree after every step.
+TEST(TokenScannerInput, StreamFlagsFollowGetAndUnget) {
+    struct Case {
+        const char* name;
+        const char* text;
+        std::ios::iostate initial;
+        const char* steps;  // g reads a character, u steps back
+    };
+    const Case cases[] = {
+        {"reading past the end and back", "ab", std::ios::goodbit, "gggguuggg"},
+        {"stepping back before the start", "ab", std::ios::goodbit, "ugug"},
+        {"an empty text", "", std::ios::goodbit, "gguggu"},
+        {"a stream that has failed", "ab", std::ios::failbit, "gguggu"},
+        {"a stream at its end", "ab", std::ios::eofbit, "gug"},
+        {"a bad stream", "ab", std::ios::badbit, "gug"},
+    };
+    for (const Case& c : cases) {
+        std::istringstream ours(c.text);
+        std::istringstream theirs(c.text);
+        ours.setstate(c.initial);
+        theirs.setstate(c.initial);
+        TokenScanner scanner(ours);
+        for (const char* step = c.steps; *step != '\0'; step++) {
+            if (*step == 'g') {
+                EXPECT_EQ(scanner.getChar(), theirs.get()) << c.name << ", step " << step - c.steps;
+            } else {
+                scanner.ungetChar('x');
+                theirs.clear(theirs.rdstate() & std::ios::badbit);
+                theirs.unget();
+            }
+            EXPECT_EQ(ours.rdstate(), theirs.rdstate()) << c.name << ", step " << step - c.steps;
+        }
+    }
+}
+
+// A stream tied to an output stream has that stream flushed before each
+// read, as get flushes it, so a prompt shows before the scanner waits.
+TEST(TokenScannerInput, ATiedStreamIsFlushedBeforeReading) {
+    struct CountingBuffer : std::stringbuf {
+        int syncs = 0;
+        int sync() override {
+            syncs++;
+            return std::stringbuf::sync();
+        }
+    };
+    CountingBuffer oursBuffer;
+    CountingBuffer theirsBuffer;
+    std::ostream oursPrompt(&oursBuffer);
+    std::ostream theirsPrompt(&theirsBuffer);
+    std::istringstream ours("ab c");
+    std::istringstream theirs("ab c");
+    ours.tie(&oursPrompt);
+    theirs.tie(&theirsPrompt);
+
+    TokenScanner scanner(ours);
+    EXPECT_EQ(scanner.nextToken(), "ab");
+    // The same reads and steps back that scanning "ab" makes.
+    theirs.get();
+    theirs.unget();
+    for (int i = 0; i < 3; i++) theirs.get();
+    theirs.unget();
+    EXPECT_GT(oursBuffer.syncs, 0);
+    EXPECT_EQ(oursBuffer.syncs, theirsBuffer.syncs);
+}

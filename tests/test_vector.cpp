@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <iterator>
 #include <new>
 #include <string>
 
+#include "private/capacity.h"
 #include "support/allocation_log.h"
 #include "support/error_message.h"
 #include "vector.h"
@@ -202,4 +204,55 @@ TEST(Vector, FailedFillLeavesNoElementsBehind) {
     Fragile::copiesLeft = 2;
     EXPECT_THROW(Vector<Fragile>(4, Fragile()), std::bad_alloc);
     EXPECT_EQ(Fragile::live, 0);
+}
+
+TEST(Vector, MovingHandsTheArrayOverAndLeavesTheSourceEmpty) {
+    Vector<std::string> source = vectorOf({"a", "b", "c"});
+    AllocationLog log;
+    Vector<std::string> moved(std::move(source));
+    EXPECT_EQ(log.takeLargest(), 0u) << "nothing is copied";
+    EXPECT_EQ(joined(moved), "a;b;c;");
+    EXPECT_TRUE(source.isEmpty());
+    EXPECT_TRUE(source.begin() == source.end());
+
+    Vector<std::string> assigned = vectorOf({"x", "y"});
+    log.takeLargest();
+    assigned = std::move(moved);
+    EXPECT_EQ(log.takeLargest(), 0u) << "nothing is copied";
+    EXPECT_EQ(joined(assigned), "a;b;c;");
+    EXPECT_TRUE(moved.isEmpty());
+
+    Vector<std::string>& same = assigned;
+    assigned = std::move(same);
+    EXPECT_EQ(joined(assigned), "a;b;c;");
+
+    // A Vector left empty by a move works as a new one.
+    source.add("again");
+    moved.add("too");
+    EXPECT_EQ(joined(source) + joined(moved), "again;too;");
+}
+
+// The containers' sizes are int: growth stops at the largest int instead of
+// doubling past it, and a container already that large raises its error.
+// Checked on the growth step itself, since a real Vector of 2^31 elements
+// would take gigabytes.
+TEST(ContainerGrowth, StopsAtTheLargestIntAndThenRaises) {
+    struct Case {
+        int current;
+        long long wanted;
+        int grown;
+    };
+    const Case cases[] = {
+        {0, 1, 1},
+        {1 << 29, 1LL << 30, 1 << 30},
+        {(1 << 30) - 1, (1LL << 31) - 2, INT_MAX - 1},
+        {1 << 30, 1LL << 31, INT_MAX},
+        {1711276031, 2LL * 1711276031 + 1, INT_MAX},
+        {INT_MAX - 1, 2LL * (INT_MAX - 1), INT_MAX},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(grownCapacity(c.current, c.wanted, "full"), c.grown) << c.current;
+    }
+    EXPECT_EQ(errorMessageOf([] { grownCapacity(INT_MAX, 2LL * INT_MAX, "Vector: cannot grow past 2147483647 elements"); }),
+              "Vector: cannot grow past 2147483647 elements");
 }

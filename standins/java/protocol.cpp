@@ -487,14 +487,18 @@ const Row* checkCommand(const std::string& line, Call& call, std::string& proble
         if (index + 1 == slots.size()) break;
         const char* joint = slots[index].bareComma ? "," : ", ";
         if (line.compare(pos, std::string(joint).size(), joint) != 0) {
-            problem = "operand " + std::to_string(index + 1) + " is not followed by \"" + joint + "\"";
+            problem = line.compare(pos, std::string::npos, ")") == 0
+                          ? std::to_string(index + 1) + " operands where " + std::to_string(slots.size()) +
+                                " are wanted"
+                          : "operand " + std::to_string(index + 1) + " is not followed by \"" + joint + "\"";
             return nullptr;
         }
         pos += std::string(joint).size();
     }
     if (line.compare(pos, std::string::npos, ")") != 0) {
         problem = slots.empty() ? "operands where none are wanted"
-                                : "not the " + std::to_string(slots.size()) + " operands wanted, then \")\"";
+                                : "more than the " + std::to_string(slots.size()) +
+                                      " operands wanted, or no \")\" at the end";
         return nullptr;
     }
     return row;
@@ -535,7 +539,8 @@ bool expandIds(const std::string& text, std::string& expanded, std::string& prob
             std::size_t number = std::strtoul(name.c_str() + digits, nullptr, 10);
             const std::vector<std::string>& made = madeIds()[list];
             if (number == 0 || number > made.size()) {
-                problem = "{" + name + "} names a " + list + " the program has not made";
+                problem = "{" + name + "} names " + list + " " + std::to_string(number) +
+                          ", which the program has not made";
                 return false;
             }
             expanded += made[number - 1];

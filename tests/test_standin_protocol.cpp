@@ -1,0 +1,143 @@
+// The stand-in back end's table of the protocol, run as the library runs it:
+// every line is checked against its row, a line that breaks its row ends the
+// stand-in with status 3 and names the line, and script replies can name the
+// ids the program made.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/scratch_folder.h"
+#include "support/standin_env.h"
+#include "support/subprocess.h"
+
+namespace {
+
+struct Outcome {
+    int status;
+    std::string replies;
+    std::string err;
+};
+
+// Runs the stand-in on the command lines, with the script, until its input
+// ends.
+Outcome runStandIn(const std::vector<std::string>& lines, const std::string& script = "") {
+    ScratchFolder folder("standin-protocol");
+    StandInFiles files;
+    files.home = folder.path();
+    files.console = folder.file("console");
+    files.input = folder.write("typed", "");
+    if (!script.empty()) files.script = folder.write("script", script);
+    ProcessOptions options;
+    options.cwd = folder.path();
+    options.env = standInEnvironment(files);
+    options.env.push_back("CORVANTH_JAVA_PICTURES=" + folder.file("pictures"));
+    options.timeoutSeconds = 30;
+    for (const std::string& line : lines) options.input += line + "\n";
+    ProcessResult result =
+        runProcess({std::string(CORVANTH_STANDIN_BIN) + "/java", "-Xdock:name=t", "-jar", "vrk.jar", "t"}, options);
+    return {result.exitCode, result.out, result.err};
+}
+
+std::string ending(const std::string& why, const std::string& line) {
+    return "java stand-in: " + why + ": " + line + "; ending\n";
+}
+
+const std::string RECT = R"(GRect.create("0x1a", 100, 50))";
+const std::string WINDOW = R"(GWindow.create("0x2b", 300, 200, "0x1a"))";
+
+}  // namespace
+
+// A program's ordinary traffic passes, and the queries answer from what it
+// sent.
+TEST(StandInProtocol, WellFormedLinesPassAndQueriesAnswerFromTheScene) {
+    Outcome run = runStandIn({
+        RECT,
+        R"(GObject.setLocation("0x1a", 12.5, -3))",
+        R"(GObject.contains("0x1a", 13, -2))",
+        R"(GObject.contains("0x1a", 200, -2))",
+        R"(GObject.getBounds("0x1a"))",
+        R"(GLabel.create("0x3c", "Score: \042ten\042\\\n"))",
+        R"(GObject.setColor("0x3c", ""))",
+        WINDOW,
+        R"(GWindow.draw("0x2b", "0x3c"))",
+        R"(GWindow.setRegionAlignment("0x2b", "SOUTH", "CENTER"))",
+        R"(GObject.setFilled("0x1a", true))",
+        R"(GObject.setLineWidth("0x1a", 1e-05))",
+        R"(GObject.scale("0x1a", nan, -inf))",
+        R"(JBEConsole.print("x",false))",
+        R"(JBEConsole.setLocation(-20, 0))",
+        R"(GObject.delete("0x3c"))",
+        R"(GObject.delete("0x3c"))",
+        R"(GWindow.close("0x2b"))",
+        R"(GWindow.delete("0x2b"))",
+        R"(GWindow.delete("0x0"))",
+    });
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.replies, "result:true\nresult:false\nresult:GRectangle(12.5, -3, 100, 50)\nresult:ok\n");
+}
+
+TEST(StandInProtocol, ALineThatBreaksItsRowEndsTheStandInAndNamesTheLine) {
+    struct Case {
+        std::vector<std::string> before;
+        std::string line;
+        std::string why;
+    };
+    const Case cases[] = {
+        {{}, "GFoo.bar()", "unknown command"},
+        {{}, "no parenthesis", "no command"},
+        {{}, R"(GRect.create("0x1a", 100))", "2 operands where 3 are wanted"},
+        {{}, R"(GRect.create("0x1a", 100, 50, 1))", "more than the 3 operands wanted, or no \")\" at the end"},
+        {{}, "JBEConsole.println(1)", "operands where none are wanted"},
+        {{}, "JBEConsole.println())", "operands where none are wanted"},
+        {{}, R"(JBEConsole.print("x", false))", "operand 2: no bool where one is wanted"},
+        {{}, R"(JBEConsole.print("x" ,false))", "operand 1 is not followed by \",\""},
+        {{}, R"(GRect.create("0x1a",100,50))", "operand 1 is not followed by \", \""},
+        {{RECT}, R"(GObject.setFilled("0x1a", 1))", "operand 2: no bool where one is wanted"},
+        {{RECT}, R"(GObject.setLocation("0x1a", 1,5, 2))", "operand 2 is not followed by \", \""},
+        {{RECT}, R"(GObject.setLocation("0x1a", 1.5e6, 2))", "operand 2: no real where one is wanted"},
+        {{RECT}, R"(GObject.setLocation("0x1a", "1", 2))", "operand 2: no real where one is wanted"},
+        {{}, R"(JBEConsole.setLocation(1.5, 2))", "operand 1 is not followed by \", \""},
+        {{RECT}, R"(GObject.setVisible(0x1a, true))", "operand 1: no id where object is wanted"},
+        {{RECT}, R"(GObject.setVisible("0x1A", true))", "operand 1: no id where object is wanted"},
+        {{RECT}, R"(GObject.setVisible("0x01a", true))", "operand 1: no id where object is wanted"},
+        {{RECT}, R"(GObject.setVisible("0x99", true))",
+         "operand 1: the id 0x99 names no object the program has made"},
+        {{RECT}, R"(GWindow.draw("0x1a", "0x1a"))", "operand 1: the id 0x1a names no window the program has made"},
+        {{RECT, WINDOW}, R"(GObject.setVisible("0x2b", true))",
+         "operand 1: the id 0x2b names no object the program has made"},
+        {{RECT, R"(GObject.delete("0x1a"))"}, R"(GObject.setVisible("0x1a", true))",
+         "operand 1: the id 0x1a names no object the program has made"},
+        {{RECT}, "GLabel.setLabel(\"0x1a\", \"a\tb\")", "operand 2: no text where one is wanted"},
+        {{RECT}, R"(GLabel.setLabel("0x1a", "open))", "operand 2: no text where one is wanted"},
+        {{RECT}, R"(GLabel.setLabel("0x1a", unquoted))", "operand 2: no text where one is wanted"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::vector<std::string> lines = c.before;
+        lines.push_back(c.line);
+        lines.push_back("JBEConsole.println()");
+        Outcome run = runStandIn(lines);
+        EXPECT_EQ(run.status, 3);
+        EXPECT_EQ(run.err, ending(c.why, c.line));
+    }
+}
+
+// An event can name a window, timer or object that the program made.
+TEST(StandInProtocol, ScriptRepliesNameTheIdsMadeAtRunTime) {
+    const std::string script =
+        "@prefix GWindow.create(\n"
+        "result:ok\n"
+        "event:windowResized(\"{window1}\", 5) {not an id}\n"
+        "@prefix GTimer.startTimer(\n"
+        "event:timerTicked(\"{timer1}\", 7)\n"
+        "@prefix GObject.setVisible(\n"
+        "event:x(\"{object1}\", \"{object2}\")\n";
+    Outcome run = runStandIn({RECT, WINDOW, R"(GTimer.create("0x4d", 1000))", R"(GTimer.startTimer("0x4d"))",
+                              R"(GObject.setVisible("0x1a", true))"},
+                             script);
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.replies,
+              "result:ok\nevent:windowResized(\"0x2b\", 5) {not an id}\nevent:timerTicked(\"0x4d\", 7)\n");
+    EXPECT_EQ(run.err, "java stand-in: script: {object2} names object 2, which the program has not made; ending\n");
+}
