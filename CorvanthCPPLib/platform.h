@@ -10,6 +10,7 @@
 
 #include "gevents.h"
 #include "gtypes.h"
+#include "vector.h"
 
 class GObject;
 
@@ -136,7 +137,8 @@ public:
 
     // The object is gone. Sent from destructors, so it never raises: in
     // plain mode, once the back end has gone, and on any failure the line is
-    // lost.
+    // lost. An action source is forgotten first: its id leaves sourceTable
+    // and the action events still queued lose it as their source.
     void deleteGObject(GObject* gobj) noexcept;
 
     // Compound structure: add names the compound first and the child second;
@@ -236,8 +238,79 @@ public:
     void playSound(Sound* sound);
 
     // ---- Interactors (platform_interactors.cpp) ----------------------------------------------
+    // Buttons, check boxes, sliders, text fields and choosers, named by the
+    // GObject that stands for them. Each creator enters the object into the
+    // id table of action sources before its command goes out, so that an
+    // action event naming the object's id has the object as its source. The
+    // queries wait for the back end's reply, queue the events that come
+    // meanwhile and raise "Java backend: " and its text on an error line.
+
+    void setActionCommand(GObject* gobj, std::string cmd);
+    // Raises the token scanner's mismatch error, or stringToReal's, when the
+    // reply is not "GDimension(width, height)".
+    GDimension getSize(GObject* gobj);
+
+    void createGButton(GObject* gobj, std::string label);
+    void gbutton_setEnabled(GObject* gobj, bool value);
+
+    void createGCheckBox(GObject* gobj, std::string label);
+    // True exactly when the reply is "true".
+    bool isSelected(GObject* gobj);
+    void setSelected(GObject* gobj, bool state);
+
+    // The three ints go to the back end in this order; it reads them as the
+    // minimum, the maximum and the starting value.
+    void createGSlider(GObject* gobj, int min, int max, int value);
+    // Raises stringToInteger's error when the reply is not a whole number.
+    int getValue(GObject* gobj);
+    void setValue(GObject* gobj, int value);
+
+    void createGTextField(GObject* gobj, int nChars);
+    std::string getText(GObject* gobj);
+    void setText(GObject* gobj, std::string str);
+
+    void createGChooser(GObject* gobj);
+    void addItem(GObject* gobj, std::string item);
+    std::string getSelectedItem(GObject* gobj);
+    void setSelectedItem(GObject* gobj, std::string item);
 
     // ---- Buffered images, option-pane dialogs and text areas (platform_dialogs.cpp) ----------
+    // Buffered images are named by a GObject, and entered as action sources
+    // like the interactors. Their coordinates and sizes go out as whole
+    // numbers, the fraction dropped toward zero; one that an int can't hold,
+    // or not-a-number, raises "GBufferedImage.<operation>: " and the value
+    // and " is outside the range of int", and nothing is sent.
+
+    void gbufferedimage_constructor(GObject* gobj, double x, double y, double width, double height, int rgb);
+    void gbufferedimage_fill(GObject* gobj, int rgb);
+    void gbufferedimage_fillRegion(GObject* gobj, double x, double y, double width, double height, int rgb);
+    // The back end's reply, unchanged.
+    std::string gbufferedimage_load(GObject* gobj, const std::string& filename);
+    void gbufferedimage_resize(GObject* gobj, double width, double height, bool retain);
+    // Raises the reply as the message unless it is "ok".
+    void gbufferedimage_save(const GObject* gobj, const std::string& filename);
+    // The back end's reply, unchanged.
+    std::string gbufferedimage_scale(const GObject* gobj, GObject* other, int first, int second);
+    void gbufferedimage_setRGB(GObject* gobj, double x, double y, int rgb);
+
+    // Each dialog waits until the back end answers, that is until the user
+    // has closed it. A null parent is sent as "".
+
+    // Raises stringToInteger's error when the reply is not a whole number.
+    int goptionpane_showConfirmDialog(std::string message, std::string title, int type, GWindow* parent);
+    std::string goptionpane_showInputDialog(std::string message, std::string title, GWindow* parent);
+    // Returns once the back end has replied.
+    void goptionpane_showMessageDialog(std::string message, std::string title, int type, GWindow* parent);
+    // Raises stringToInteger's error when the reply is not a whole number.
+    int goptionpane_showOptionDialog(std::string message, std::string title, const Vector<std::string>& options,
+                                     std::string initiallySelected, GWindow* parent);
+
+    void gtextarea_create(GObject* gobj, double width, double height);
+    void gtextarea_setText(GObject* gobj, std::string text);
+    std::string gtextarea_getText(const GObject* gobj);
+    void gtextarea_setFont(GObject* gobj, std::string font);
+    void gtextarea_setEditable(GObject* gobj, bool isEditable);
+    void gtextarea_setBackgroundColor(GObject* gobj, std::string color);
 };
 
 // The single Platform object, created on the first call.

@@ -2,6 +2,7 @@
 // window shows them.
 #include "platform.h"
 #include "private/commandline.h"
+#include "private/idtables.h"
 
 void Platform::createGRect(GObject* gobj, double width, double height) {
     CommandLine("GRect.create").id(gobj).real(width).real(height).send();
@@ -43,7 +44,10 @@ GDimension Platform::createGImage(GObject* gobj, std::string filename) {
     return CommandLine("GImage.create").id(gobj).text(filename).dimensionValue("createGImage");
 }
 
+// An action source leaves sourceTable and the queued events first, so that
+// no event can hand the destroyed object out.
 void Platform::deleteGObject(GObject* gobj) noexcept {
+    forgetSource(gobj);
     CommandLine("GObject.delete").id(gobj).sendQuietly();
 }
 

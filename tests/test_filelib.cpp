@@ -1150,12 +1150,13 @@ TEST(DialogEndToEnd, TheStandInAnswersTheDialogs) {
     for (const std::string& command : run.commands) {
         if (command.compare(0, 5, "File.") == 0) dialogs.push_back(command);
     }
-    // The first dialog is answered by the script, the second is cancelled.
+    // The first dialog is answered by the script; the second asks at the
+    // console, where nothing more is typed, so it is closed.
     EXPECT_EQ(dialogs, (std::vector<std::string>{
                            dialogLine("Pick \\042one\\042", "load", session.folder() + "/ ", "*.txt"),
                            dialogLine("Save file", "save", folder + "/ ", ""),
                        }));
-    EXPECT_EQ(run.console, "[/picked/notes.txt]\n[]\n");
+    EXPECT_EQ(run.console, "[/picked/notes.txt]\n[Save file] File to save, from " + folder + "/\nPath: \n[]\n");
 }
 
 }  // namespace

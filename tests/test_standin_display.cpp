@@ -17,6 +17,7 @@
 #include "imagesize.h"
 #include "picture.h"
 #include "scene.h"
+#include "support/scratch_folder.h"
 #include "timers.h"
 
 namespace {
@@ -25,25 +26,10 @@ using Names = std::vector<std::string>;
 
 class PictureFiles : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/standin-display-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
+    std::string write(const std::string& name, const std::string& bytes) { return scratch.write(name, bytes); }
 
-    void TearDown() override {
-        if (std::system(("rm -rf '" + dir + "'").c_str()) != 0) {
-            // A folder left in /tmp harms no later run.
-        }
-    }
-
-    std::string write(const std::string& name, const std::string& bytes) {
-        std::string path = dir + "/" + name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
-    }
-
-    std::string dir;
+    ScratchFolder scratch{"standin-display"};
+    const std::string dir = scratch.path();
 };
 
 std::string bigEndian32(unsigned long value) {

@@ -1,5 +1,41 @@
 #include "private/idtables.h"
 
+#include "gevents.h"
+#include "private/commandline.h"
+#include "private/replies.h"
+#include "queue.h"
+
 HashMap<std::string, GTimerData*> timerTable;
 HashMap<std::string, GWindowData*> windowTable;
-HashMap<std::string, GObject*> sourceTable;
+// Never destroyed: a program's own static objects leave it when they are
+// destroyed at exit, which may be after the library's statics have gone.
+HashMap<std::string, GObject*>& sourceTable = *new HashMap<std::string, GObject*>;
+
+namespace {
+
+// The queued events, the action events from gobj now without a source.
+void dropQueuedSource(const GObject* gobj) {
+    Queue<GEvent> queued;
+    while (!eventQueue.isEmpty()) queued.enqueue(eventQueue.dequeue());
+    while (!queued.isEmpty()) {
+        GEvent event = queued.dequeue();
+        GActionEvent action(event);
+        if (!action.isValid() || action.getSource() != gobj) {
+            eventQueue.enqueue(event);
+            continue;
+        }
+        GActionEvent orphan(action.getEventType(), nullptr, action.getActionCommand());
+        orphan.setEventTime(action.getEventTime());
+        orphan.setModifiers(action.getModifiers());
+        eventQueue.enqueue(orphan);
+    }
+}
+
+}  // namespace
+
+void forgetSource(const GObject* gobj) {
+    std::string id = idText(gobj);
+    if (sourceTable.get(id) != gobj) return;
+    sourceTable.remove(id);
+    dropQueuedSource(gobj);
+}

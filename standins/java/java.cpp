@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -108,6 +109,16 @@ Display& display() {
     return screen;
 }
 
+Interactors& interactors() {
+    static Interactors controls;
+    return controls;
+}
+
+BufferedImages& bufferedImages() {
+    static BufferedImages images;
+    return images;
+}
+
 void send(const std::string& line) {
     sendBytes(line + '\n');
 }
@@ -124,13 +135,20 @@ void endUnanswered(const std::string& why, const std::string& command) {
 
 namespace {
 
+// One reply of a rule: bytes to send, or what a user does in a window.
+struct Reply {
+    enum Kind { BYTES, CLICK, TYPE } kind;
+    std::string text;  // the bytes, the caption clicked or the text typed
+    int field;         // for TYPE: 1 for the first text field
+};
+
 // One block of the script: when it fires, the lines it sends and whether
 // the stand-in then ends.
 struct Rule {
     enum Trigger { START, COMMAND, PREFIX } trigger;
     long commandNumber;  // for COMMAND: 1 for the first command line
     std::string prefix;  // for PREFIX
-    std::vector<std::string> replies;  // each with its line end, unless @unended
+    std::vector<Reply> replies;  // bytes with their line end, unless @unended
     bool exits = false;
     int exitStatus = 0;
     bool used = false;
@@ -170,10 +188,19 @@ std::vector<Rule> readScript(const char* path) {
         if (startsWith(line, "@#")) continue;
         if (startsWith(line, "@@") || !startsWith(line, "@")) {
             if (rules.empty()) badScript(lineNumber, "a reply line before the first rule");
-            rules.back().replies.push_back((startsWith(line, "@@") ? line.substr(1) : line) + '\n');
+            rules.back().replies.push_back({Reply::BYTES, (startsWith(line, "@@") ? line.substr(1) : line) + '\n', 0});
         } else if (startsWith(line, "@unended ")) {
             if (rules.empty()) badScript(lineNumber, "@unended before the first rule");
-            rules.back().replies.push_back(line.substr(9));
+            rules.back().replies.push_back({Reply::BYTES, line.substr(9), 0});
+        } else if (startsWith(line, "@click ")) {
+            if (rules.empty()) badScript(lineNumber, "@click before the first rule");
+            rules.back().replies.push_back({Reply::CLICK, line.substr(7), 0});
+        } else if (startsWith(line, "@type ")) {
+            if (rules.empty()) badScript(lineNumber, "@type before the first rule");
+            std::string::size_type blank = line.find(' ', 6);
+            if (blank == std::string::npos) badScript(lineNumber, "@type needs a field number and a text");
+            int field = static_cast<int>(parseNumber(line.substr(6, blank - 6), lineNumber));
+            rules.back().replies.push_back({Reply::TYPE, line.substr(blank + 1), field});
         } else if (line == "@start") {
             rules.push_back(Rule{Rule::START, 0, "", {}});
         } else if (startsWith(line, "@command ")) {
@@ -207,16 +234,39 @@ Rule* ruleFor(std::vector<Rule>& rules, long commandNumber, const std::string& c
     return nullptr;
 }
 
-// Sends the rule's replies, each with the ids it names made at run time.
+[[noreturn]] void badPlay(const std::string& problem) {
+    std::cerr << "java stand-in: script: " << problem << "; ending\n";
+    std::exit(NO_ANSWER);
+}
+
+long long millisecondsNow() {
+    timeval now;
+    gettimeofday(&now, nullptr);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_usec / 1000;
+}
+
+// A user's click or typing, at the moment the rule plays.
+void act(const Reply& reply) {
+    try {
+        if (reply.kind == Reply::CLICK) sendBytes(interactors().click(reply.text, millisecondsNow()) + '\n');
+        if (reply.kind == Reply::TYPE) interactors().type(reply.field, reply.text);
+    } catch (const CommandFault& fault) {
+        badPlay(fault.what());
+    }
+}
+
+// Sends the rule's replies, each with the ids it names made at run time,
+// and carries out its actions in their place among them.
 void play(Rule& rule) {
     rule.used = true;
-    for (const std::string& reply : rule.replies) {
+    for (const Reply& reply : rule.replies) {
+        if (reply.kind != Reply::BYTES) {
+            act(reply);
+            continue;
+        }
         std::string expanded;
         std::string problem;
-        if (!expandIds(reply, expanded, problem)) {
-            std::cerr << "java stand-in: script: " << problem << "; ending\n";
-            std::exit(NO_ANSWER);
-        }
+        if (!expandIds(reply.text, expanded, problem)) badPlay(problem);
         sendBytes(expanded);
     }
     if (rule.exits) endWith(rule.exitStatus);

@@ -198,6 +198,8 @@ std::string body(const Scene& scene, const Shape& s) {
                " xml:space=\"preserve\">" + xmlText(s.text) + "</text>";
     case Shape::IMAGE:
         return "<image " + box + " preserveAspectRatio=\"none\" href=\"" + xmlText(fileUri(s.path)) + "\"/>";
+    case Shape::BUFFERED_IMAGE:
+        return s.drawing;
     case Shape::COMPOUND: {
         std::string children;
         for (const std::string& id : s.children) children += pictureOfShape(scene, id);

@@ -9,6 +9,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "dialogs.h"
 #include "session.h"
 
 namespace {
@@ -111,6 +112,66 @@ void answerCanvasSize(const Call& c, bool width) {
     send("result:" + numberText(width ? w : h));
 }
 
+// ---- Controls, buffered images and dialogs ----
+
+// A command of the controls: one that names a control of another kind ends
+// the stand-in, naming the line.
+Handler onControls(const std::function<void(const Call&)>& carryOut) {
+    return [carryOut](const Call& c) {
+        try {
+            carryOut(c);
+        } catch (const CommandFault& fault) {
+            endUnanswered(fault.what(), c.line);
+        }
+    };
+}
+
+// A result line carries one line of text, and not the acknowledgement text,
+// which the library would pass over to wait for ever. Anything else would
+// reach the library as another answer or as lines of their own.
+void sendResult(const std::string& value) {
+    if (value == "___jbe___ack___" || value.find('\n') != std::string::npos) {
+        throw CommandFault("a result text that a reply line can't carry");
+    }
+    send("result:" + value);
+}
+
+// The windows show the buffered image as its commands have left it.
+void showImage(const std::string& id) {
+    if (const BufferedImage* image = bufferedImages().find(id)) {
+        display().scene().showBufferedImage(id, image->x, image->y, image->width, image->height,
+                                            svgOfPixels(*image));
+    }
+}
+
+// A buffered-image command, after which the windows show the image anew.
+Handler onImage(const std::function<void(const Call&)>& carryOut) {
+    return onControls([carryOut](const Call& c) {
+        carryOut(c);
+        showImage(c.id(0));
+    });
+}
+
+// A dialog: the person answering it sees the windows as they are now.
+Handler dialog(const std::function<std::string(const Call&)>& ask) {
+    return onControls([ask](const Call& c) {
+        display().showChanges();
+        sendResult(ask(c));
+    });
+}
+
+void loadImage(const Call& c) {
+    std::string why;
+    if (!bufferedImages().load(c.id(0), c.text(1), why)) return send("error:" + why);
+    sendResult(sizeText(*bufferedImages().find(c.id(0))));
+}
+
+void forgetControl(const Call& c) {
+    scene().deleteObject(c.id(0));
+    interactors().forget(c.id(0));
+    bufferedImages().forget(c.id(0));
+}
+
 // ---- The table ----
 
 const std::vector<Row>& table() {
@@ -129,9 +190,9 @@ const std::vector<Row>& table() {
         {"GEvent.waitForEvent", "int", [](const Call& c) { eventRequest(c, true); }},
         {"GWindow.exitGraphics", "", [](const Call&) { endWith(0); }},
 
-        // Files. No user is there to choose a file, so the dialog counts as
-        // cancelled.
-        {"File.openFileDialog", "text text text text", value("")},
+        // Files.
+        {"File.openFileDialog", "text text text text",
+         dialog([](const Call& c) { return fileDialog(console(), c.text(0), c.text(1), c.text(2), c.text(3)); })},
 
         // Shapes, labels, images and compounds.
         {"GRect.create", "new-object real real",
@@ -150,7 +211,7 @@ const std::vector<Row>& table() {
         {"GCompound.create", "new-object", [](const Call& c) { scene().createCompound(c.id(0)); }},
         {"GLabel.create", "new-object text", [](const Call& c) { scene().createLabel(c.id(0), c.text(1)); }},
         {"GImage.create", "new-object text", answerImage},
-        {"GObject.delete", "gone-object", [](const Call& c) { scene().deleteObject(c.id(0)); }},
+        {"GObject.delete", "gone-object", forgetControl},
         {"GCompound.add", "object object", [](const Call& c) { scene().add(c.id(0), c.id(1)); }},
         {"GObject.remove", "object", [](const Call& c) { scene().remove(c.id(0)); }},
         {"GObject.sendForward", "object", [](const Call& c) { scene().sendForward(c.id(0)); }},
@@ -231,6 +292,79 @@ const std::vector<Row>& table() {
         {"Sound.create", "new-sound text", ok},
         {"Sound.delete", "gone-sound", none},
         {"Sound.play", "sound", none},
+        // Interactors.
+        {"GInteractor.setActionCommand", "object text",
+         onControls([](const Call& c) { interactors().setActionCommand(c.id(0), c.text(1)); })},
+        {"GInteractor.getSize", "object", onControls([](const Call& c) { sendResult(interactors().sizeText(c.id(0))); })},
+        {"GButton.create", "new-interactor text",
+         onControls([](const Call& c) { interactors().createButton(c.id(0), c.text(1)); })},
+        {"GButton.setEnabled", "object bool",
+         onControls([](const Call& c) { interactors().setEnabled(c.id(0), c.flag(1)); })},
+        {"GCheckBox.create", "new-interactor text",
+         onControls([](const Call& c) { interactors().createCheckBox(c.id(0), c.text(1)); })},
+        {"GCheckBox.isSelected", "object",
+         onControls([](const Call& c) { sendResult(interactors().isSelected(c.id(0)) ? "true" : "false"); })},
+        {"GCheckBox.setSelected", "object bool",
+         onControls([](const Call& c) { interactors().setSelected(c.id(0), c.flag(1)); })},
+        {"GSlider.create", "new-interactor int int int",
+         onControls([](const Call& c) { interactors().createSlider(c.id(0), c.integer(1), c.integer(2), c.integer(3)); })},
+        {"GSlider.getValue", "object",
+         onControls([](const Call& c) { sendResult(std::to_string(interactors().value(c.id(0)))); })},
+        {"GSlider.setValue", "object int",
+         onControls([](const Call& c) { interactors().setValue(c.id(0), c.integer(1)); })},
+        {"GTextField.create", "new-interactor int",
+         onControls([](const Call& c) { interactors().createTextField(c.id(0), c.integer(1)); })},
+        {"GTextField.getText", "object", onControls([](const Call& c) { sendResult(interactors().text(c.id(0))); })},
+        {"GTextField.setText", "object text",
+         onControls([](const Call& c) { interactors().setText(c.id(0), c.text(1)); })},
+        {"GChooser.create", "new-interactor", onControls([](const Call& c) { interactors().createChooser(c.id(0)); })},
+        {"GChooser.addItem", "object text", onControls([](const Call& c) { interactors().addItem(c.id(0), c.text(1)); })},
+        {"GChooser.getSelectedItem", "object",
+         onControls([](const Call& c) { sendResult(interactors().selectedItem(c.id(0))); })},
+        {"GChooser.setSelectedItem", "object text",
+         onControls([](const Call& c) { interactors().setSelectedItem(c.id(0), c.text(1)); })},
+        // Buffered images.
+        {"GBufferedImage.create", "new-object int int int int int",
+         onImage([](const Call& c) {
+             bufferedImages().create(c.id(0), c.integer(1), c.integer(2), c.integer(3), c.integer(4), c.integer(5));
+         })},
+        {"GBufferedImage.fill", "object int", onImage([](const Call& c) { bufferedImages().fill(c.id(0), c.integer(1)); })},
+        {"GBufferedImage.fillRegion", "object int int int int int",
+         onImage([](const Call& c) {
+             bufferedImages().fillRegion(c.id(0), c.integer(1), c.integer(2), c.integer(3), c.integer(4), c.integer(5));
+         })},
+        {"GBufferedImage.load", "object text", onImage(loadImage)},
+        {"GBufferedImage.resize", "object int int bool",
+         onImage([](const Call& c) { bufferedImages().resize(c.id(0), c.integer(1), c.integer(2), c.flag(3)); })},
+        {"GBufferedImage.save", "object text",
+         onControls([](const Call& c) { sendResult(bufferedImages().save(c.id(0), c.text(1))); })},
+        {"GBufferedImage.scale", "object object int int",
+         onControls([](const Call& c) {
+             std::string size = bufferedImages().scale(c.id(0), c.id(1), c.integer(2), c.integer(3));
+             showImage(c.id(1));
+             sendResult(size);
+         })},
+        {"GBufferedImage.setRGB", "object int int int",
+         onImage([](const Call& c) { bufferedImages().setRGB(c.id(0), c.integer(1), c.integer(2), c.integer(3)); })},
+        // Text areas.
+        {"GTextArea.create", "new-object real real",
+         onControls([](const Call& c) { interactors().createTextArea(c.id(0), c.real(1), c.real(2)); })},
+        {"GTextArea.setText", "object text", onControls([](const Call& c) { interactors().setText(c.id(0), c.text(1)); })},
+        {"GTextArea.getText", "object", onControls([](const Call& c) { sendResult(interactors().text(c.id(0))); })},
+        {"GTextArea.setFont", "object text", onControls([](const Call& c) { interactors().setFont(c.id(0), c.text(1)); })},
+        {"GTextArea.setEditable", "object bool",
+         onControls([](const Call& c) { interactors().setEditable(c.id(0), c.flag(1)); })},
+        {"GTextArea.setBackgroundColor", "object text",
+         onControls([](const Call& c) { interactors().setBackgroundColor(c.id(0), c.text(1)); })},
+        // Option-pane dialogs, whose operands are joined by bare commas.
+        {"GOptionPane.showConfirmDialog", "text,text,int,parent",
+         dialog([](const Call& c) { return confirmDialog(console(), c.text(0), c.text(1), c.integer(2)); })},
+        {"GOptionPane.showInputDialog", "text,text,parent",
+         dialog([](const Call& c) { return inputDialog(console(), c.text(0), c.text(1)); })},
+        {"GOptionPane.showMessageDialog", "text,text,int,parent",
+         dialog([](const Call& c) { return messageDialog(console(), c.text(0), c.text(1)); })},
+        {"GOptionPane.showOptionDialog", "text,text,list,text,parent",
+         dialog([](const Call& c) { return optionDialog(console(), c.text(0), c.text(1), c.list(2), c.text(3)); })},
     };
     return rows;
 }

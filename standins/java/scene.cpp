@@ -201,6 +201,20 @@ bool Scene::createImage(const std::string& id, const std::string& filename, std:
     return true;
 }
 
+void Scene::showBufferedImage(const std::string& id, double x, double y, double width, double height,
+                              const std::string& drawing) {
+    Shape* image = shape(id);
+    if (image == nullptr || image->kind != Shape::BUFFERED_IMAGE) {
+        image = &make(id, Shape::BUFFERED_IMAGE);
+        image->x = x;
+        image->y = y;
+    }
+    image->width = width;
+    image->height = height;
+    image->drawing = drawing;
+    touch(id);
+}
+
 Shape* Scene::shape(const std::string& id) {
     auto found = shapes.find(id);
     return found == shapes.end() ? nullptr : &found->second;

@@ -24,7 +24,7 @@ struct Box {
 };
 
 struct Shape {
-    enum Kind { RECT, ROUND_RECT, RECT_3D, OVAL, ARC, LINE, POLYGON, COMPOUND, LABEL, IMAGE };
+    enum Kind { RECT, ROUND_RECT, RECT_3D, OVAL, ARC, LINE, POLYGON, COMPOUND, LABEL, IMAGE, BUFFERED_IMAGE };
 
     Kind kind = RECT;
     // The origin in the parent's coordinates: the top-left corner, a line's
@@ -51,6 +51,7 @@ struct Shape {
     std::string text;      // a label's text
     std::string font = "Dialog-13";
     std::string filename;  // an image's file, as the program named it
+    std::string drawing;   // a buffered image's pixels as picture fragments
     std::string path;      // the same, absolute
     std::string parent;    // the compound's id, or ""
     std::vector<std::string> children;  // a compound's, back to front
@@ -89,6 +90,12 @@ public:
     // Reads the picture's size from its header; false, with the reason, when
     // the file is missing or no known picture. Nothing is created then.
     bool createImage(const std::string& id, const std::string& filename, std::string& problem);
+
+    // A buffered image at (x, y): its size and its pixels, drawn as picture
+    // fragments in its own coordinates. Later calls for the same id change
+    // only the size and the pixels.
+    void showBufferedImage(const std::string& id, double x, double y, double width, double height,
+                           const std::string& drawing);
 
     // Forgets the object; it leaves its compound, and a compound's children
     // become parentless.

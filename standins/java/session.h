@@ -1,16 +1,20 @@
 // What the protocol's handlers act on: the console window, the screen for
-// graphics, the line stream back to the library and the ways the stand-in
-// ends. Defined in java.cpp.
+// graphics, the controls and buffered images, the line stream back to the
+// library and the ways the stand-in ends. Defined in java.cpp.
 #ifndef CORVANTH_STANDIN_SESSION_H
 #define CORVANTH_STANDIN_SESSION_H
 
 #include <string>
 
+#include "bufferedimages.h"
 #include "console.h"
 #include "display.h"
+#include "interactors.h"
 
 Console& console();
 Display& display();
+Interactors& interactors();
+BufferedImages& bufferedImages();
 
 // Sends one reply line, with its line end, at once.
 void send(const std::string& line);

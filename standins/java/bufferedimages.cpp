@@ -1,0 +1,196 @@
+#include "bufferedimages.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+
+
+namespace {
+
+int clampToZero(int size) {
+    return std::max(size, 0);
+}
+
+void checkSize(int width, int height) {
+    if (static_cast<long>(width) * height > BufferedImages::MAX_PIXELS) {
+        throw CommandFault("an image of " + std::to_string(width) + " by " + std::to_string(height) +
+                           " pixels is more than the stand-in holds");
+    }
+}
+
+std::vector<int> blank(int width, int height, int rgb) {
+    return std::vector<int>(static_cast<std::size_t>(width) * height, rgb);
+}
+
+// The next whitespace-separated number of a PPM header, after any comments.
+bool readHeaderNumber(std::istream& in, long& number) {
+    in >> std::ws;
+    while (in.peek() == '#') {
+        std::string comment;
+        std::getline(in, comment);
+        in >> std::ws;
+    }
+    return static_cast<bool>(in >> number);
+}
+
+}  // namespace
+
+std::string sizeText(const BufferedImage& image) {
+    return "GDimension(" + std::to_string(image.width) + ", " + std::to_string(image.height) + ")";
+}
+
+void BufferedImages::create(const std::string& id, int x, int y, int width, int height, int rgb) {
+    width = clampToZero(width);
+    height = clampToZero(height);
+    checkSize(width, height);
+    BufferedImage created;
+    created.x = x;
+    created.y = y;
+    created.width = width;
+    created.height = height;
+    created.background = rgb;
+    created.pixels = blank(width, height, rgb);
+    images[id] = std::move(created);
+}
+
+BufferedImage& BufferedImages::image(const std::string& id) {
+    auto found = images.find(id);
+    if (found == images.end()) throw CommandFault("no buffered image has the id " + id);
+    return found->second;
+}
+
+const BufferedImage* BufferedImages::find(const std::string& id) const {
+    auto found = images.find(id);
+    return found == images.end() ? nullptr : &found->second;
+}
+
+void BufferedImages::forget(const std::string& id) {
+    images.erase(id);
+}
+
+void BufferedImages::fill(const std::string& id, int rgb) {
+    BufferedImage& target = image(id);
+    std::fill(target.pixels.begin(), target.pixels.end(), rgb);
+}
+
+void BufferedImages::fillRegion(const std::string& id, int x, int y, int width, int height, int rgb) {
+    BufferedImage& target = image(id);
+    long left = std::max(x, 0);
+    long top = std::max(y, 0);
+    long right = std::min(static_cast<long>(x) + width, static_cast<long>(target.width));
+    long bottom = std::min(static_cast<long>(y) + height, static_cast<long>(target.height));
+    for (long py = top; py < bottom; py++) {
+        for (long px = left; px < right; px++) target.at(static_cast<int>(px), static_cast<int>(py)) = rgb;
+    }
+}
+
+void BufferedImages::setRGB(const std::string& id, int px, int py, int rgb) {
+    BufferedImage& target = image(id);
+    if (target.contains(px, py)) target.at(px, py) = rgb;
+}
+
+void BufferedImages::resize(const std::string& id, int width, int height, bool retain) {
+    BufferedImage& target = image(id);
+    width = clampToZero(width);
+    height = clampToZero(height);
+    checkSize(width, height);
+    BufferedImage resized = target;
+    resized.width = width;
+    resized.height = height;
+    resized.pixels = blank(width, height, target.background);
+    if (retain) {
+        for (int py = 0; py < std::min(height, target.height); py++) {
+            for (int px = 0; px < std::min(width, target.width); px++) resized.at(px, py) = target.at(px, py);
+        }
+    }
+    target = std::move(resized);
+}
+
+std::string BufferedImages::scale(const std::string& source, const std::string& target, int width,
+                                  int height) {
+    BufferedImage original = image(source);
+    BufferedImage& scaled = image(target);
+    width = clampToZero(width);
+    height = clampToZero(height);
+    checkSize(width, height);
+    scaled.width = width;
+    scaled.height = height;
+    scaled.pixels = blank(width, height, scaled.background);
+    if (original.width > 0 && original.height > 0) {
+        for (int py = 0; py < height; py++) {
+            for (int px = 0; px < width; px++) {
+                int fromX = static_cast<int>(static_cast<long>(px) * original.width / width);
+                int fromY = static_cast<int>(static_cast<long>(py) * original.height / height);
+                scaled.at(px, py) = original.at(fromX, fromY);
+            }
+        }
+    }
+    return sizeText(scaled);
+}
+
+std::string BufferedImages::save(const std::string& id, const std::string& filename) {
+    BufferedImage& saved = image(id);
+    std::ofstream file(filename, std::ios::binary);
+    if (!file) return "save: can't write " + filename;
+    file << "P6\n" << saved.width << ' ' << saved.height << "\n255\n";
+    for (int rgb : saved.pixels) {
+        file.put(static_cast<char>((rgb >> 16) & 0xFF));
+        file.put(static_cast<char>((rgb >> 8) & 0xFF));
+        file.put(static_cast<char>(rgb & 0xFF));
+    }
+    file.close();
+    if (!file) return "save: can't write " + filename;
+    return "ok";
+}
+
+bool BufferedImages::load(const std::string& id, const std::string& filename, std::string& why) {
+    BufferedImage& target = image(id);
+    std::ifstream file(filename, std::ios::binary);
+    if (!file) {
+        why = "load: can't read " + filename;
+        return false;
+    }
+    std::string magic;
+    long width = 0;
+    long height = 0;
+    long maxValue = 0;
+    file >> magic;
+    bool header = magic == "P6" && readHeaderNumber(file, width) && readHeaderNumber(file, height) &&
+                  readHeaderNumber(file, maxValue) && maxValue == 255 && width >= 0 && height >= 0 &&
+                  width <= MAX_PIXELS && height <= MAX_PIXELS && width * height <= MAX_PIXELS;
+    if (!header) {
+        why = "load: " + filename + " is not an image the stand-in reads (binary PPM)";
+        return false;
+    }
+    file.get();
+    std::vector<int> pixels(static_cast<std::size_t>(width * height));
+    for (int& rgb : pixels) {
+        unsigned char bytes[3];
+        if (!file.read(reinterpret_cast<char*>(bytes), 3)) {
+            why = "load: " + filename + " ends before its last pixel";
+            return false;
+        }
+        rgb = (bytes[0] << 16) | (bytes[1] << 8) | bytes[2];
+    }
+    target.width = static_cast<int>(width);
+    target.height = static_cast<int>(height);
+    target.pixels = std::move(pixels);
+    return true;
+}
+
+std::string svgOfPixels(const BufferedImage& image) {
+    std::string out;
+    for (int py = 0; py < image.height; py++) {
+        int start = 0;
+        for (int px = 1; px <= image.width; px++) {
+            int colour = image.pixels[static_cast<std::size_t>(py) * image.width + start];
+            if (px < image.width && image.pixels[static_cast<std::size_t>(py) * image.width + px] == colour) continue;
+            char rect[128];
+            std::snprintf(rect, sizeof rect, "<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"1\" fill=\"#%06X\"/>",
+                          start, py, px - start, static_cast<unsigned>(colour) & 0xFFFFFFu);
+            out += rect;
+            start = px;
+        }
+    }
+    return out;
+}

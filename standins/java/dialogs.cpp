@@ -1,0 +1,137 @@
+#include "dialogs.h"
+
+#include <algorithm>
+
+namespace {
+
+const char CLOSED[] = "-1";
+const char ACK_TEXT[] = "___jbe___ack___";
+
+std::string lowerCase(std::string text) {
+    for (char& ch : text) {
+        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+    }
+    return text;
+}
+
+// The dialog's first line: its title in brackets, then its message.
+void showHeading(Console& console, const std::string& message, const std::string& title) {
+    console.print((title.empty() ? "" : "[" + title + "] ") + message, false);
+    console.println();
+}
+
+// Shows the request and reads the answer; false when nothing more can be
+// typed.
+bool ask(Console& console, const std::string& request, std::string& answer) {
+    console.print(request, false);
+    if (console.readLine(answer)) return true;
+    console.println();
+    return false;
+}
+
+// Reads a line that the link can carry as a result: the acknowledgement text
+// would be passed over by the library, which would then wait for ever.
+bool askForText(Console& console, const std::string& request, std::string& answer) {
+    while (ask(console, request, answer)) {
+        if (answer != ACK_TEXT) return true;
+        console.print("That text can't be sent; type another.", false);
+        console.println();
+    }
+    return false;
+}
+
+struct Choice {
+    const char* word;
+    const char* result;
+};
+
+std::vector<Choice> confirmChoices(int type) {
+    if (type == 1) return {{"yes", "0"}, {"no", "1"}, {"cancel", "2"}};
+    if (type == 2) return {{"ok", "0"}, {"cancel", "2"}};
+    return {{"yes", "0"}, {"no", "1"}};
+}
+
+// "yes or no? ", "yes, no or cancel? "
+std::string confirmRequest(const std::vector<Choice>& choices) {
+    std::string request;
+    for (std::size_t i = 0; i < choices.size(); i++) {
+        if (i > 0) request += i + 1 == choices.size() ? " or " : ", ";
+        request += choices[i].word;
+    }
+    return request + "? ";
+}
+
+// The index of the option the answer names, or -1.
+long optionIndex(const std::string& answer, const std::vector<std::string>& options, const std::string& initial) {
+    const std::string& named = answer.empty() ? initial : answer;
+    auto found = std::find(options.begin(), options.end(), named);
+    if (found != options.end()) return found - options.begin();
+    if (answer.empty() || answer.size() > 9 || answer.find_first_not_of("0123456789") != std::string::npos) {
+        return -1;
+    }
+    long number = std::stol(answer);
+    return number >= 1 && number <= static_cast<long>(options.size()) ? number - 1 : -1;
+}
+
+}  // namespace
+
+std::string messageDialog(Console& console, const std::string& message, const std::string& title) {
+    showHeading(console, message, title);
+    std::string answer;
+    ask(console, "Press Enter to go on. ", answer);
+    return "";
+}
+
+std::string confirmDialog(Console& console, const std::string& message, const std::string& title, int type) {
+    showHeading(console, message, title);
+    std::vector<Choice> choices = confirmChoices(type);
+    std::string answer;
+    while (ask(console, confirmRequest(choices), answer)) {
+        std::string word = lowerCase(answer);
+        for (const Choice& choice : choices) {
+            if (word == choice.word || (word.size() == 1 && word[0] == choice.word[0])) return choice.result;
+        }
+    }
+    return CLOSED;
+}
+
+std::string inputDialog(Console& console, const std::string& message, const std::string& title) {
+    showHeading(console, message, title);
+    std::string answer;
+    return askForText(console, "> ", answer) ? answer : "";
+}
+
+std::string optionDialog(Console& console, const std::string& message, const std::string& title,
+                         const std::vector<std::string>& options, const std::string& initial) {
+    showHeading(console, message, title);
+    std::string answer;
+    if (options.empty()) {
+        ask(console, "Nothing to choose; press Enter to go on. ", answer);
+        return CLOSED;
+    }
+    for (std::size_t i = 0; i < options.size(); i++) {
+        console.print("  " + std::to_string(i + 1) + ". " + options[i], false);
+        console.println();
+    }
+    std::string request = "Choose 1 to " + std::to_string(options.size());
+    if (std::find(options.begin(), options.end(), initial) != options.end()) {
+        request += " (Enter for " + initial + ")";
+    }
+    request += ": ";
+    while (ask(console, request, answer)) {
+        long index = optionIndex(answer, options, initial);
+        if (index >= 0) return std::to_string(index);
+    }
+    return CLOSED;
+}
+
+std::string fileDialog(Console& console, const std::string& title, const std::string& mode,
+                       const std::string& path, const std::string& filter) {
+    std::string start = path;
+    if (!start.empty() && start.back() == ' ') start.pop_back();
+    std::string what = (mode == "save" ? "File to save, from " : "File to open, from ") + start;
+    if (!filter.empty()) what += " (" + filter + ")";
+    showHeading(console, what, title);
+    std::string answer;
+    return askForText(console, "Path: ", answer) ? answer : "";
+}
