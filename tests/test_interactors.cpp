@@ -234,3 +234,42 @@ TEST(InteractorsEndToEnd, ScriptMistakesEndTheStandInLoudly) {
 }
 
 }  // namespace
+
+namespace {
+
+// Lines no control could carry out end the stand-in, which names them.
+TEST(InteractorsEndToEnd, TheStandInRefusesWhatNoControlCouldDo) {
+    struct Case {
+        const char* name;
+        std::string lines;
+        std::string complaint;
+    };
+    const Case cases[] = {
+        {"a slider's value asked of a button", "GButton.create(\"0xa1\", \"OK\")\nGSlider.getValue(\"0xa1\")\n",
+         "the control 0xa1 is not of the kind the command needs: GSlider.getValue(\"0xa1\")"},
+        {"a text area's text with a line end", "GTextArea.create(\"0xa2\", 10, 10)\n"
+                                               "GTextArea.setText(\"0xa2\", \"a\\nb\")\nGTextArea.getText(\"0xa2\")\n",
+         "a result text that a reply line can't carry: GTextArea.getText(\"0xa2\")"},
+        {"an image too large", "GBufferedImage.create(\"0xa3\", 0, 0, 5000, 5000, 0)\n",
+         "an image of 5000 by 5000 pixels is more than the stand-in holds"},
+        {"a shape used as an image", "GRect.create(\"0xa4\", 1, 1)\nGBufferedImage.fill(\"0xa4\", 0)\n",
+         "no buffered image has the id 0xa4"},
+        {"a dialog joined by a comma and a blank",
+         "GOptionPane.showConfirmDialog(\"a\", \"b\", 0, \"\")\n", "operand 2: no text where one is wanted"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StandInSession session;
+        ProcessOptions options;
+        options.cwd = session.folder();
+        options.env = {"CORVANTH_JAVA_CONSOLE=" + session.folder() + "/console", "CORVANTH_JAVA_SCRIPT",
+                       "CORVANTH_JAVA_INPUT=/dev/null"};
+        options.input = c.lines;
+        options.timeoutSeconds = 20;
+        ProcessResult run = runProcess({STANDIN_JAVA_PATH, "-Xdock:name=p", "-jar", "vrk.jar", "p"}, options);
+        EXPECT_EQ(run.exitCode, 3);
+        EXPECT_NE(run.err.find(c.complaint), std::string::npos) << run.err;
+    }
+}
+
+}  // namespace
