@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gevents.h"
+#include "gobjects.h"
 #include "platform.h"
 #include "private/commandline.h"
 #include "private/eventparser.h"
@@ -270,6 +271,76 @@ TEST(InteractorsEndToEnd, TheStandInRefusesWhatNoControlCouldDo) {
         EXPECT_EQ(run.exitCode, 3);
         EXPECT_NE(run.err.find(c.complaint), std::string::npos) << run.err;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A control as a program keeps one: a real object on the heap, so that
+// AddressSanitizer reports any use of it once it is destroyed.
+class Control : public GObject {
+public:
+    GRectangle getBounds() const override { return GRectangle(); }
+    std::string getType() const override { return "Control"; }
+    std::string toString() const override { return "Control()"; }
+};
+
+class DestroyedSources : public ::testing::Test {
+protected:
+    void TearDown() override {
+        while (!eventQueue.isEmpty()) eventQueue.dequeue();
+    }
+    static std::string click(const std::string& id, int time) {
+        return "actionPerformed(\"" + id + "\", \"OK\", " + std::to_string(time) + ")";
+    }
+    // The event's source, used the way a program uses it.
+    static std::string typeOfSource(const GActionEvent& event) {
+        GObject* source = event.getSource();
+        return source == nullptr ? "none" : source->getType();
+    }
+
+    Platform* pp = getPlatform();
+    LinkPipes link;
+};
+
+TEST_F(DestroyedSources, AnEventQueuedBeforeTheDestructionHasNoSource) {
+    Control* button = new Control;
+    pp->createGButton(button, "OK");
+    std::string id = idText(button);
+    link.reply("event:" + click(id, 1) + "\nresult:\n");
+    pp->getText(button);
+    delete button;
+    GActionEvent queued(eventQueue.dequeue());
+    EXPECT_EQ(typeOfSource(queued), "none");
+    EXPECT_EQ(queued.getActionCommand(), "OK");
+    EXPECT_EQ(link.sent(), (Lines{"GButton.create(\"" + id + "\", \"OK\")", "GTextField.getText(\"" + id + "\")",
+                                  "GObject.delete(\"" + id + "\")"}));
+}
+
+TEST_F(DestroyedSources, AnEventParsedAfterTheDestructionHasNoSource) {
+    Control* image = new Control;
+    pp->gbufferedimage_constructor(image, 0, 0, 2, 2, 0);
+    std::string id = idText(image);
+    delete image;
+    EXPECT_EQ(typeOfSource(GActionEvent(parseEvent(click(id, 2)))), "none");
+
+    // A new control, wherever the allocator puts it, is its own id's source.
+    Control* next = new Control;
+    pp->createGCheckBox(next, "On");
+    EXPECT_EQ(GActionEvent(parseEvent(click(idText(next), 3))).getSource(), next);
+    delete next;
+}
+
+TEST_F(DestroyedSources, AShapeThatIsNoSourceLeavesTheQueueAlone) {
+    Control button;
+    pp->createGButton(&button, "OK");
+    link.reply("event:" + click(idText(&button), 4) + "\nresult:\n");
+    pp->getText(&button);
+    {
+        Control shape;
+    }
+    EXPECT_EQ(GActionEvent(eventQueue.dequeue()).getSource(), &button);
 }
 
 }  // namespace
