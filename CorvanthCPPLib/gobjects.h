@@ -202,9 +202,10 @@ public:
 
     // Sends "GCompound.add", then lists obj at the front and makes this
     // compound its parent. A shape may be listed more than once. Raises
-    // "GCompound::add: Cannot add a null object" for null, and "GCompound::add:
-    // A compound cannot contain itself" when obj is this compound or holds it
-    // through any chain of compounds; nothing is sent then.
+    // "GCompound::add: Cannot add a null object" for null, and
+    // "GCompound::add: Cannot add a compound to itself or to a compound inside
+    // it" when obj is this compound or holds it through any chain of
+    // compounds; nothing is sent then.
     void add(GObject* obj);
 
     // Moves obj to (x, y), then adds it. Refuses as add does before moving it.
@@ -213,9 +214,9 @@ public:
     // Takes out the first listing of obj; nothing happens when it is not listed.
     void remove(GObject* obj);
 
-    // Takes out the child at index and sends "GObject.remove" for it; its
-    // parent becomes null. Raises the Vector's index error for an index
-    // outside [0, count), changing nothing.
+    // Takes out the child at index, makes its parent null, then sends
+    // "GObject.remove" for it; a send that fails leaves the child out. Raises
+    // the Vector's index error for an index outside [0, count), changing nothing.
     void removeAt(int index);
 
     // Takes out every child, from the back to the front.

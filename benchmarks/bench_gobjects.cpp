@@ -1,8 +1,9 @@
 // Hit tests and bounds on one compound of 100, 1,000 and 10,000 rectangles,
 // against the same tests over a std::vector of minimal rectangles behind the
 // same kind of virtual calls. The hit test's point lies in no rectangle, so
-// every query tries every child. The complexity fit printed after each group
-// shows how the time per query grows with the number of shapes.
+// every query tries every child. The counter "per_shape" is the time per
+// query divided by the number of shapes: it stays flat while the time per
+// query grows linearly.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -76,6 +77,13 @@ std::vector<std::unique_ptr<Shape>> plainGrid(int n) {
     return shapes;
 }
 
+// Time per query and shape, in seconds.
+void perShape(benchmark::State& state) {
+    state.counters["per_shape"] =
+        benchmark::Counter(static_cast<double>(state.range(0)),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 // A point in a gap of the grid, so no rectangle holds it.
 const double MISS_X = 7;
 const double MISS_Y = 7;
@@ -83,7 +91,7 @@ const double MISS_Y = 7;
 void HitTest_corvanth(benchmark::State& state) {
     RectangleGrid grid(static_cast<int>(state.range(0)));
     for (auto _ : state) benchmark::DoNotOptimize(grid.compound.contains(MISS_X, MISS_Y));
-    state.SetComplexityN(state.range(0));
+    perShape(state);
 }
 
 void HitTest_reference(benchmark::State& state) {
@@ -98,13 +106,13 @@ void HitTest_reference(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(hit);
     }
-    state.SetComplexityN(state.range(0));
+    perShape(state);
 }
 
 void Bounds_corvanth(benchmark::State& state) {
     RectangleGrid grid(static_cast<int>(state.range(0)));
     for (auto _ : state) benchmark::DoNotOptimize(grid.compound.getBounds());
-    state.SetComplexityN(state.range(0));
+    perShape(state);
 }
 
 void Bounds_reference(benchmark::State& state) {
@@ -121,14 +129,14 @@ void Bounds_reference(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(minX + minY + maxX + maxY);
     }
-    state.SetComplexityN(state.range(0));
+    perShape(state);
 }
 
 }  // namespace
 
-BENCHMARK(HitTest_corvanth)->Name("HitTest/corvanth")->RangeMultiplier(10)->Range(100, 10000)->Complexity();
-BENCHMARK(HitTest_reference)->Name("HitTest/reference")->RangeMultiplier(10)->Range(100, 10000)->Complexity();
-BENCHMARK(Bounds_corvanth)->Name("Bounds/corvanth")->RangeMultiplier(10)->Range(100, 10000)->Complexity();
-BENCHMARK(Bounds_reference)->Name("Bounds/reference")->RangeMultiplier(10)->Range(100, 10000)->Complexity();
+BENCHMARK(HitTest_corvanth)->Name("HitTest/corvanth")->RangeMultiplier(10)->Range(100, 10000);
+BENCHMARK(HitTest_reference)->Name("HitTest/reference")->RangeMultiplier(10)->Range(100, 10000);
+BENCHMARK(Bounds_corvanth)->Name("Bounds/corvanth")->RangeMultiplier(10)->Range(100, 10000);
+BENCHMARK(Bounds_reference)->Name("Bounds/reference")->RangeMultiplier(10)->Range(100, 10000);
 
 CORVANTH_BENCHMARK_MAIN()

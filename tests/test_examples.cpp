@@ -1,9 +1,10 @@
-// The example programs, run end to end against the stand-in back end as a
-// user would run them, judged by the pictures they leave.
+// The example programs, each run against the stand-in back end as a user at
+// the window would drive it (with a script where the user clicks or types),
+// and judged by what they print and the pictures they leave.
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
+#include <iterator>
 #include <string>
 
 #include "support/standin.h"
@@ -12,15 +13,30 @@ namespace {
 
 std::string readFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
 int countOf(const std::string& text, const std::string& part) {
     int count = 0;
     for (std::string::size_type at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) count++;
     return count;
+}
+
+TEST(Examples, GreeterGreetsTheNameOnceTheUserSaysYes) {
+    StandInSession session;
+    session.setTimeout(30);
+    BackEndRun run = session.run({GREETER_PATH}, "", readFile(GREETER_SCRIPT));
+    EXPECT_EQ(run.process.exitCode, 0) << run.process.err;
+    EXPECT_EQ(run.console,
+              "Type a name in the field, then click OK.\n"
+              "Not greeting Ada.\n"
+              "The field is empty.\n"
+              "Hello, Grace Hopper!\n");
+    int confirmations = 0;
+    for (const std::string& command : run.commands) {
+        if (command.compare(0, 30, "GOptionPane.showConfirmDialog(") == 0) confirmations++;
+    }
+    EXPECT_EQ(confirmations, 2);
 }
 
 }  // namespace

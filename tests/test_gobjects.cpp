@@ -817,6 +817,25 @@ TEST(ShapesWithoutABackEnd, DestroyingNeverRaises) {
     EXPECT_EQ(errorMessageOf([] { GRect plain(1, 1); }), "putPipe: No back end is running");
 }
 
+// A failed add changes nothing; a failed remove has already taken the child
+// out, so no link to the compound is left behind when the compound goes.
+TEST(ShapesWithoutABackEnd, AFailedAddOrRemoveLeavesNoStaleLink) {
+    LinkPipes link;
+    GRect rect(1, 1);
+    GRect stranger(1, 1);
+    auto* compound = new GCompound;
+    compound->add(&rect);
+    link.closeCommands();
+    EXPECT_EQ(errorMessageOf([&] { compound->add(&stranger); }), "putPipe: The back end has closed the link");
+    EXPECT_EQ(compound->getElementCount(), 1);
+    EXPECT_EQ(stranger.getParent(), nullptr);
+    EXPECT_EQ(errorMessageOf([&] { compound->remove(&rect); }), "putPipe: The back end has closed the link");
+    EXPECT_EQ(compound->getElementCount(), 0);
+    EXPECT_EQ(rect.getParent(), nullptr);
+    delete compound;
+    rect.sendForward();
+}
+
 // ---- Fields and fill ----
 
 TEST_F(Shapes, TheBareRectanglePartStartsZeroed) {
