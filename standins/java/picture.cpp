@@ -1,6 +1,7 @@
 #include "picture.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -17,8 +18,10 @@ namespace {
 std::string number(double value) {
     if (!std::isfinite(value)) value = 0;
     char text[32];
-    std::snprintf(text, sizeof text, "%.6g", value);
-    return text;
+    // As "%.6g" writes it, without the locale lookup: pictures of many
+    // objects write many numbers.
+    std::to_chars_result written = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6);
+    return std::string(text, written.ptr);
 }
 
 struct NamedColor {

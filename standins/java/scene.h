@@ -8,6 +8,7 @@
 #define CORVANTH_STANDIN_SCENE_H
 
 #include <map>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -156,7 +157,7 @@ public:
     std::vector<std::string> openWindows() const;
 
 private:
-    std::map<std::string, Shape> shapes;
+    std::unordered_map<std::string, Shape> shapes;
     std::map<std::string, Window> windowsById;
     int windowsOpened = 0;
 
