@@ -13,7 +13,6 @@
 #include "error.h"
 #include "platform.h"
 #include "private/commandline.h"
-#include "private/replies.h"
 #include "private/systemerror.h"
 #include "private/systempath.h"
 #include "strlib.h"
@@ -126,6 +125,5 @@ std::string Platform::openFileDialog(std::string title, std::string mode, std::s
     // The back end expects the blank after every starting path, whether it
     // names a directory, a file or nothing that exists.
     path += ' ';
-    CommandLine("File.openFileDialog").text(title).text(mode).text(path).text(filter).send();
-    return getResult(true);
+    return CommandLine("File.openFileDialog").text(title).text(mode).text(path).text(filter).stringValue();
 }

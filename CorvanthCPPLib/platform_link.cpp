@@ -27,6 +27,10 @@
 // -1, not 0, so that a command in plain mode raises instead of reaching the
 // program's own standard input.
 static pid_t child = 0;
+// The process that started the back end. A copy of the program made by fork
+// shares the link but must not wait for the back end, nor read its replies,
+// when it ends.
+static pid_t linkOwner = 0;
 static int pin = -1;
 static int pout = -1;
 static bool tracePipe = false;
@@ -269,6 +273,7 @@ void initPipe() {
     close(fromJBE[1]);
     close(toJBE[0]);
     child = pid;
+    linkOwner = getpid();
     pin = fromJBE[0];
     pout = toJBE[1];
     // Processes the program starts later must not hold the link open.
@@ -418,7 +423,7 @@ __attribute__((constructor(101))) void endTheLinkLast() {
 }  // namespace
 
 void closeLinkAndWaitForBackEnd() noexcept {
-    if (child <= 0 || pout < 0) return;
+    if (child <= 0 || pout < 0 || getpid() != linkOwner) return;
     bool takenIn = waitUntilTakenIn();
     closeSendingEnd();
     if (takenIn) waitForBackEndToEnd();

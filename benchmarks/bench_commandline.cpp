@@ -1,20 +1,14 @@
 // Command lines per second: the library's object commands, each built by the
 // command encoder and written to a pipe that a reader thread drains, against
-// the same lines built with snprintf and written with write. Both run in the
-// same rounds, one after the other, and the figure is the median of the
-// rounds' ratios (library time / reference time).
+// the same lines built with snprintf and written with write.
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cstdarg>
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
 #include <thread>
-#include <vector>
 
 #include "gwindow.h"
 #include "platform.h"
@@ -88,38 +82,32 @@ void referenceLines(int fd, GObject* obj, const GWindowData* window, int count) 
     }
 }
 
-template <typename Body>
-double secondsFor(Body body) {
-    auto start = std::chrono::steady_clock::now();
-    body();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+DrainedPipe& drainedPipe() {
+    static DrainedPipe pipe;
+    return pipe;
 }
 
-void CommandLines(benchmark::State& state) {
-    DrainedPipe pipe;
+long storage = 0;
+GObject* const OBJECT = reinterpret_cast<GObject*>(&storage);
+GWindowData record;
+
+void CommandLines_corvanth(benchmark::State& state) {
+    drainedPipe();
     Platform& pp = *getPlatform();
-    long storage = 0;
-    GObject* obj = reinterpret_cast<GObject*>(&storage);
-    GWindowData record;
     GWindow window(&record);
-    std::vector<double> ratios;
-    double libraryTime = 0;
-    double referenceTime = 0;
-    for (auto _ : state) {
-        double library = secondsFor([&] { libraryLines(pp, obj, window, LINES_PER_ROUND); });
-        double reference = secondsFor([&] { referenceLines(pipe.writeEnd(), obj, &record, LINES_PER_ROUND); });
-        ratios.push_back(library / reference);
-        libraryTime += library;
-        referenceTime += reference;
-    }
-    std::sort(ratios.begin(), ratios.end());
-    state.counters["ratio_median"] = ratios[ratios.size() / 2];
-    state.counters["library_lines_per_s"] = state.iterations() * LINES_PER_ROUND / libraryTime;
-    state.counters["reference_lines_per_s"] = state.iterations() * LINES_PER_ROUND / referenceTime;
+    for (auto _ : state) libraryLines(pp, OBJECT, window, LINES_PER_ROUND);
+    state.SetItemsProcessed(state.iterations() * LINES_PER_ROUND);
+}
+
+void CommandLines_reference(benchmark::State& state) {
+    int fd = drainedPipe().writeEnd();
+    for (auto _ : state) referenceLines(fd, OBJECT, &record, LINES_PER_ROUND);
+    state.SetItemsProcessed(state.iterations() * LINES_PER_ROUND);
 }
 
 }  // namespace
 
-BENCHMARK(CommandLines)->Name("CommandLines/interleaved")->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(CommandLines_corvanth)->Name("CommandLines/corvanth")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(CommandLines_reference)->Name("CommandLines/reference")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 CORVANTH_BENCHMARK_MAIN();

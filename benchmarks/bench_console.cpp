@@ -1,8 +1,8 @@
 // ReverseFile end to end on a 100,000-line file. In console mode every line
-// goes to the stand-in back end as a print and a line-end command; the
-// figure is lines per second. In plain mode (NOCONSOLE=t) the run is timed
-// against the same program written on std types (reverse_std.cpp), and
-// against tac on the same file as a second line.
+// goes to the stand-in back end as a print and a line-end command; that run
+// is timed against the same exercise in plain mode (NOCONSOLE=t). In plain
+// mode the run is timed against the same program written on std types
+// (reverse_std.cpp), and against tac on the same file as a second line.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -104,7 +104,11 @@ void PlainReverse_tac(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(ConsoleReverse)->Name("ConsoleReverse/lines_per_second")->Unit(benchmark::kMillisecond)->UseRealTime();
+// Console mode through the stand-in, until the program has ended (which
+// waits for the stand-in to show everything), against the same exercise in
+// plain mode: the ratio printed is console mode over plain mode.
+BENCHMARK(ConsoleReverse)->Name("ConsoleMode/corvanth")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PlainReverse_corvanth)->Name("ConsoleMode/reference")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(PlainReverse_corvanth)->Name("PlainReverse/corvanth")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(PlainReverse_reference)->Name("PlainReverse/reference")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(PlainReverse_tac)->Name("PlainReverse/reference_tac")->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -238,6 +238,17 @@ TEST(ConsoleEndToEnd, PlainWritesNeverReachTheBackEnd) {
     EXPECT_EQ(run.console, "from the stream\n");
 }
 
+// A copy of the program that ends leaves the link to the program: it neither
+// waits for the back end nor takes its replies.
+TEST(ConsoleEndToEnd, AForkedCopyThatEndsLeavesTheLinkAlone) {
+    StandInSession session;
+    session.setTimeout(20);
+    BackEndRun run = session.run({CONSOLE_PROBE_PATH, "fork"}, "typed\n");
+    EXPECT_FALSE(run.process.hung);
+    EXPECT_EQ(run.process.exitCode, 0) << run.process.err;
+    EXPECT_EQ(run.console, "typed\n[typed]\n");
+}
+
 // Console programs on a terminal, the stand-in showing their console there.
 namespace {
 

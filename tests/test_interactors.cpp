@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gevents.h"
+#include "gobjects.h"
 #include "platform.h"
 #include "private/commandline.h"
 #include "private/eventparser.h"
@@ -231,6 +232,115 @@ TEST(InteractorsEndToEnd, ScriptMistakesEndTheStandInLoudly) {
         EXPECT_NE(run.process.err.find(c.complaint), std::string::npos) << run.process.err;
         EXPECT_NE(run.process.err.find("getPipe: The back end has closed the link"), std::string::npos);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Lines no control could carry out end the stand-in, which names them.
+TEST(InteractorsEndToEnd, TheStandInRefusesWhatNoControlCouldDo) {
+    struct Case {
+        const char* name;
+        std::string lines;
+        std::string complaint;
+    };
+    const Case cases[] = {
+        {"a slider's value asked of a button", "GButton.create(\"0xa1\", \"OK\")\nGSlider.getValue(\"0xa1\")\n",
+         "the control 0xa1 is not of the kind the command needs: GSlider.getValue(\"0xa1\")"},
+        {"a text area's text with a line end", "GTextArea.create(\"0xa2\", 10, 10)\n"
+                                               "GTextArea.setText(\"0xa2\", \"a\\nb\")\nGTextArea.getText(\"0xa2\")\n",
+         "a result text that a reply line can't carry: GTextArea.getText(\"0xa2\")"},
+        {"an image too large", "GBufferedImage.create(\"0xa3\", 0, 0, 5000, 5000, 0)\n",
+         "an image of 5000 by 5000 pixels is more than the stand-in holds"},
+        {"a shape used as an image", "GRect.create(\"0xa4\", 1, 1)\nGBufferedImage.fill(\"0xa4\", 0)\n",
+         "no buffered image has the id 0xa4"},
+        {"a dialog joined by a comma and a blank",
+         "GOptionPane.showConfirmDialog(\"a\", \"b\", 0, \"\")\n", "operand 2: no text where one is wanted"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StandInSession session;
+        ProcessOptions options;
+        options.cwd = session.folder();
+        options.env = {"CORVANTH_JAVA_CONSOLE=" + session.folder() + "/console", "CORVANTH_JAVA_SCRIPT",
+                       "CORVANTH_JAVA_INPUT=/dev/null"};
+        options.input = c.lines;
+        options.timeoutSeconds = 20;
+        ProcessResult run = runProcess({STANDIN_JAVA_PATH, "-Xdock:name=p", "-jar", "vrk.jar", "p"}, options);
+        EXPECT_EQ(run.exitCode, 3);
+        EXPECT_NE(run.err.find(c.complaint), std::string::npos) << run.err;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A control as a program keeps one: a real object on the heap, so that
+// AddressSanitizer reports any use of it once it is destroyed.
+class Control : public GObject {
+public:
+    GRectangle getBounds() const override { return GRectangle(); }
+    std::string getType() const override { return "Control"; }
+    std::string toString() const override { return "Control()"; }
+};
+
+class DestroyedSources : public ::testing::Test {
+protected:
+    void TearDown() override {
+        while (!eventQueue.isEmpty()) eventQueue.dequeue();
+    }
+    static std::string click(const std::string& id, int time) {
+        return "actionPerformed(\"" + id + "\", \"OK\", " + std::to_string(time) + ")";
+    }
+    // The event's source, used the way a program uses it.
+    static std::string typeOfSource(const GActionEvent& event) {
+        GObject* source = event.getSource();
+        return source == nullptr ? "none" : source->getType();
+    }
+
+    Platform* pp = getPlatform();
+    LinkPipes link;
+};
+
+TEST_F(DestroyedSources, AnEventQueuedBeforeTheDestructionHasNoSource) {
+    Control* button = new Control;
+    pp->createGButton(button, "OK");
+    std::string id = idText(button);
+    link.reply("event:" + click(id, 1) + "\nresult:\n");
+    pp->getText(button);
+    delete button;
+    GActionEvent queued(eventQueue.dequeue());
+    EXPECT_EQ(typeOfSource(queued), "none");
+    EXPECT_EQ(queued.getActionCommand(), "OK");
+    EXPECT_EQ(link.sent(), (Lines{"GButton.create(\"" + id + "\", \"OK\")", "GTextField.getText(\"" + id + "\")",
+                                  "GObject.delete(\"" + id + "\")"}));
+}
+
+TEST_F(DestroyedSources, AnEventParsedAfterTheDestructionHasNoSource) {
+    Control* image = new Control;
+    pp->gbufferedimage_constructor(image, 0, 0, 2, 2, 0);
+    std::string id = idText(image);
+    delete image;
+    EXPECT_EQ(typeOfSource(GActionEvent(parseEvent(click(id, 2)))), "none");
+
+    // A new control, wherever the allocator puts it, is its own id's source.
+    Control* next = new Control;
+    pp->createGCheckBox(next, "On");
+    EXPECT_EQ(GActionEvent(parseEvent(click(idText(next), 3))).getSource(), next);
+    delete next;
+}
+
+TEST_F(DestroyedSources, AShapeThatIsNoSourceLeavesTheQueueAlone) {
+    Control button;
+    pp->createGButton(&button, "OK");
+    link.reply("event:" + click(idText(&button), 4) + "\nresult:\n");
+    pp->getText(&button);
+    {
+        Control shape;
+    }
+    EXPECT_EQ(GActionEvent(eventQueue.dequeue()).getSource(), &button);
 }
 
 }  // namespace

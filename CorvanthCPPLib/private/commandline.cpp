@@ -75,8 +75,12 @@ std::string realText(double value) {
     return text;
 }
 
-CommandLine::CommandLine(const char* head) : line(head), headLength(line.size()) {
+// Room for a usual line and its line end, so that building and sending it
+// allocates once.
+CommandLine::CommandLine(const char* head) {
     line.reserve(96);
+    line += head;
+    headLength = line.size();
     line += '(';
 }
 

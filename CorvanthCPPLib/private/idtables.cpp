@@ -1,12 +1,13 @@
 #include "private/idtables.h"
 
-#include <vector>
-
 #include "gevents.h"
 #include "private/commandline.h"
 #include "private/replies.h"
+#include "queue.h"
 
-HashMap<std::string, GTimerData*> timerTable;
+// Never destroyed: a timer's record stays while its id is registered, for the
+// ticks still to come, so the table keeps it reachable to the very end.
+HashMap<std::string, GTimerData*>& timerTable = *new HashMap<std::string, GTimerData*>;
 HashMap<std::string, GWindowData*> windowTable;
 // Never destroyed: a program's own static objects leave it when they are
 // destroyed at exit, which may be after the library's statics have gone.
@@ -16,9 +17,10 @@ namespace {
 
 // The queued events, the action events from gobj now without a source.
 void dropQueuedSource(const GObject* gobj) {
-    std::vector<GEvent> queued;
-    while (!eventQueue.isEmpty()) queued.push_back(eventQueue.dequeue());
-    for (const GEvent& event : queued) {
+    Queue<GEvent> queued;
+    while (!eventQueue.isEmpty()) queued.enqueue(eventQueue.dequeue());
+    while (!queued.isEmpty()) {
+        GEvent event = queued.dequeue();
         GActionEvent action(event);
         if (!action.isValid() || action.getSource() != gobj) {
             eventQueue.enqueue(event);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <map>
 #include <set>
+#include <unordered_map>
 
 #include "dialogs.h"
 #include "session.h"
@@ -418,6 +419,7 @@ std::map<std::string, std::vector<std::string>>& madeIds() {
 struct Slot {
     std::string kind;
     bool bareComma = false;
+    const IdKind* id = nullptr;  // the kind of id, for an id operand
 };
 
 std::vector<Slot> slotsOf(const char* operands) {
@@ -425,13 +427,32 @@ std::vector<Slot> slotsOf(const char* operands) {
     std::string kind;
     for (const char* at = operands;; at++) {
         if (*at == ' ' || *at == ',' || *at == '\0') {
-            if (!kind.empty()) slots.push_back({kind, *at == ','});
+            if (!kind.empty()) slots.push_back({kind, *at == ',', idKind(kind)});
             kind.clear();
             if (*at == '\0') return slots;
         } else {
             kind += *at;
         }
     }
+}
+
+// The row of each head and the slots of each row, worked out once: every
+// command line is looked up here.
+const Row* rowFor(const std::string& head) {
+    static const std::unordered_map<std::string, const Row*> rows = [] {
+        std::unordered_map<std::string, const Row*> byHead;
+        for (const Row& row : table()) byHead[row.head] = &row;
+        return byHead;
+    }();
+    auto found = rows.find(head);
+    return found == rows.end() ? nullptr : found->second;
+}
+
+const std::vector<Slot>& slotsOf(const Row& row) {
+    static std::unordered_map<const Row*, std::vector<Slot>> slots;
+    auto found = slots.find(&row);
+    if (found == slots.end()) found = slots.emplace(&row, slotsOf(row.operands)).first;
+    return found->second;
 }
 
 bool isDigit(char ch) {
@@ -509,10 +530,10 @@ bool readId(const std::string& line, std::size_t& pos, const IdKind& kind, std::
     return true;
 }
 
-bool readOperand(const std::string& line, std::size_t& pos, const std::string& kind, Operand& operand,
-                 std::string& problem) {
-    if (const IdKind* id = idKind(kind)) return readId(line, pos, *id, operand.text, problem);
-    problem = "no " + kind + " where one is wanted";
+// Reads an operand that is not an id. A failure that has no reason of its
+// own leaves problem empty.
+bool readValue(const std::string& line, std::size_t& pos, const std::string& kind, Operand& operand,
+               std::string& problem) {
     if (kind == "real") return readNumber(line, pos, false, operand.text);
     if (kind == "int") return readNumber(line, pos, true, operand.text);
     if (kind == "text") return readText(line, pos, operand.text);
@@ -553,6 +574,16 @@ bool readOperand(const std::string& line, std::size_t& pos, const std::string& k
     return false;
 }
 
+bool readOperand(const std::string& line, std::size_t& pos, const Slot& slot, Operand& operand,
+                 std::string& problem) {
+    if (slot.id != nullptr) return readId(line, pos, *slot.id, operand.text, problem);
+    if (!readValue(line, pos, slot.kind, operand, problem)) {
+        if (problem.empty()) problem = "no " + slot.kind + " where one is wanted";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 double Call::real(std::size_t index) const {
@@ -572,20 +603,17 @@ const Row* checkCommand(const std::string& line, Call& call, std::string& proble
     call = Call();
     call.line = line;
     call.head = line.substr(0, open);
-    const Row* row = nullptr;
-    for (const Row& candidate : table()) {
-        if (call.head == candidate.head) row = &candidate;
-    }
+    const Row* row = rowFor(call.head);
     if (row == nullptr) {
         problem = "unknown command";
         return nullptr;
     }
     std::size_t pos = open + 1;
-    std::vector<Slot> slots = slotsOf(row->operands);
+    const std::vector<Slot>& slots = slotsOf(*row);
     for (std::size_t index = 0; index < slots.size(); index++) {
         Operand operand;
         std::string why;
-        if (!readOperand(line, pos, slots[index].kind, operand, why)) {
+        if (!readOperand(line, pos, slots[index], operand, why)) {
             problem = "operand " + std::to_string(index + 1) + ": " + why;
             return nullptr;
         }
@@ -611,9 +639,9 @@ const Row* checkCommand(const std::string& line, Call& call, std::string& proble
 }
 
 void noteIds(const Row& row, const Call& call) {
-    std::vector<Slot> slots = slotsOf(row.operands);
+    const std::vector<Slot>& slots = slotsOf(row);
     for (std::size_t index = 0; index < slots.size(); index++) {
-        const IdKind* kind = idKind(slots[index].kind);
+        const IdKind* kind = slots[index].id;
         if (kind == nullptr) continue;
         std::set<std::string>& live = liveIds()[category(kind->list)];
         const std::string& id = call.id(index);

@@ -13,7 +13,12 @@
 //            uncaught error with the crash reporter on;
 //   settings changes every console setting, then says so;
 //   printf   writes one line with printf and one to the standard output
-//            stream.
+//            stream;
+//   fork     makes a copy of itself that ends at once through exit, then
+//            reads a typed line and prints it in brackets.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -102,6 +107,16 @@ int printfAndStream() {
     return 0;
 }
 
+int forkAndRead() {
+    pid_t copy = fork();
+    if (copy == 0) std::exit(0);
+    std::string line;
+    std::getline(std::cin, line);
+    std::cout << "[" << line << "]" << std::endl;
+    waitpid(copy, nullptr, 0);
+    return 0;
+}
+
 // The terminate handler in force when main started.
 std::terminate_handler terminateBeforeMain = nullptr;
 
@@ -126,6 +141,7 @@ int Main() {
     if (scenario == "lines" && getArgumentCount() > 3) return lines(std::stoi(arguments[2]), arguments[3]);
     if (scenario == "settings") return settings();
     if (scenario == "printf") return printfAndStream();
+    if (scenario == "fork") return forkAndRead();
     std::cerr << "console_probe: unknown scenario" << std::endl;
     return 2;
 }
