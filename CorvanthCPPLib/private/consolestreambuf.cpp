@@ -52,9 +52,10 @@ ConsoleStreambuf::ConsoleStreambuf() : blocked(false) {
 // The waiting output goes to the back end as the same print and line-end
 // commands it always is, but gathered into one write.
 int ConsoleStreambuf::overflow(int ch, bool isStderr) {
-    // Kept from one flush to the next, so that their room is reused.
-    static std::string commands;
-    static std::string text;
+    // Kept from one flush to the next, so that their room is reused, and
+    // never destroyed: the last flushes come at the program's very end.
+    static std::string& commands = *new std::string;
+    static std::string& text = *new std::string;
     commands.clear();
     const char* piece = pbase();
     const char* end = pptr();
@@ -153,10 +154,11 @@ void putConsole(std::string& commands, const std::string& text, bool isStderr) {
 }
 
 void endLineConsole(std::string& commands) {
-    // The same line every time: encoded once.
-    static const std::string lineEnd = [] {
-        std::string line;
-        CommandLine("JBEConsole.println").appendTo(line);
+    // The same line every time: encoded once, and never destroyed, like the
+    // buffers of overflow.
+    static const std::string& lineEnd = *[] {
+        std::string* line = new std::string;
+        CommandLine("JBEConsole.println").appendTo(*line);
         return line;
     }();
     commands += lineEnd;
