@@ -15,6 +15,9 @@
 
 static constexpr PlatformHandle pp{};
 
+// The font of every new label.
+static constexpr char DEFAULT_GLABEL_FONT[] = "Dialog-13";
+
 namespace {
 
 // A shape's description: the class name, then its values in parentheses
@@ -1055,4 +1058,121 @@ void GPolygon::setFillColor(int rgb) {
 
 std::string GPolygon::getFillColor() const {
     return fillColor;
+}
+
+// ---- GImage ----
+
+GImage::GImage(std::string name) {
+    create(name);
+}
+
+GImage::GImage(std::string name, double left, double top) {
+    create(name);
+    setLocation(left, top);
+}
+
+void GImage::create(const std::string& name) {
+    filename = name;
+    GDimension size = pp->createGImage(this, filename);
+    width = size.getWidth();
+    height = size.getHeight();
+}
+
+GRectangle GImage::getBounds() const {
+    return boundsOfLocalBox(0, 0, width, height);
+}
+
+bool GImage::contains(double px, double py) const {
+    GPoint local = toLocal(px, py);
+    double u = local.getX();
+    double v = local.getY();
+    return u > 0 && u <= width && v > 0 && v <= height;
+}
+
+std::string GImage::getType() const {
+    return "GImage";
+}
+
+std::string GImage::toString() const {
+    return "GImage(\"" + filename + "\")";
+}
+
+// ---- GLabel ----
+
+GLabel::GLabel(std::string text) {
+    create(text);
+}
+
+GLabel::GLabel(std::string text, double left, double baseline) {
+    create(text);
+    setLocation(left, baseline);
+}
+
+// The back end is asked for the measurements twice: once by setFont, and
+// once more after it.
+void GLabel::create(const std::string& text) {
+    label = text;
+    pp->createGLabel(this, label);
+    setFont(DEFAULT_GLABEL_FONT);
+    measureText();
+    measureFont();
+}
+
+void GLabel::measureText() {
+    GDimension size = pp->getGLabelSize(this);
+    width = size.getWidth();
+    height = size.getHeight();
+}
+
+void GLabel::measureFont() {
+    ascent = pp->getFontAscent(this);
+    descent = pp->getFontDescent(this);
+}
+
+GRectangle GLabel::getBounds() const {
+    return boundsOfLocalBox(0, -ascent, width, height);
+}
+
+bool GLabel::contains(double px, double py) const {
+    GPoint local = toLocal(px, py);
+    double u = local.getX();
+    double v = local.getY();
+    return u >= 0 && u <= width && v >= -ascent && v <= height - ascent;
+}
+
+std::string GLabel::getType() const {
+    return "GLabel";
+}
+
+std::string GLabel::toString() const {
+    return "GLabel(\"" + label + "\")";
+}
+
+void GLabel::setFont(std::string newFont) {
+    font = newFont;
+    pp->setFont(this, font);
+    measureText();
+    measureFont();
+}
+
+std::string GLabel::getFont() const {
+    return font;
+}
+
+void GLabel::setLabel(std::string text) {
+    label = text;
+    pp->setLabel(this, label);
+    measureText();
+}
+
+std::string GLabel::getLabel() const {
+    return label;
+}
+
+double GLabel::getFontAscent() const {
+    return ascent;
+}
+
+double GLabel::getFontDescent() const {
+    return descent;
 }

@@ -202,9 +202,10 @@ public:
 
     // Sends "GCompound.add", then lists obj at the front and makes this
     // compound its parent. A shape may be listed more than once. Raises
-    // "GCompound::add: Cannot add a null object" for null, and "GCompound::add:
-    // A compound cannot contain itself" when obj is this compound or holds it
-    // through any chain of compounds; nothing is sent then.
+    // "GCompound::add: Cannot add a null object" for null, and
+    // "GCompound::add: Cannot add a compound to itself or to a compound inside
+    // it" when obj is this compound or holds it through any chain of
+    // compounds; nothing is sent then.
     void add(GObject* obj);
 
     // Moves obj to (x, y), then adds it. Refuses as add does before moving it.
@@ -213,9 +214,9 @@ public:
     // Takes out the first listing of obj; nothing happens when it is not listed.
     void remove(GObject* obj);
 
-    // Takes out the child at index and sends "GObject.remove" for it; its
-    // parent becomes null. Raises the Vector's index error for an index
-    // outside [0, count), changing nothing.
+    // Takes out the child at index, makes its parent null, then sends
+    // "GObject.remove" for it; a send that fails leaves the child out. Raises
+    // the Vector's index error for an index outside [0, count), changing nothing.
     void removeAt(int index);
 
     // Takes out every child, from the back to the front.
@@ -536,6 +537,86 @@ private:
     double cy = 0;
     std::string fillColor;
     bool fillFlag = false;
+};
+
+// A picture read from a file, its top-left corner at the location. Its size
+// is the back end's answer when it is made.
+class GImage : public GObject {
+public:
+    // Sends "GImage.create" with the file name and keeps the size the back
+    // end answers; the second form then moves the image. Raises the back
+    // end's error for a file it can't read, and "createGImage: unexpected
+    // result: " and the answer when that is no size; no image exists then.
+    explicit GImage(std::string filename);
+    GImage(std::string filename, double x, double y);
+
+    // Unscaled and unrotated: (x, y, width, height). Otherwise the box
+    // around the four transformed corners.
+    GRectangle getBounds() const override;
+
+    // The left and top edges lie outside, the right and bottom edges inside.
+    bool contains(double x, double y) const override;
+    using GObject::contains;
+
+    std::string getType() const override;
+
+    // "GImage(\"filename\")", the name written as it is.
+    std::string toString() const override;
+
+private:
+    std::string filename;
+    double width = 0;
+    double height = 0;
+
+    void create(const std::string& name);
+};
+
+// One line of text in a font, placed by the left end of its baseline. Its
+// size and its font's ascent and descent are the back end's answers, asked
+// when the label is made and when its text or font changes.
+class GLabel : public GObject {
+public:
+    // Sends "GLabel.create" with the text, gives the label the font
+    // "Dialog-13" and measures it; the second form then moves the label.
+    // Raises the errors of a malformed answer; no label exists then.
+    explicit GLabel(std::string text);
+    GLabel(std::string text, double x, double y);
+
+    // Unscaled and unrotated: (x, y - ascent, width, height). Otherwise the
+    // box around the four transformed corners of that box.
+    GRectangle getBounds() const override;
+
+    // Every edge of the text's box lies inside.
+    bool contains(double x, double y) const override;
+    using GObject::contains;
+
+    std::string getType() const override;
+
+    // "GLabel(\"text\")", the text written as it is.
+    std::string toString() const override;
+
+    // Store and send the font, then ask the size, the ascent and the descent.
+    void setFont(std::string newFont);
+    std::string getFont() const;
+
+    // Store and send the text, then ask the size; the ascent and descent stay.
+    void setLabel(std::string text);
+    std::string getLabel() const;
+
+    double getFontAscent() const;
+    double getFontDescent() const;
+
+private:
+    std::string label;
+    std::string font;
+    double width = 0;
+    double height = 0;
+    double ascent = 0;
+    double descent = 0;
+
+    void create(const std::string& text);
+    void measureText();
+    void measureFont();
 };
 
 #endif

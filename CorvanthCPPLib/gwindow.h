@@ -9,7 +9,16 @@
 
 #include <string>
 
-class GCompound;
+#include "gobjects.h"
+#include "gtypes.h"
+
+// The objects that a window's control regions hold besides labels, such as
+// buttons. The library has no interactor of its own; to the back end an
+// interactor is an object like any other.
+class GInteractor : public GObject {
+protected:
+    GInteractor() = default;
+};
 
 // What the library keeps about one window.
 struct GWindowData {
@@ -23,8 +32,20 @@ struct GWindowData {
 
 class GWindow {
 public:
+    // Open a new window of the back end, 500 by 300 unless given, visible
+    // unless told otherwise, with the drawing color "BLACK". Sends the top
+    // compound's creation, the window's creation (and waits for "ok"), then
+    // its visibility. Raise the back end's answer when it is not "ok", and
+    // "putPipe: No back end is running" in plain mode.
+    GWindow();
+    explicit GWindow(bool visible);
+    GWindow(double width, double height);
+    GWindow(double width, double height, bool visible);
+
     // A handle on an existing record; sends nothing. A null record is allowed
-    // (an event may name a window the library does not know).
+    // (an event may name a window the library does not know): such a handle
+    // can be compared and closed, and every other operation on it raises
+    // "GWindow::<operation>: This handle names no window".
     explicit GWindow(GWindowData* data);
 
     // Sends nothing; the record and the window stay.
@@ -38,8 +59,87 @@ public:
     // usable as a value.
     void close();
 
+    // Store and send the window's visibility and title; read them back
+    // without asking the back end.
+    void setVisible(bool flag);
+    bool isVisible() const;
+    void setWindowTitle(std::string title);
+    std::string getWindowTitle() const;
+
+    // The drawing color, stored only (nothing is sent or checked) and used
+    // by the drawing operations below. getColor gives it as "#" and
+    // hexadecimal digits and raises the color conversion's error for a text
+    // that names no color.
+    void setColor(std::string color);
+    void setColor(int rgb);
+    std::string getColor() const;
+
+    // The size asked for when the window was opened.
+    double getWidth() const;
+    double getHeight() const;
+
+    // The size of the drawing area now, as the back end answers it.
+    double getCanvasWidth();
+    double getCanvasHeight();
+
+    void requestFocus();
+    void repaint();
+
+    // Takes every object out of the window, from the back to the front, then
+    // wipes what was drawn.
+    void clear();
+
+    // The window's objects are its top compound's: add appends at the front
+    // (after moving the object to (x, y) in the second form), remove takes
+    // an object out and ignores one that is not there.
+    void add(GObject* gobj);
+    void add(GObject* gobj, double x, double y);
+    void remove(GObject* gobj);
+
+    // The front-most of the window's own objects that contains the point, or
+    // null. A compound answers for its children as one object.
+    GObject* getGObjectAt(double x, double y) const;
+
+    // Paint the object as it looks now, without adding it to the window; the
+    // forms with x and y move it there first.
+    void draw(const GObject& gobj);
+    void draw(const GObject* gobj);
+    void draw(GObject* gobj);
+    void draw(GObject& gobj, double x, double y);
+    void draw(GObject* gobj, double x, double y);
+
+    // Draw outlines and filled shapes in the drawing color, each through a
+    // shape of its own that is gone again when the operation ends.
+    void drawLine(double x0, double y0, double x1, double y1);
+    void drawLine(const GPoint& p0, const GPoint& p1);
+    void drawRect(double x, double y, double width, double height);
+    void drawRect(const GRectangle& bounds);
+    void fillRect(double x, double y, double width, double height);
+    void fillRect(const GRectangle& bounds);
+    void drawOval(double x, double y, double width, double height);
+    void drawOval(const GRectangle& bounds);
+    void fillOval(double x, double y, double width, double height);
+    void fillOval(const GRectangle& bounds);
+
+    // Draws a line of length r from (x0, y0) at theta degrees,
+    // counter-clockwise from the x axis on the screen, and returns its end.
+    GPoint drawPolarLine(double x0, double y0, double r, double theta);
+    GPoint drawPolarLine(const GPoint& p0, double r, double theta);
+
+    // Place interactors and labels in the window's control regions, take
+    // them out again, and align a region; the back end decides which names
+    // it knows.
+    void addToRegion(GInteractor* gobj, std::string region);
+    void addToRegion(GLabel* gobj, std::string region);
+    void removeFromRegion(GInteractor* gobj, std::string region);
+    void removeFromRegion(GLabel* gobj, std::string region);
+    void setRegionAlignment(std::string region, std::string align);
+
 private:
     GWindowData* windowData;
+
+    void initGWindow(double width, double height, bool visible);
+    GWindowData& record(const char* operation) const;
 
     friend class Platform;
     friend class CommandLine;
@@ -51,6 +151,14 @@ private:
 
 // Ends the back end's graphics and the program with status 0.
 [[noreturn]] void exitGraphics();
+
+// Asks the back end to pause for the duration (milliseconds, passed on
+// unchanged) and returns when it answers "ok"; raises any other answer.
+void pause(double milliseconds);
+
+// The screen's size as the back end answers it.
+double getScreenWidth();
+double getScreenHeight();
 
 // The ARGB value of a color text. A name (black, darkgray, gray, lightgray,
 // white, red, yellow, green, cyan, blue, magenta, orange, pink) may be written

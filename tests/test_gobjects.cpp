@@ -817,6 +817,25 @@ TEST(ShapesWithoutABackEnd, DestroyingNeverRaises) {
     EXPECT_EQ(errorMessageOf([] { GRect plain(1, 1); }), "putPipe: No back end is running");
 }
 
+// A failed add changes nothing; a failed remove has already taken the child
+// out, so no link to the compound is left behind when the compound goes.
+TEST(ShapesWithoutABackEnd, AFailedAddOrRemoveLeavesNoStaleLink) {
+    LinkPipes link;
+    GRect rect(1, 1);
+    GRect stranger(1, 1);
+    auto* compound = new GCompound;
+    compound->add(&rect);
+    link.closeCommands();
+    EXPECT_EQ(errorMessageOf([&] { compound->add(&stranger); }), "putPipe: The back end has closed the link");
+    EXPECT_EQ(compound->getElementCount(), 1);
+    EXPECT_EQ(stranger.getParent(), nullptr);
+    EXPECT_EQ(errorMessageOf([&] { compound->remove(&rect); }), "putPipe: The back end has closed the link");
+    EXPECT_EQ(compound->getElementCount(), 0);
+    EXPECT_EQ(rect.getParent(), nullptr);
+    delete compound;
+    rect.sendForward();
+}
+
 // ---- Fields and fill ----
 
 TEST_F(Shapes, TheBareRectanglePartStartsZeroed) {
@@ -1228,4 +1247,112 @@ TEST(ShapesEndToEnd, ShapesAliveAtTheEndAreDeletedWithoutRaising) {
     BackEndRun closed = session.run({SHAPES_PROBE_PATH, "closed"}, "");
     EXPECT_EQ(closed.process.exitCode, 0) << closed.process.err;
     EXPECT_EQ(closed.process.err.find("terminate"), std::string::npos) << closed.process.err;
+}
+
+// ---- Labels and images ----
+
+namespace {
+
+// The id between the first pair of double quotes of a line.
+std::string firstId(const std::string& line) {
+    std::string::size_type open = line.find('"');
+    return line.substr(open + 1, line.find('"', open + 1) - open - 1);
+}
+
+// The measurements a back end reports for a label, as many times as asked.
+std::string labelAnswers(int times) {
+    std::string replies;
+    for (int i = 0; i < times; i++) replies += "result:GDimension(40, 16)\nresult:12\nresult:4\n";
+    return replies;
+}
+
+}  // namespace
+
+TEST_F(Shapes, ALabelIsCreatedWithItsEightLinesAndBoundedFromItsBaseline) {
+    link.reply(labelAnswers(2));
+    GLabel label("Hi", 10, 50);
+    std::string id = "\"" + idText(&label) + "\"";
+    EXPECT_EQ(link.sent(),
+              (Lines{"GLabel.create(" + id + ", \"Hi\")", "GLabel.setFont(" + id + ", \"Dialog-13\")",
+                     "GLabel.getGLabelSize(" + id + ")", "GLabel.getFontAscent(" + id + ")",
+                     "GLabel.getFontDescent(" + id + ")", "GLabel.getGLabelSize(" + id + ")",
+                     "GLabel.getFontAscent(" + id + ")", "GLabel.getFontDescent(" + id + ")",
+                     "GObject.setLocation(" + id + ", 10, 50)"}));
+    EXPECT_EQ(label.getBounds(), GRectangle(10, 38, 40, 16));
+    EXPECT_EQ(label.getFont(), "Dialog-13");
+    EXPECT_EQ(label.getLabel(), "Hi");
+    EXPECT_EQ(label.getFontAscent(), 12);
+    EXPECT_EQ(label.getFontDescent(), 4);
+    EXPECT_EQ(label.getType(), "GLabel");
+    for (GPoint inside : {GPoint(10, 38), GPoint(50, 54), GPoint(30, 45)}) {
+        EXPECT_TRUE(label.contains(inside)) << inside.toString();
+    }
+    for (GPoint outside : {GPoint(9.9, 45), GPoint(30, 54.1), GPoint(30, 37.9), GPoint(50.1, 40)}) {
+        EXPECT_FALSE(label.contains(outside)) << outside.toString();
+    }
+
+    link.reply("result:GDimension(60, 16)\n");
+    label.setLabel("Hello \"you\"");
+    EXPECT_EQ(link.sent(), (Lines{"GLabel.setLabel(" + id + ", \"Hello \\042you\\042\")",
+                                  "GLabel.getGLabelSize(" + id + ")"}));
+    EXPECT_EQ(label.getBounds(), GRectangle(10, 38, 60, 16));
+    EXPECT_EQ(label.toString(), "GLabel(\"Hello \"you\"\")");
+
+    link.reply("result:GDimension(90, 24)\nresult:18\nresult:6\n");
+    label.setFont("Serif-BOLD-20");
+    EXPECT_EQ(link.sent().size(), 4u);
+    EXPECT_EQ(label.getBounds(), GRectangle(10, 32, 90, 24));
+
+    label.scale(2);
+    link.sent();
+    expectRectangleNear(label.getBounds(), GRectangle(10, 50 - 2 * 18, 180, 48));
+}
+
+// The partly built label is destroyed, which tells the back end.
+TEST_F(Shapes, ALabelWhoseMeasurementsAreMalformedLeavesNothing) {
+    link.reply("result:GDimension(40, 16)\nresult:tall\n");
+    EXPECT_EQ(errorMessageOf([] { GLabel label("x"); }), "stringToReal: Illegal floating-point format (tall)");
+    Lines sent = link.sent();
+    ASSERT_EQ(sent.size(), 5u);
+    EXPECT_EQ(sent[4], "GObject.delete(\"" + firstId(sent[0]) + "\")");
+}
+
+TEST_F(Shapes, AnImageTakesTheSizeTheBackEndReports) {
+    link.reply("result:GDimension(100, 50)\n");
+    GImage image("pics/cat \"one\".png");
+    std::string id = "\"" + idText(&image) + "\"";
+    EXPECT_EQ(link.sent(), Lines{"GImage.create(" + id + ", \"pics/cat \\042one\\042.png\")"});
+    EXPECT_EQ(image.getBounds(), GRectangle(0, 0, 100, 50));
+    EXPECT_EQ(image.toString(), "GImage(\"pics/cat \"one\".png\")");
+    EXPECT_EQ(image.getType(), "GImage");
+    EXPECT_FALSE(image.contains(0, 10));
+    EXPECT_FALSE(image.contains(10, 0));
+    EXPECT_TRUE(image.contains(100, 50));
+    EXPECT_FALSE(image.contains(100.1, 50));
+
+    link.reply("result:GDimension(10, 20)\n");
+    GImage placed("a.gif", 5, 6);
+    EXPECT_EQ(link.sent().back(), "GObject.setLocation(\"" + idText(&placed) + "\", 5, 6)");
+    EXPECT_EQ(placed.getBounds(), GRectangle(5, 6, 10, 20));
+    placed.rotate(90);
+    expectRectangleNear(placed.getBounds(), GRectangle(5, -4, 20, 10));
+}
+
+TEST_F(Shapes, AFailedImageLeavesNothingBehind) {
+    struct Case {
+        std::string reply;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"result:GRectangle(1, 2, 3, 4)\n", "createGImage: unexpected result: GRectangle(1, 2, 3, 4)"},
+        {"error:can't read cat.png\n", "Java backend: can't read cat.png"},
+        {"result:GDimension(7)\n", "TokenScanner: Found \")\" when expecting \",\""},
+    };
+    for (const Case& c : cases) {
+        link.reply(c.reply);
+        EXPECT_EQ(errorMessageOf([] { GImage image("cat.png"); }), c.message);
+        Lines sent = link.sent();
+        ASSERT_EQ(sent.size(), 2u) << c.reply;
+        EXPECT_EQ(sent[1], "GObject.delete(\"" + firstId(sent[0]) + "\")");
+    }
 }

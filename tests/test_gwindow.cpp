@@ -1,16 +1,24 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
+#include <functional>
 #include <locale>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "error.h"
+#include "gobjects.h"
 #include "gwindow.h"
 #include "private/commandline.h"
 #include "private/idtables.h"
+#include "private/link.h"
+#include "support/error_message.h"
 #include "support/foreign_locale.h"
 #include "support/linkpipes.h"
+#include "support/standin.h"
+#include "support/subprocess.h"
 
 namespace {
 
@@ -179,4 +187,302 @@ TEST(Colors, ConversionsIgnoreTheGlobalLocale) {
     EXPECT_EQ(convertRGBToColor(static_cast<int>(0x12345678)), "#12345678");
     EXPECT_EQ(convertRGBToColor(static_cast<int>(0xFF123456)), "#123456");
     EXPECT_EQ(static_cast<std::uint32_t>(convertColorToRGB("#123456")), 0xFF123456);
+}
+
+// ---- Opening windows and drawing in them ----
+
+namespace {
+
+// The id between the first pair of double quotes of a line.
+std::string firstId(const std::string& line) {
+    std::string::size_type open = line.find('"');
+    return line.substr(open + 1, line.find('"', open + 1) - open - 1);
+}
+
+// A window opened through the seam, with its id and its top compound's id
+// taken from the lines sent.
+struct Opened {
+    GWindow window;
+    std::string id;
+    std::string top;
+    Lines sent;
+};
+
+Opened openWindow(LinkPipes& link, double width = 500, double height = 300, bool visible = true) {
+    link.reply("result:ok\n");
+    GWindow window(width, height, visible);
+    Lines sent = link.sent();
+    return Opened{window, firstId(sent.at(1)), firstId(sent.at(0)), sent};
+}
+
+// The lines of one temporary shape, its quoted id written as "S".
+Lines withShapeIdAsS(Lines lines, const std::string& shape) {
+    const std::string quoted = "\"" + shape + "\"";
+    for (std::string& line : lines) {
+        for (std::string::size_type at = line.find(quoted); at != std::string::npos; at = line.find(quoted, at + 1)) {
+            line.replace(at, quoted.size(), "\"S\"");
+        }
+    }
+    return lines;
+}
+
+}  // namespace
+
+TEST(GWindow, OpeningSendsTheCompoundTheWindowAndItsVisibility) {
+    LinkPipes link;
+    Opened opened = openWindow(link);
+    EXPECT_EQ(opened.sent, (Lines{"GCompound.create(\"" + opened.top + "\")",
+                                  "GWindow.create(\"" + opened.id + "\", 500, 300, \"" + opened.top + "\")",
+                                  "GWindow.setVisible(\"" + opened.id + "\", true)"}));
+    ASSERT_NE(windowTable.get(opened.id), nullptr);
+    EXPECT_TRUE(opened.window == GWindow(windowTable.get(opened.id)));
+    EXPECT_TRUE(opened.window.isVisible());
+    EXPECT_EQ(opened.window.getColor(), "#000000");
+    EXPECT_EQ(opened.window.getWindowTitle(), "");
+
+    Opened hidden = openWindow(link, 640.5, 1e6, false);
+    EXPECT_EQ(hidden.sent.at(1), "GWindow.create(\"" + hidden.id + "\", 640.5, 1e+06, \"" + hidden.top + "\")");
+    EXPECT_EQ(hidden.sent.at(2), "GWindow.setVisible(\"" + hidden.id + "\", false)");
+    EXPECT_FALSE(hidden.window.isVisible());
+
+    // The size stays the one asked for, whatever the canvas is now.
+    link.reply("result:320\n");
+    EXPECT_EQ(hidden.window.getCanvasWidth(), 320);
+    EXPECT_EQ(hidden.window.getWidth(), 640.5);
+    EXPECT_EQ(hidden.window.getHeight(), 1e6);
+}
+
+TEST(GWindow, AWindowTheBackEndRefusesRaisesItsAnswer) {
+    LinkPipes link;
+    link.reply("result:no display\n");
+    EXPECT_EQ(errorMessageOf([] { GWindow window; }), "no display");
+}
+
+TEST(GWindow, TitleVisibilityAndColor) {
+    LinkPipes link;
+    Opened opened = openWindow(link);
+    GWindow& window = opened.window;
+    window.setWindowTitle("Score: 10");
+    window.setVisible(false);
+    window.setColor("red");
+    EXPECT_EQ(link.sent(), (Lines{"GWindow.setTitle(\"" + opened.id + "\", \"Score: 10\")",
+                                  "GWindow.setVisible(\"" + opened.id + "\", false)"}));
+    EXPECT_EQ(window.getWindowTitle(), "Score: 10");
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.getColor(), "#FF0000");
+    window.setColor(static_cast<int>(0x80FF0000u));
+    EXPECT_EQ(window.getColor(), "#80FF0000");
+    window.setColor("nonsense");
+    EXPECT_EQ(errorMessageOf([&] { window.getColor(); }), "convertColorToRGB: Undefined color - nonsense");
+}
+
+TEST(GWindow, EachDrawingUsesOneTemporaryShapeInOrder) {
+    LinkPipes link;
+    Opened opened = openWindow(link);
+    const std::string draw = "GWindow.draw(\"" + opened.id + "\", \"S\")";
+    struct Case {
+        std::string name;
+        std::function<void(GWindow&)> call;
+        Lines sent;
+    };
+    const std::vector<Case> cases = {
+        {"fillRect", [](GWindow& w) { w.fillRect(10, 20, 30, 40); },
+         {"GRect.create(\"S\", 30, 40)", "GObject.setLocation(\"S\", 10, 20)", "GObject.setColor(\"S\", \"BLACK\")",
+          "GObject.setFilled(\"S\", true)", draw, "GObject.delete(\"S\")"}},
+        {"drawRect", [](GWindow& w) { w.drawRect(GRectangle(1, 2, 3, 4)); },
+         {"GRect.create(\"S\", 3, 4)", "GObject.setLocation(\"S\", 1, 2)", "GObject.setColor(\"S\", \"BLACK\")", draw,
+          "GObject.delete(\"S\")"}},
+        {"fillOval", [](GWindow& w) { w.fillOval(GRectangle(5, 6, 7, 8)); },
+         {"GOval.create(\"S\", 7, 8)", "GObject.setLocation(\"S\", 5, 6)", "GObject.setColor(\"S\", \"BLACK\")",
+          "GObject.setFilled(\"S\", true)", draw, "GObject.delete(\"S\")"}},
+        {"drawOval", [](GWindow& w) { w.drawOval(5, 6, 7, 8); },
+         {"GOval.create(\"S\", 7, 8)", "GObject.setLocation(\"S\", 5, 6)", "GObject.setColor(\"S\", \"BLACK\")", draw,
+          "GObject.delete(\"S\")"}},
+        {"drawLine", [](GWindow& w) { w.drawLine(GPoint(10, 20), GPoint(30.5, 40)); },
+         {"GLine.create(\"S\", 10, 20, 30.5, 40)", "GObject.setColor(\"S\", \"BLACK\")", draw, "GObject.delete(\"S\")"}},
+        {"colored", [](GWindow& w) {
+             w.setColor("#00ff00");
+             w.drawLine(0, 0, 1, 1);
+             w.setColor("BLACK");
+         },
+         {"GLine.create(\"S\", 0, 0, 1, 1)", "GObject.setColor(\"S\", \"#00ff00\")", draw, "GObject.delete(\"S\")"}},
+    };
+    for (const Case& c : cases) {
+        c.call(opened.window);
+        Lines sent = link.sent();
+        ASSERT_FALSE(sent.empty()) << c.name;
+        EXPECT_EQ(withShapeIdAsS(sent, firstId(sent[0])), c.sent) << c.name;
+    }
+}
+
+TEST(GWindow, APolarLineEndsWhereTheAngleSays) {
+    LinkPipes link;
+    Opened opened = openWindow(link);
+    GPoint end = opened.window.drawPolarLine(0, 0, 10, 90);
+    EXPECT_NEAR(end.getX(), 0, 1e-12);
+    EXPECT_NEAR(end.getY(), -10, 1e-12);
+    Lines sent = link.sent();
+    std::string shape = firstId(sent.at(0));
+    EXPECT_EQ(sent.at(0), "GLine.create(\"" + shape + "\", 0, 0, 6.12323e-16, -10)");
+
+    end = opened.window.drawPolarLine(GPoint(5, 5), 2, 180);
+    EXPECT_NEAR(end.getX(), 3, 1e-12);
+    EXPECT_NEAR(end.getY(), 5, 1e-12);
+}
+
+TEST(GWindow, ObjectsAreFoundFromTheFrontAndClearedFromTheBack) {
+    LinkPipes link;
+    Opened opened = openWindow(link);
+    GWindow& window = opened.window;
+    EXPECT_EQ(window.getGObjectAt(5, 5), nullptr);
+    GRect back(0, 0, 20, 20);
+    GRect front(10, 10, 20, 20);
+    GOval apart(100, 100, 10, 10);
+    window.add(&back);
+    window.add(&front);
+    window.add(&apart, 200, 200);
+    link.sent();
+    EXPECT_EQ(window.getGObjectAt(15, 15), &front);
+    EXPECT_EQ(window.getGObjectAt(5, 5), &back);
+    EXPECT_EQ(window.getGObjectAt(150, 150), nullptr);
+    EXPECT_EQ(window.getGObjectAt(205, 205), &apart);
+    EXPECT_EQ(front.getParent() != nullptr, true);
+
+    window.clear();
+    EXPECT_EQ(link.sent(), (Lines{"GObject.remove(\"" + idText(&back) + "\")", "GObject.remove(\"" + idText(&front) + "\")",
+                                  "GObject.remove(\"" + idText(&apart) + "\")", "GWindow.clear(\"" + opened.id + "\")"}));
+    EXPECT_EQ(window.getGObjectAt(15, 15), nullptr);
+    EXPECT_EQ(front.getParent(), nullptr);
+}
+
+TEST(GWindow, DrawingAnObjectMovesItOnlyWhenAskedAndKeepsItOut) {
+    LinkPipes link;
+    Opened opened = openWindow(link);
+    GRect rect(5, 5);
+    link.sent();
+    opened.window.draw(rect, 3, 4);
+    opened.window.draw(static_cast<const GObject*>(nullptr));
+    std::string r = idText(&rect);
+    EXPECT_EQ(link.sent(), (Lines{"GObject.setLocation(\"" + r + "\", 3, 4)",
+                                  "GWindow.draw(\"" + opened.id + "\", \"" + r + "\")",
+                                  "GWindow.draw(\"" + opened.id + "\", \"0x0\")"}));
+    EXPECT_EQ(rect.getParent(), nullptr);
+}
+
+TEST(GWindow, TheFreeFunctionsAskTheBackEnd) {
+    LinkPipes link;
+    link.reply("result:1440\nresult:900\nresult:ok\n");
+    EXPECT_EQ(getScreenWidth(), 1440);
+    EXPECT_EQ(getScreenHeight(), 900);
+    pause(0.5);
+    EXPECT_EQ(link.sent(), (Lines{"GWindow.getScreenWidth()", "GWindow.getScreenHeight()", "GTimer.pause(0.5)"}));
+    link.reply("result:later\n");
+    EXPECT_EQ(errorMessageOf([] { pause(20); }), "later");
+}
+
+// Such a handle comes from an event that named a window the library no
+// longer knows.
+TEST(GWindow, AHandleWithoutARecordRaisesAndSendsNothing) {
+    LinkPipes link;
+    GWindow none(nullptr);
+    GRect rect(1, 1);
+    link.sent();
+    const std::vector<std::pair<std::string, std::function<void()>>> operations = {
+        {"setVisible", [&] { none.setVisible(true); }},
+        {"isVisible", [&] { none.isVisible(); }},
+        {"setWindowTitle", [&] { none.setWindowTitle("t"); }},
+        {"getWindowTitle", [&] { none.getWindowTitle(); }},
+        {"setColor", [&] { none.setColor("red"); }},
+        {"getColor", [&] { none.getColor(); }},
+        {"getWidth", [&] { none.getWidth(); }},
+        {"getCanvasHeight", [&] { none.getCanvasHeight(); }},
+        {"repaint", [&] { none.repaint(); }},
+        {"clear", [&] { none.clear(); }},
+        {"add", [&] { none.add(&rect); }},
+        {"remove", [&] { none.remove(&rect); }},
+        {"getGObjectAt", [&] { none.getGObjectAt(0, 0); }},
+        {"draw", [&] { none.draw(&rect); }},
+        {"fillRect", [&] { none.fillRect(0, 0, 1, 1); }},
+        {"drawLine", [&] { none.drawLine(0, 0, 1, 1); }},
+        {"setRegionAlignment", [&] { none.setRegionAlignment("NORTH", "LEFT"); }},
+    };
+    for (const auto& operation : operations) {
+        EXPECT_EQ(errorMessageOf(operation.second), "GWindow::" + operation.first + ": This handle names no window");
+    }
+    EXPECT_EQ(link.sent(), Lines{});
+    EXPECT_EQ(rect.getParent(), nullptr);
+}
+
+// A closed window's record and top compound stay for the process, and stay
+// reachable: the sanitizer build reports a leak otherwise.
+TEST(GWindow, AClosedWindowKeepsItsLocalState) {
+    LinkPipes link;
+    Opened opened = openWindow(link);
+    opened.window.setWindowTitle("kept");
+    opened.window.close();
+    EXPECT_EQ(windowTable.get(opened.id), nullptr);
+    EXPECT_EQ(opened.window.getWindowTitle(), "kept");
+    EXPECT_EQ(opened.window.getWidth(), 500);
+    opened.window.repaint();
+    EXPECT_EQ(link.sent().back(), "GWindow.repaint(\"" + opened.id + "\")");
+}
+
+TEST(GWindow, WithoutABackEndOpeningRaisesAndNothingAborts) {
+    ChildOutcome outcome = runInChild([](std::string& report) {
+        disconnectLink();
+        report = errorMessageOf([] { GWindow window; });
+        report += "|" + errorMessageOf([] { GWindow window(10, 10, false); });
+    });
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.report, "putPipe: No back end is running|putPipe: No back end is running");
+}
+
+// ---- End to end through the stand-in back end ----
+
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::string bigEndian32(unsigned long value) {
+    std::string bytes;
+    for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>((value >> shift) & 0xFF);
+    return bytes;
+}
+
+// The start of a PNG file: the signature and the header chunk.
+std::string pngHeader(unsigned long width, unsigned long height) {
+    return std::string("\x89PNG\r\n\x1a\n", 8) + bigEndian32(13) + "IHDR" + bigEndian32(width) +
+           bigEndian32(height) + std::string("\x08\x06\x00\x00\x00", 5);
+}
+
+}  // namespace
+
+TEST(WindowsEndToEnd, TheStandInMeasuresTicksAndDrawsTheWindow) {
+    StandInSession session;
+    session.setTimeout(60);
+    session.write("pic.png", pngHeader(64, 32));
+    BackEndRun run = session.run({WINDOWS_PROBE_PATH}, "");
+    EXPECT_EQ(run.process.exitCode, 0) << run.process.err;
+    for (const char* line :
+         {"canvas 300x200\n", "screen 1440x900\n", "image (10, 10, 64, 32)\n",
+          "missing Java backend: GImage.create: can't read the picture missing.png: No such file or directory\n",
+          "label (20, 88, 45, 16) ascent 12 descent 4\n", "tick 1\ntick 2\n"}) {
+        EXPECT_NE(run.console.find(line), std::string::npos) << line << " in:\n" << run.console;
+    }
+
+    std::string svg = readFile(session.folder() + "/corvanth-windows/windows_probe-window-1.svg");
+    EXPECT_NE(svg.find("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"300\" height=\"200\""), std::string::npos)
+        << svg;
+    EXPECT_NE(svg.find("<g transform=\"translate(10 10)\"><image width=\"64\" height=\"32\" "
+                       "preserveAspectRatio=\"none\" href=\"file://"),
+              std::string::npos)
+        << svg;
+    EXPECT_NE(svg.find("/pic.png\"/>"), std::string::npos) << svg;
+    EXPECT_NE(svg.find(">Hi there</text>"), std::string::npos) << svg;
+    EXPECT_EQ(svg.find("<rect width=\"7\""), std::string::npos) << svg;
 }

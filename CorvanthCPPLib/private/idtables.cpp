@@ -5,7 +5,9 @@
 #include "private/replies.h"
 #include "queue.h"
 
-HashMap<std::string, GTimerData*> timerTable;
+// Never destroyed: a timer's record stays while its id is registered, for the
+// ticks still to come, so the table keeps it reachable to the very end.
+HashMap<std::string, GTimerData*>& timerTable = *new HashMap<std::string, GTimerData*>;
 HashMap<std::string, GWindowData*> windowTable;
 // Never destroyed: a program's own static objects leave it when they are
 // destroyed at exit, which may be after the library's statics have gone.

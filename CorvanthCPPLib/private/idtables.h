@@ -17,7 +17,7 @@
 class GObject;
 
 extern HashMap<std::string, GWindowData*> windowTable;
-extern HashMap<std::string, GTimerData*> timerTable;
+extern HashMap<std::string, GTimerData*>& timerTable;
 extern HashMap<std::string, GObject*>& sourceTable;
 
 // For an object that is being destroyed: removes its entry from sourceTable
