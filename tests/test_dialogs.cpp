@@ -19,30 +19,21 @@
 #include "private/replies.h"
 #include "support/error_message.h"
 #include "support/linkpipes.h"
+#include "support/seam_objects.h"
 #include "support/standin.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
 
-class DialogCommands : public ::testing::Test {
+class DialogCommands : public SeamObjects {
 protected:
-    void TearDown() override {
-        for (GObject* gobj : {object(0), object(1)}) sourceTable.remove(idText(gobj));
-        while (!eventQueue.isEmpty()) eventQueue.dequeue();
-    }
-    GObject* object(int i) { return reinterpret_cast<GObject*>(&storage[i]); }
-    std::string quotedId(int i) { return "\"" + idText(object(i)) + "\""; }
-
     // Replaces each @ by the next of the ids given.
     static std::string withIds(std::string line, const std::vector<std::string>& ids) {
         for (const std::string& id : ids) line.replace(line.find('@'), 1, id);
         return line;
     }
 
-    Platform* pp = getPlatform();
-    LinkPipes link;
-    long storage[2] = {0, 0};
     GWindowData windowRecord;
 };
 
@@ -197,16 +188,6 @@ TEST_F(DialogCommands, DialogReplies) {
 }  // namespace
 
 namespace {
-
-std::vector<std::string> consoleLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::string::size_type start = 0;
-    for (std::string::size_type end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-        lines.push_back(text.substr(start, end - start));
-    }
-    if (start < text.size()) lines.push_back(text.substr(start));
-    return lines;
-}
 
 // The working directory as the program finds it.
 std::string realFolder(const StandInSession& session) {
