@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <functional>
 #include <string>
 #include <vector>
@@ -288,11 +286,9 @@ TEST(DialogsEndToEnd, BufferedImagesKeepTheirPixelsAndSizes) {
     // 4 by 3 white, a red square from (1, 1) on, a blue pixel at (0, 2),
     // then cut to 6 by 2 keeping what fits: new pixels are white.
     const std::string W = "\xFF\xFF\xFF", R = std::string("\xFF\0\0", 3), G = std::string("\0\xFF\0", 3);
-    std::ifstream small(session.folder() + "/small.ppm", std::ios::binary);
-    std::string smallBytes((std::istreambuf_iterator<char>(small)), std::istreambuf_iterator<char>());
+    std::string smallBytes = ScratchFolder::read(session.folder() + "/small.ppm");
     EXPECT_EQ(smallBytes, "P6\n6 2\n255\n" + W + W + W + W + W + W + W + R + R + R + W + W);
-    std::ifstream big(session.folder() + "/big.ppm", std::ios::binary);
-    std::string bigBytes((std::istreambuf_iterator<char>(big)), std::istreambuf_iterator<char>());
+    std::string bigBytes = ScratchFolder::read(session.folder() + "/big.ppm");
     std::string green;
     for (int i = 0; i < 48; i++) green += G;
     EXPECT_EQ(bigBytes, "P6\n12 4\n255\n" + green);
@@ -320,8 +316,7 @@ TEST(DialogsEndToEnd, ABufferedImageAppearsInItsWindowsPicture) {
     options.timeoutSeconds = 20;
     ProcessResult run = runProcess({STANDIN_JAVA_PATH, "-Xdock:name=prog", "-jar", "vrk.jar", "prog"}, options);
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    std::ifstream file(session.folder() + "/pictures/prog-window-1.svg");
-    std::string svg((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string svg = ScratchFolder::read(session.folder() + "/pictures/prog-window-1.svg");
     EXPECT_NE(svg.find("<g transform=\"translate(10 20)\">"
                        "<rect x=\"0\" y=\"0\" width=\"3\" height=\"1\" fill=\"#FF0000\"/>"
                        "<rect x=\"0\" y=\"1\" width=\"1\" height=\"1\" fill=\"#FF0000\"/>"
