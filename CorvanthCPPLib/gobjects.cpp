@@ -88,11 +88,25 @@ private:
     double maxY;
 };
 
-// Stores the fill color text as given, then in its "#" form unless it is
-// empty; a text that names no color raises with the text left stored.
-void storeFillColor(std::string& field, const std::string& color) {
-    field = color;
-    if (!field.empty()) field = convertRGBToColor(convertColorToRGB(field));
+// The fill steps of the shapes that have a fill (GRect and its subclasses,
+// GOval, GArc, GPolygon), each given the shape's own field: the value is
+// stored first, then the stored value is sent.
+void storeAndSendFilled(GObject* shape, bool& fillFlag, bool flag) {
+    fillFlag = flag;
+    pp->setFilled(shape, fillFlag);
+}
+
+// The text is stored as given, then in its "#" form unless it is empty; a
+// text that names no color raises with the text left stored and nothing sent.
+void storeAndSendFillColor(GObject* shape, std::string& fillColor, const std::string& color) {
+    fillColor = color;
+    if (!fillColor.empty()) fillColor = convertRGBToColor(convertColorToRGB(fillColor));
+    pp->setFillColor(shape, fillColor);
+}
+
+void storeAndSendFillColor(GObject* shape, std::string& fillColor, int rgb) {
+    fillColor = convertRGBToColor(rgb);
+    pp->setFillColor(shape, fillColor);
 }
 
 double squaredDistance(double x0, double y0, double x1, double y1) {
@@ -542,8 +556,7 @@ void GRect::setBounds(const GRectangle& bounds) {
 }
 
 void GRect::setFilled(bool flag) {
-    fillFlag = flag;
-    pp->setFilled(this, fillFlag);
+    storeAndSendFilled(this, fillFlag, flag);
 }
 
 bool GRect::isFilled() const {
@@ -551,13 +564,11 @@ bool GRect::isFilled() const {
 }
 
 void GRect::setFillColor(const std::string& newColor) {
-    storeFillColor(fillColor, newColor);
-    pp->setFillColor(this, fillColor);
+    storeAndSendFillColor(this, fillColor, newColor);
 }
 
 void GRect::setFillColor(int rgb) {
-    fillColor = convertRGBToColor(rgb);
-    pp->setFillColor(this, fillColor);
+    storeAndSendFillColor(this, fillColor, rgb);
 }
 
 std::string GRect::getFillColor() const {
@@ -712,8 +723,7 @@ void GOval::setBounds(const GRectangle& bounds) {
 }
 
 void GOval::setFilled(bool flag) {
-    fillFlag = flag;
-    pp->setFilled(this, fillFlag);
+    storeAndSendFilled(this, fillFlag, flag);
 }
 
 bool GOval::isFilled() const {
@@ -721,13 +731,11 @@ bool GOval::isFilled() const {
 }
 
 void GOval::setFillColor(const std::string& newColor) {
-    storeFillColor(fillColor, newColor);
-    pp->setFillColor(this, fillColor);
+    storeAndSendFillColor(this, fillColor, newColor);
 }
 
 void GOval::setFillColor(int rgb) {
-    fillColor = convertRGBToColor(rgb);
-    pp->setFillColor(this, fillColor);
+    storeAndSendFillColor(this, fillColor, rgb);
 }
 
 std::string GOval::getFillColor() const {
@@ -883,8 +891,7 @@ GRectangle GArc::getFrameRectangle() const {
 }
 
 void GArc::setFilled(bool flag) {
-    fillFlag = flag;
-    pp->setFilled(this, fillFlag);
+    storeAndSendFilled(this, fillFlag, flag);
 }
 
 bool GArc::isFilled() const {
@@ -892,13 +899,11 @@ bool GArc::isFilled() const {
 }
 
 void GArc::setFillColor(const std::string& newColor) {
-    storeFillColor(fillColor, newColor);
-    pp->setFillColor(this, fillColor);
+    storeAndSendFillColor(this, fillColor, newColor);
 }
 
 void GArc::setFillColor(int rgb) {
-    fillColor = convertRGBToColor(rgb);
-    pp->setFillColor(this, fillColor);
+    storeAndSendFillColor(this, fillColor, rgb);
 }
 
 std::string GArc::getFillColor() const {
@@ -1038,8 +1043,7 @@ Vector<GPoint> GPolygon::getVertices() const {
 }
 
 void GPolygon::setFilled(bool flag) {
-    fillFlag = flag;
-    pp->setFilled(this, fillFlag);
+    storeAndSendFilled(this, fillFlag, flag);
 }
 
 bool GPolygon::isFilled() const {
@@ -1047,13 +1051,11 @@ bool GPolygon::isFilled() const {
 }
 
 void GPolygon::setFillColor(const std::string& newColor) {
-    storeFillColor(fillColor, newColor);
-    pp->setFillColor(this, fillColor);
+    storeAndSendFillColor(this, fillColor, newColor);
 }
 
 void GPolygon::setFillColor(int rgb) {
-    fillColor = convertRGBToColor(rgb);
-    pp->setFillColor(this, fillColor);
+    storeAndSendFillColor(this, fillColor, rgb);
 }
 
 std::string GPolygon::getFillColor() const {

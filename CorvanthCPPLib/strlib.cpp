@@ -327,10 +327,19 @@ Vector<std::string> split(const std::string& str, const std::string& delimiter, 
 
 // ---- Quoted strings ----
 
+// Runs of bytes that stand for themselves are copied whole: console text is
+// mostly such bytes, and goes through here a line at a time.
 void appendQuotedString(std::string& out, const std::string& str) {
     out.reserve(out.size() + str.size() + 2);
     out += '"';
-    for (char ch : str) appendEncodedByte(out, ch);
+    std::string::size_type run = 0;
+    for (std::string::size_type i = 0; i < str.size(); i++) {
+        if (standsForItself(str[i])) continue;
+        out.append(str, run, i - run);
+        appendEncodedByte(out, str[i]);
+        run = i + 1;
+    }
+    out.append(str, run, std::string::npos);
     out += '"';
 }
 

@@ -78,9 +78,20 @@ public:
     iterator end() const { return iterator(this, count); }
 
 private:
+    // A Queue builds its ring buffers with the constructor below, which the
+    // public interface does not offer.
+    template <typename>
+    friend class Queue;
+
     ValueType* elements = nullptr;
     int capacity = 0;
     int count = 0;
+
+    // n slots as a new array holds them (default-constructed where the
+    // element type is a class, unset otherwise), for a caller that fills
+    // them before it reads them; n must be positive. Spares writing every
+    // slot twice when most are about to be overwritten.
+    explicit Vector(int n) : elements(new ValueType[n]), capacity(n), count(n) {}
 
     void expandCapacity();
     void deepCopy(const Vector& source);

@@ -97,6 +97,9 @@ void UnorderedMapGet(benchmark::State& state) {
 }
 
 // Fills a new queue with n elements, growing it on the way, then drains it.
+// Both sides start from a new container each time, so both take fresh pages
+// from the system where the allocator gave the last ones back; a queue that
+// doubles touches about twice as many pages as a deque does.
 void QueueFillDrain(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     for (auto _ : state) {

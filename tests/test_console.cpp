@@ -79,6 +79,7 @@ TEST(Console, SettingsWithoutABackEndDoNothing) {
         setConsoleSize(3, 4);
         setConsoleProperties();
     });
+    setConsoleExitProgramOnClose(false);
 }
 
 TEST(Console, CloseConsoleAndExitEndsWithStatusZero) {

@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,30 +17,21 @@
 #include "private/replies.h"
 #include "support/error_message.h"
 #include "support/linkpipes.h"
+#include "support/seam_objects.h"
 #include "support/standin.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
 
-class DialogCommands : public ::testing::Test {
+class DialogCommands : public SeamObjects {
 protected:
-    void TearDown() override {
-        for (GObject* gobj : {object(0), object(1)}) sourceTable.remove(idText(gobj));
-        while (!eventQueue.isEmpty()) eventQueue.dequeue();
-    }
-    GObject* object(int i) { return reinterpret_cast<GObject*>(&storage[i]); }
-    std::string quotedId(int i) { return "\"" + idText(object(i)) + "\""; }
-
     // Replaces each @ by the next of the ids given.
     static std::string withIds(std::string line, const std::vector<std::string>& ids) {
         for (const std::string& id : ids) line.replace(line.find('@'), 1, id);
         return line;
     }
 
-    Platform* pp = getPlatform();
-    LinkPipes link;
-    long storage[2] = {0, 0};
     GWindowData windowRecord;
 };
 
@@ -198,16 +187,6 @@ TEST_F(DialogCommands, DialogReplies) {
 
 namespace {
 
-std::vector<std::string> consoleLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::string::size_type start = 0;
-    for (std::string::size_type end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-        lines.push_back(text.substr(start, end - start));
-    }
-    if (start < text.size()) lines.push_back(text.substr(start));
-    return lines;
-}
-
 // The working directory as the program finds it.
 std::string realFolder(const StandInSession& session) {
     char* real = realpath(session.folder().c_str(), nullptr);
@@ -307,11 +286,9 @@ TEST(DialogsEndToEnd, BufferedImagesKeepTheirPixelsAndSizes) {
     // 4 by 3 white, a red square from (1, 1) on, a blue pixel at (0, 2),
     // then cut to 6 by 2 keeping what fits: new pixels are white.
     const std::string W = "\xFF\xFF\xFF", R = std::string("\xFF\0\0", 3), G = std::string("\0\xFF\0", 3);
-    std::ifstream small(session.folder() + "/small.ppm", std::ios::binary);
-    std::string smallBytes((std::istreambuf_iterator<char>(small)), std::istreambuf_iterator<char>());
+    std::string smallBytes = ScratchFolder::read(session.folder() + "/small.ppm");
     EXPECT_EQ(smallBytes, "P6\n6 2\n255\n" + W + W + W + W + W + W + W + R + R + R + W + W);
-    std::ifstream big(session.folder() + "/big.ppm", std::ios::binary);
-    std::string bigBytes((std::istreambuf_iterator<char>(big)), std::istreambuf_iterator<char>());
+    std::string bigBytes = ScratchFolder::read(session.folder() + "/big.ppm");
     std::string green;
     for (int i = 0; i < 48; i++) green += G;
     EXPECT_EQ(bigBytes, "P6\n12 4\n255\n" + green);
@@ -339,8 +316,7 @@ TEST(DialogsEndToEnd, ABufferedImageAppearsInItsWindowsPicture) {
     options.timeoutSeconds = 20;
     ProcessResult run = runProcess({STANDIN_JAVA_PATH, "-Xdock:name=prog", "-jar", "vrk.jar", "prog"}, options);
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    std::ifstream file(session.folder() + "/pictures/prog-window-1.svg");
-    std::string svg((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string svg = ScratchFolder::read(session.folder() + "/pictures/prog-window-1.svg");
     EXPECT_NE(svg.find("<g transform=\"translate(10 20)\">"
                        "<rect x=\"0\" y=\"0\" width=\"3\" height=\"1\" fill=\"#FF0000\"/>"
                        "<rect x=\"0\" y=\"1\" width=\"1\" height=\"1\" fill=\"#FF0000\"/>"

@@ -3,18 +3,11 @@
 // and judged by what they print and the pictures they leave.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "support/standin.h"
 
 namespace {
-
-std::string readFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-}
 
 int countOf(const std::string& text, const std::string& part) {
     int count = 0;
@@ -25,7 +18,7 @@ int countOf(const std::string& text, const std::string& part) {
 TEST(Examples, GreeterGreetsTheNameOnceTheUserSaysYes) {
     StandInSession session;
     session.setTimeout(30);
-    BackEndRun run = session.run({GREETER_PATH}, "", readFile(GREETER_SCRIPT));
+    BackEndRun run = session.run({GREETER_PATH}, "", ScratchFolder::read(GREETER_SCRIPT));
     EXPECT_EQ(run.process.exitCode, 0) << run.process.err;
     EXPECT_EQ(run.console,
               "Type a name in the field, then click OK.\n"
@@ -51,7 +44,7 @@ TEST(Examples, FiveTicksLeavesItsLastPicture) {
     EXPECT_EQ(run.process.err, "");
 
     std::string path = session.folder() + "/corvanth-windows/FiveTicks-window-1.svg";
-    std::string svg = readFile(path);
+    std::string svg = ScratchFolder::read(path);
     ASSERT_NE(svg, "") << run.console;
     EXPECT_NE(svg.find("<title>Five ticks</title>"), std::string::npos);
     // The box, the ball where the fifth tick left it, the label's last text,

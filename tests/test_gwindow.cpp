@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
 #include <functional>
 #include <locale>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +15,7 @@
 #include "support/error_message.h"
 #include "support/foreign_locale.h"
 #include "support/linkpipes.h"
+#include "support/picture_headers.h"
 #include "support/standin.h"
 #include "support/subprocess.h"
 
@@ -439,29 +438,6 @@ TEST(GWindow, WithoutABackEndOpeningRaisesAndNothingAborts) {
 
 // ---- End to end through the stand-in back end ----
 
-namespace {
-
-std::string readFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-std::string bigEndian32(unsigned long value) {
-    std::string bytes;
-    for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>((value >> shift) & 0xFF);
-    return bytes;
-}
-
-// The start of a PNG file: the signature and the header chunk.
-std::string pngHeader(unsigned long width, unsigned long height) {
-    return std::string("\x89PNG\r\n\x1a\n", 8) + bigEndian32(13) + "IHDR" + bigEndian32(width) +
-           bigEndian32(height) + std::string("\x08\x06\x00\x00\x00", 5);
-}
-
-}  // namespace
-
 TEST(WindowsEndToEnd, TheStandInMeasuresTicksAndDrawsTheWindow) {
     StandInSession session;
     session.setTimeout(60);
@@ -475,7 +451,7 @@ TEST(WindowsEndToEnd, TheStandInMeasuresTicksAndDrawsTheWindow) {
         EXPECT_NE(run.console.find(line), std::string::npos) << line << " in:\n" << run.console;
     }
 
-    std::string svg = readFile(session.folder() + "/corvanth-windows/windows_probe-window-1.svg");
+    std::string svg = ScratchFolder::read(session.folder() + "/corvanth-windows/windows_probe-window-1.svg");
     EXPECT_NE(svg.find("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"300\" height=\"200\""), std::string::npos)
         << svg;
     EXPECT_NE(svg.find("<g transform=\"translate(10 10)\"><image width=\"64\" height=\"32\" "

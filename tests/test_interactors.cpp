@@ -15,27 +15,14 @@
 #include "private/replies.h"
 #include "support/error_message.h"
 #include "support/linkpipes.h"
+#include "support/seam_objects.h"
 #include "support/standin.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
 
-// Stand-ins for objects: only their addresses are used.
-class InteractorCommands : public ::testing::Test {
-protected:
-    void TearDown() override {
-        for (GObject* gobj : {object(0), object(1)}) sourceTable.remove(idText(gobj));
-        while (!eventQueue.isEmpty()) eventQueue.dequeue();
-    }
-    GObject* object(int i) { return reinterpret_cast<GObject*>(&storage[i]); }
-    std::string id(int i) { return idText(object(i)); }
-    std::string quotedId(int i) { return "\"" + id(i) + "\""; }
-
-    Platform* pp = getPlatform();
-    LinkPipes link;
-    long storage[2] = {0, 0};
-};
+using InteractorCommands = SeamObjects;
 
 TEST_F(InteractorCommands, EachCommandIsOneLine) {
     struct Case {
@@ -176,16 +163,6 @@ TEST_F(InteractorCommands, AForgottenSourceIsNamedByNoEventAnyMore) {
 }  // namespace
 
 namespace {
-
-// The program's console lines, as the stand-in showed them.
-std::vector<std::string> consoleLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::string::size_type start = 0;
-    for (std::string::size_type end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-        lines.push_back(text.substr(start, end - start));
-    }
-    return lines;
-}
 
 TEST(InteractorsEndToEnd, AScriptedClickNamesTheButtonAndTypedTextReachesTheField) {
     StandInSession session;

@@ -150,3 +150,44 @@ TEST(Queue, KeepsNothingAliveOnceDequeued) {
     }
     EXPECT_TRUE(queue.isEmpty());
 }
+
+// The copy operations rebuild the ring: a copy of a wrapped queue holds the
+// same elements in the same order and as many slots, and neither queue sees
+// what is done to the other afterwards.
+TEST(Queue, CopiesAreWholeAndApart) {
+    Queue<int> queue;
+    for (int i = 0; i < 15; i++) queue.enqueue(i);  // 20 slots
+    for (int i = 0; i < 8; i++) queue.dequeue();
+    for (int i = 15; i < 25; i++) queue.enqueue(i);  // 17 elements, wrapped past the last slot
+
+    AllocationLog log;
+    Queue<int> copy(queue);
+    EXPECT_EQ(slotsAllocated(log), 20);
+    copy.enqueue(25);
+    copy.enqueue(26);
+    EXPECT_EQ(slotsAllocated(log), 0) << "19 elements fit the copy's 20 slots";
+    copy.enqueue(27);
+    EXPECT_EQ(slotsAllocated(log), 40);
+
+    for (int i = 8; i < 25; i++) ASSERT_EQ(queue.dequeue(), i);
+    EXPECT_TRUE(queue.isEmpty());
+    for (int i = 8; i < 28; i++) ASSERT_EQ(copy.dequeue(), i);
+    EXPECT_TRUE(copy.isEmpty());
+}
+
+TEST(Queue, AssignmentReplacesTheElements) {
+    Queue<std::string> source;
+    for (int i = 0; i < 6; i++) source.enqueue("s" + std::to_string(i));
+    source.dequeue();
+    Queue<std::string> target;
+    for (int i = 0; i < 12; i++) target.enqueue("t" + std::to_string(i));
+
+    target = source;
+    const Queue<std::string>& same = target;
+    target = same;
+    source.enqueue("later");
+    for (int i = 1; i < 6; i++) ASSERT_EQ(target.dequeue(), "s" + std::to_string(i));
+    EXPECT_TRUE(target.isEmpty());
+    for (int i = 1; i < 6; i++) ASSERT_EQ(source.dequeue(), "s" + std::to_string(i));
+    EXPECT_EQ(source.dequeue(), "later");
+}

@@ -204,6 +204,11 @@ std::string CommandLine::str() const {
     return line + ")";
 }
 
+void CommandLine::appendTo(std::string& lines) const {
+    lines += line;
+    lines += ")\n";
+}
+
 std::string& CommandLine::finished() {
     line += ')';
     return line;

@@ -96,6 +96,10 @@ public:
     // The finished line, closing parenthesis included.
     std::string str() const;
 
+    // Appends the finished line and its line end to lines, for commands that
+    // cross the link together (putPipeLinesUnlessGone).
+    void appendTo(std::string& lines) const;
+
     // No reply: writes the line with putPipe and returns.
     void send();
 

@@ -52,17 +52,25 @@ ConsoleStreambuf::ConsoleStreambuf() : blocked(false) {
 // The waiting output goes to the back end as the same print and line-end
 // commands it always is, but gathered into one write.
 int ConsoleStreambuf::overflow(int ch, bool isStderr) {
-    std::string commands;
+    // Kept from one flush to the next, so that their room is reused, and
+    // never destroyed: the last flushes come at the program's very end.
+    static std::string& commands = *new std::string;
+    static std::string& text = *new std::string;
+    commands.clear();
     const char* piece = pbase();
     const char* end = pptr();
     for (const char* p = pbase(); p < end; p++) {
         if (*p == '\n') {
-            putConsole(commands, std::string(piece, p), isStderr);
+            text.assign(piece, p);
+            putConsole(commands, text, isStderr);
             endLineConsole(commands);
             piece = p + 1;
         }
     }
-    if (piece < end) putConsole(commands, std::string(piece, end), isStderr);
+    if (piece < end) {
+        text.assign(piece, end);
+        putConsole(commands, text, isStderr);
+    }
     if (!commands.empty()) putPipeLinesUnlessGone(commands);
     setp(outBuffer, outBuffer + BUFFER_SIZE);
     if (traits_type::eq_int_type(ch, traits_type::eof())) return 0;
@@ -134,16 +142,26 @@ void restoreErrorStream() {
 }
 
 void putConsole(std::string& commands, const std::string& text, bool isStderr) {
+    CommandLine print("JBEConsole.print");
     // A final backslash would read as an escape of the closing quote on
     // the back end's side; a blank after it keeps it a backslash.
-    std::string shown = !text.empty() && text.back() == '\\' ? text + " " : text;
-    commands += CommandLine("JBEConsole.print").text(shown).bareComma().boolean(isStderr).str();
-    commands += '\n';
+    if (!text.empty() && text.back() == '\\') {
+        print.text(text + " ");
+    } else {
+        print.text(text);
+    }
+    print.bareComma().boolean(isStderr).appendTo(commands);
 }
 
 void endLineConsole(std::string& commands) {
-    commands += CommandLine("JBEConsole.println").str();
-    commands += '\n';
+    // The same line every time: encoded once, and never destroyed, like the
+    // buffers of overflow.
+    static const std::string& lineEnd = *[] {
+        std::string* line = new std::string;
+        CommandLine("JBEConsole.println").appendTo(*line);
+        return line;
+    }();
+    commands += lineEnd;
 }
 
 // Our stand-in back end answers a typed line that begins with the

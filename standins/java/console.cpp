@@ -26,14 +26,16 @@ int hexValue(char ch) {
 bool decodeQuoted(const std::string& text, std::string::size_type& pos, std::string& out) {
     if (pos >= text.size() || text[pos] != '"') return false;
     for (pos++; pos < text.size(); pos++) {
+        // Plain characters up to the next quote or backslash go over at once.
+        std::string::size_type special = pos;
+        while (special < text.size() && text[special] != '"' && text[special] != '\\') special++;
+        out.append(text, pos, special - pos);
+        pos = special;
+        if (pos >= text.size()) break;
         char ch = text[pos];
         if (ch == '"') {
             pos++;
             return true;
-        }
-        if (ch != '\\') {
-            out += ch;
-            continue;
         }
         if (++pos >= text.size()) return false;
         ch = text[pos];

@@ -275,7 +275,8 @@ void play(Rule& rule) {
 // Checks the line against the protocol's table, notes the ids it makes and
 // deletes, and answers it by the script rule that claims it or as usual.
 void answer(std::vector<Rule>& rules, long commandNumber, const std::string& line) {
-    Call call;
+    // One call for every line, so that its strings keep their room.
+    static Call call;
     std::string problem;
     const Row* row = checkCommand(line, call, problem);
     if (row == nullptr) endUnanswered(problem, line);
@@ -321,8 +322,10 @@ std::string workingDirectory() {
 
 int main(int argc, char** argv) {
     // The command stream gets a buffer of its own, which tells how much
-    // input is waiting.
+    // input is waiting, and is large enough to take in a full pipe at once.
     std::ios::sync_with_stdio(false);
+    static char commandBuffer[1 << 16];
+    std::cin.rdbuf()->pubsetbuf(commandBuffer, sizeof commandBuffer);
     std::vector<std::string> args(argv, argv + argc);
     if (!launchedAsBackEnd(args)) refuse();
     programName = args.back();

@@ -600,9 +600,9 @@ const Row* checkCommand(const std::string& line, Call& call, std::string& proble
         problem = "no command";
         return nullptr;
     }
-    call = Call();
-    call.line = line;
-    call.head = line.substr(0, open);
+    // The call's strings keep their room from one line to the next.
+    call.line.assign(line);
+    call.head.assign(line, 0, open);
     const Row* row = rowFor(call.head);
     if (row == nullptr) {
         problem = "unknown command";
@@ -610,14 +610,16 @@ const Row* checkCommand(const std::string& line, Call& call, std::string& proble
     }
     std::size_t pos = open + 1;
     const std::vector<Slot>& slots = slotsOf(*row);
+    call.operands.resize(slots.size());
     for (std::size_t index = 0; index < slots.size(); index++) {
-        Operand operand;
+        Operand& operand = call.operands[index];
+        operand.text.clear();
+        operand.items.clear();
         std::string why;
         if (!readOperand(line, pos, slots[index], operand, why)) {
             problem = "operand " + std::to_string(index + 1) + ": " + why;
             return nullptr;
         }
-        call.operands.push_back(operand);
         if (index + 1 == slots.size()) break;
         const char* joint = slots[index].bareComma ? "," : ", ";
         if (line.compare(pos, std::string(joint).size(), joint) != 0) {

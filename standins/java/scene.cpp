@@ -308,156 +308,128 @@ void Scene::touch(const std::string& id) {
     }
 }
 
-void Scene::setLocation(const std::string& id, double x, double y) {
+template <typename Change>
+void Scene::change(const std::string& id, Change apply) {
     if (Shape* s = shape(id)) {
-        s->x = x;
-        s->y = y;
+        apply(*s);
         touch(id);
     }
+}
+
+void Scene::setLocation(const std::string& id, double x, double y) {
+    change(id, [&](Shape& s) {
+        s.x = x;
+        s.y = y;
+    });
 }
 
 void Scene::setSize(const std::string& id, double width, double height) {
-    if (Shape* s = shape(id)) {
-        s->width = width;
-        s->height = height;
-        touch(id);
-    }
+    change(id, [&](Shape& s) {
+        s.width = width;
+        s.height = height;
+    });
 }
 
 void Scene::setColor(const std::string& id, const std::string& color) {
-    if (Shape* s = shape(id)) {
-        s->color = color;
-        touch(id);
-    }
+    change(id, [&](Shape& s) { s.color = color; });
 }
 
 void Scene::setFillColor(const std::string& id, const std::string& color) {
-    if (Shape* s = shape(id)) {
-        s->fillColor = color;
-        touch(id);
-    }
+    change(id, [&](Shape& s) { s.fillColor = color; });
 }
 
 void Scene::setFilled(const std::string& id, bool filled) {
-    if (Shape* s = shape(id)) {
-        s->filled = filled;
-        touch(id);
-    }
+    change(id, [&](Shape& s) { s.filled = filled; });
 }
 
 void Scene::setVisible(const std::string& id, bool visible) {
-    if (Shape* s = shape(id)) {
-        s->visible = visible;
-        touch(id);
-    }
+    change(id, [&](Shape& s) { s.visible = visible; });
 }
 
 void Scene::setLineWidth(const std::string& id, double width) {
-    if (Shape* s = shape(id)) {
-        s->lineWidth = width;
-        touch(id);
-    }
+    change(id, [&](Shape& s) { s.lineWidth = width; });
 }
 
 // Both multiply on the right, so the operation given last acts first on
 // the local coordinates, as the library's own matrix does.
 void Scene::scale(const std::string& id, double sx, double sy) {
-    if (Shape* s = shape(id)) {
-        s->m00 *= sx;
-        s->m01 *= sy;
-        s->m10 *= sx;
-        s->m11 *= sy;
-        touch(id);
-    }
+    change(id, [&](Shape& s) {
+        s.m00 *= sx;
+        s.m01 *= sy;
+        s.m10 *= sx;
+        s.m11 *= sy;
+    });
 }
 
 void Scene::rotate(const std::string& id, double degrees) {
-    if (Shape* s = shape(id)) {
+    change(id, [&](Shape& s) {
         double c = std::cos(radians(degrees));
         double n = std::sin(radians(degrees));
-        double m00 = c * s->m00 - n * s->m01;
-        double m01 = n * s->m00 + c * s->m01;
-        double m10 = c * s->m10 - n * s->m11;
-        double m11 = n * s->m10 + c * s->m11;
-        s->m00 = m00;
-        s->m01 = m01;
-        s->m10 = m10;
-        s->m11 = m11;
-        touch(id);
-    }
+        double m00 = c * s.m00 - n * s.m01;
+        double m01 = n * s.m00 + c * s.m01;
+        double m10 = c * s.m10 - n * s.m11;
+        double m11 = n * s.m10 + c * s.m11;
+        s.m00 = m00;
+        s.m01 = m01;
+        s.m10 = m10;
+        s.m11 = m11;
+    });
 }
 
 void Scene::setRaised(const std::string& id, bool raised) {
-    if (Shape* s = shape(id)) {
-        s->raised = raised;
-        touch(id);
-    }
+    change(id, [&](Shape& s) { s.raised = raised; });
 }
 
 void Scene::setStartAngle(const std::string& id, double degrees) {
-    if (Shape* s = shape(id)) {
-        s->start = degrees;
-        touch(id);
-    }
+    change(id, [&](Shape& s) { s.start = degrees; });
 }
 
 void Scene::setSweepAngle(const std::string& id, double degrees) {
-    if (Shape* s = shape(id)) {
-        s->sweep = degrees;
-        touch(id);
-    }
+    change(id, [&](Shape& s) { s.sweep = degrees; });
 }
 
 void Scene::setFrameRectangle(const std::string& id, double x, double y, double width, double height) {
-    if (Shape* s = shape(id)) {
-        s->x = x;
-        s->y = y;
-        s->width = width;
-        s->height = height;
-        touch(id);
-    }
+    change(id, [&](Shape& s) {
+        s.x = x;
+        s.y = y;
+        s.width = width;
+        s.height = height;
+    });
 }
 
 // The end stays where it was.
 void Scene::setStartPoint(const std::string& id, double x, double y) {
-    if (Shape* s = shape(id)) {
-        s->dx += s->x - x;
-        s->dy += s->y - y;
-        s->x = x;
-        s->y = y;
-        touch(id);
-    }
+    change(id, [&](Shape& s) {
+        s.dx += s.x - x;
+        s.dy += s.y - y;
+        s.x = x;
+        s.y = y;
+    });
 }
 
 void Scene::setEndPoint(const std::string& id, double x, double y) {
-    if (Shape* s = shape(id)) {
-        s->dx = x - s->x;
-        s->dy = y - s->y;
-        touch(id);
-    }
+    change(id, [&](Shape& s) {
+        s.dx = x - s.x;
+        s.dy = y - s.y;
+    });
 }
 
 void Scene::addVertex(const std::string& id, double x, double y) {
-    if (Shape* s = shape(id)) {
-        s->vertices.push_back({x, y});
-        touch(id);
-    }
+    change(id, [&](Shape& s) { s.vertices.push_back({x, y}); });
 }
 
 void Scene::setFont(const std::string& id, const std::string& font) {
-    if (Shape* s = shape(id)) {
-        s->font = font;
-        if (s->kind == Shape::LABEL) measureLabel(*s);
-        touch(id);
-    }
+    change(id, [&](Shape& s) {
+        s.font = font;
+        if (s.kind == Shape::LABEL) measureLabel(s);
+    });
 }
 
 void Scene::setLabel(const std::string& id, const std::string& text) {
-    if (Shape* s = shape(id)) {
-        s->text = text;
-        if (s->kind == Shape::LABEL) measureLabel(*s);
-        touch(id);
-    }
+    change(id, [&](Shape& s) {
+        s.text = text;
+        if (s.kind == Shape::LABEL) measureLabel(s);
+    });
 }
 
 // ---- Queries ----

@@ -164,6 +164,11 @@ private:
     Shape* shape(const std::string& id);
     Shape& make(const std::string& id, Shape::Kind kind);
     void touch(const std::string& id);
+
+    // Applies the change to the shape with the id, when there is one, and
+    // marks the windows that show it as changed.
+    template <typename Change>
+    void change(const std::string& id, Change apply);
     void detach(const std::string& child);
     bool moveChild(const std::string& id, int steps);
 };

@@ -31,6 +31,8 @@
 #include "gevents.h"
 #include "startup.h"
 
+#include "exercise_entry.h"
+
 namespace {
 
 // Prints the valid events queued so far; an empty one ends the list.
@@ -117,18 +119,6 @@ int forkAndRead() {
     return 0;
 }
 
-// The terminate handler in force when main started.
-std::terminate_handler terminateBeforeMain = nullptr;
-
-// As the exercise does: an exception that escapes startupMain ends the
-// program through the terminate handler, with the input stream's own buffer
-// given back first.
-[[noreturn]] void restoreInputAndTerminate() {
-    std::cin.rdbuf(savein);
-    terminateBeforeMain();
-    std::abort();
-}
-
 }  // namespace
 
 int Main() {
@@ -146,19 +136,6 @@ int Main() {
     return 2;
 }
 
-// The exercise's entry sequence, step for step, so that what the tests see
-// of the probe holds for the exercise too.
 int main(int argc, char** argv) {
-    _mainFlags = 4;
-    savein = std::cin.rdbuf();
-    saveout = std::cout.rdbuf();
-    saveerr = std::cerr.rdbuf();
-    terminateBeforeMain = std::set_terminate(restoreInputAndTerminate);
-    int result = startupMain(argc, argv);
-    std::cout.flush();
-    std::cerr.flush();
-    std::cin.rdbuf(savein);
-    std::cout.rdbuf(saveout);
-    std::cerr.rdbuf(saveerr);
-    return result;
+    return runLikeTheExercise(argc, argv);
 }

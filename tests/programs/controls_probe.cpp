@@ -18,6 +18,8 @@
 #include "platform.h"
 #include "startup.h"
 
+#include "exercise_entry.h"
+
 namespace {
 
 Platform* pp = getPlatform();
@@ -132,14 +134,5 @@ int Main() {
 }
 
 int main(int argc, char** argv) {
-    savein = std::cin.rdbuf();
-    saveout = std::cout.rdbuf();
-    saveerr = std::cerr.rdbuf();
-    int result = startupMain(argc, argv);
-    std::cout.flush();
-    std::cerr.flush();
-    std::cin.rdbuf(savein);
-    std::cout.rdbuf(saveout);
-    std::cerr.rdbuf(saveerr);
-    return result;
+    return runLikeTheExercise(argc, argv);
 }

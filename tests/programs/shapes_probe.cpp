@@ -11,6 +11,8 @@
 #include "gobjects.h"
 #include "startup.h"
 
+#include "exercise_entry.h"
+
 namespace {
 
 int commands() {
@@ -104,14 +106,5 @@ int Main() {
 }
 
 int main(int argc, char** argv) {
-    savein = std::cin.rdbuf();
-    saveout = std::cout.rdbuf();
-    saveerr = std::cerr.rdbuf();
-    int result = startupMain(argc, argv);
-    std::cout.flush();
-    std::cerr.flush();
-    std::cin.rdbuf(savein);
-    std::cout.rdbuf(saveout);
-    std::cerr.rdbuf(saveerr);
-    return result;
+    return runLikeTheExercise(argc, argv);
 }

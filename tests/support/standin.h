@@ -51,4 +51,8 @@ private:
     double timeoutSeconds = 0;
 };
 
+// The lines of a console text, such as BackEndRun::console, without their
+// ends; a last line that has no end counts too.
+std::vector<std::string> consoleLines(const std::string& text);
+
 #endif
