@@ -467,6 +467,17 @@ TEST_F(SeamTest, RetriesAReadInterruptedByASignal) {
     EXPECT_EQ(outcome.report, "late");
 }
 
+// Whether this thread holds SIGPIPE back and whether one is pending, as
+// "blocked|pending|", "unblocked|not pending|" and so on.
+std::string sigpipeState() {
+    sigset_t blocked;
+    sigset_t pending;
+    pthread_sigmask(SIG_SETMASK, nullptr, &blocked);
+    sigpending(&pending);
+    return std::string(sigismember(&blocked, SIGPIPE) ? "blocked" : "unblocked") + "|" +
+           (sigismember(&pending, SIGPIPE) ? "pending" : "not pending") + "|";
+}
+
 TEST_F(SeamTest, WriteFailuresRaiseAndSigpipeNeverEndsTheProgram) {
     Pipe toBackEnd;
     toBackEnd.closeReadEnd();
@@ -474,12 +485,7 @@ TEST_F(SeamTest, WriteFailuresRaiseAndSigpipeNeverEndsTheProgram) {
         signal(SIGPIPE, SIG_DFL);
         connectLink(-1, toBackEnd.writeEnd());
         report += errorMessageOf([] { putPipe("JBEConsole.println()"); }) + "|";
-        sigset_t blocked;
-        sigset_t pending;
-        pthread_sigmask(SIG_SETMASK, nullptr, &blocked);
-        sigpending(&pending);
-        report += std::string(sigismember(&blocked, SIGPIPE) ? "blocked" : "unblocked") + "|";
-        report += std::string(sigismember(&pending, SIGPIPE) ? "pending" : "not pending") + "|";
+        report += sigpipeState();
         connectLink(-1, open("/dev/null", O_RDONLY));
         report += errorMessageOf([] { putPipe("JBEConsole.println()"); }) + "|";
         disconnectLink();
@@ -508,12 +514,7 @@ TEST_F(SeamTest, AProgramsOwnHeldBackSigpipeStaysAsItWas) {
         for (bool pendingBefore : {false, true}) {
             if (pendingBefore) raise(SIGPIPE);
             report += errorMessageOf([] { putPipe("JBEConsole.println()"); }) + "|";
-            sigset_t blocked;
-            sigset_t pending;
-            pthread_sigmask(SIG_SETMASK, nullptr, &blocked);
-            sigpending(&pending);
-            report += std::string(sigismember(&blocked, SIGPIPE) ? "blocked" : "unblocked") + "|";
-            report += std::string(sigismember(&pending, SIGPIPE) ? "pending" : "not pending") + "|";
+            report += sigpipeState();
         }
         // Taken now, so that the child's end is its own.
         const timespec noWait = {0, 0};
