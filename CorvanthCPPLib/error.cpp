@@ -2,8 +2,7 @@
 
 #include <utility>
 
-ErrorException::ErrorException(std::string message)
-    : msg(std::move(message)), whatText("Error: " + msg) {}
+ErrorException::ErrorException(std::string message) : msg(std::move(message)), whatText("Error: " + msg) {}
 
 ErrorException::~ErrorException() noexcept = default;
 

@@ -119,7 +119,8 @@ void describeSignal(int signum, const char*& kind, const char*& details) {
     switch (signum) {
     case SIGSEGV:
         kind = "A segmentation fault";
-        details = "This typically happens when you try to dereference a pointer\n *** that is NULL or invalid.";
+        details =
+            "This typically happens when you try to dereference a pointer\n *** that is NULL or invalid.";
         break;
     case SIGABRT:
         kind = "An abort error";
@@ -141,8 +142,7 @@ void describeSignal(int signum, const char*& kind, const char*& details) {
         kind = "A stack overflow";
         details = "This can happen when you have a function that calls itself infinitely.";
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -306,7 +306,8 @@ void writeStackTrace(std::ostream& out, std::vector<stacktrace::entry> frames, v
         out << " *** No useful stack trace available." << std::endl << " ***" << std::endl;
         return;
     }
-    out << (width > 0 ? " *** Stack trace (line numbers are approximate):" : " *** Stack trace:") << std::endl;
+    out << (width > 0 ? " *** Stack trace (line numbers are approximate):" : " *** Stack trace:")
+        << std::endl;
     for (stacktrace::entry frame : frames) {
         if (shouldFilterOutFromStackTrace(frame.function)) continue;
         if (startsWith(frame.function, "Main(")) frame.function.replace(0, 5, "main(");

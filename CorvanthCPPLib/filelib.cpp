@@ -199,8 +199,7 @@ void splitPath(std::string path, Vector<std::string>& list) {
 }
 
 template <typename FileStream>
-std::string openFirstOnPath(FileStream& stream, const std::string& path,
-                            const std::string& filename) {
+std::string openFirstOnPath(FileStream& stream, const std::string& path, const std::string& filename) {
     Vector<std::string> directories;
     splitPath(path, directories);
     for (const std::string& directory : directories) {

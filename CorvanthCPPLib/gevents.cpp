@@ -264,8 +264,8 @@ double GMouseEvent::getY() const {
 
 std::string GMouseEvent::toString() const {
     if (!valid) return "GMouseEvent(?)";
-    return std::string("GMouseEvent:") + mouseTypeName(eventType) + "(" + realText(x) + ", " +
-           realText(y) + ")";
+    return std::string("GMouseEvent:") + mouseTypeName(eventType) + "(" + realText(x) + ", " + realText(y) +
+           ")";
 }
 
 // The key class is reported even when the conversion fails, so a program
@@ -281,8 +281,7 @@ GKeyEvent::GKeyEvent(GEvent e) {
 
 GKeyEvent::GKeyEvent() = default;
 
-GKeyEvent::GKeyEvent(EventType type, const GWindow& gw, int typedChar, int code)
-    : GEvent(KEY_EVENT, type) {
+GKeyEvent::GKeyEvent(EventType type, const GWindow& gw, int typedChar, int code) : GEvent(KEY_EVENT, type) {
     windowData = gw.windowData;
     keyChar = typedChar;
     keyCode = code;

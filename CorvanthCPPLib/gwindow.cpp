@@ -305,10 +305,9 @@ static void initColorTable() {
         const char* name;
         std::uint32_t argb;
     } COLORS[] = {
-        {"black", 0xFF000000},   {"darkgray", 0xFF595959}, {"gray", 0xFF999999},
-        {"lightgray", 0xFFBFBFBF}, {"white", 0xFFFFFFFF},  {"red", 0xFFFF0000},
-        {"yellow", 0xFFFFFF00},  {"green", 0xFF00FF00},    {"cyan", 0xFF00FFFF},
-        {"blue", 0xFF0000FF},    {"magenta", 0xFFFF00FF},  {"orange", 0xFFFFC800},
+        {"black", 0xFF000000}, {"darkgray", 0xFF595959}, {"gray", 0xFF999999},    {"lightgray", 0xFFBFBFBF},
+        {"white", 0xFFFFFFFF}, {"red", 0xFFFF0000},      {"yellow", 0xFFFFFF00},  {"green", 0xFF00FF00},
+        {"cyan", 0xFF00FFFF},  {"blue", 0xFF0000FF},     {"magenta", 0xFFFF00FF}, {"orange", 0xFFFFC800},
         {"pink", 0xFFFFAFAF},
     };
     for (const auto& color : COLORS) colorTable[color.name] = static_cast<int>(color.argb);

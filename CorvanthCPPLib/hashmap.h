@@ -143,8 +143,8 @@ void HashMap<KeyType, ValueType>::deleteBuckets(Vector<Cell*>& heads) {
 }
 
 template <typename KeyType, typename ValueType>
-typename HashMap<KeyType, ValueType>::Cell* HashMap<KeyType, ValueType>::findCell(
-    int bucket, int code, const KeyType& key) const {
+typename HashMap<KeyType, ValueType>::Cell* HashMap<KeyType, ValueType>::findCell(int bucket, int code,
+                                                                                  const KeyType& key) const {
     Cell* parent;
     return findCell(bucket, code, key, parent);
 }
@@ -152,8 +152,9 @@ typename HashMap<KeyType, ValueType>::Cell* HashMap<KeyType, ValueType>::findCel
 // Also sets parent to the cell before the one found (null when the found
 // cell heads its chain). Keys are compared only where the codes agree.
 template <typename KeyType, typename ValueType>
-typename HashMap<KeyType, ValueType>::Cell* HashMap<KeyType, ValueType>::findCell(
-    int bucket, int code, const KeyType& key, Cell*& parent) const {
+typename HashMap<KeyType, ValueType>::Cell* HashMap<KeyType, ValueType>::findCell(int bucket, int code,
+                                                                                  const KeyType& key,
+                                                                                  Cell*& parent) const {
     parent = nullptr;
     Cell* cell = buckets.get(bucket);
     while (cell != nullptr && !(cell->code == code && cell->key == key)) {
@@ -171,7 +172,8 @@ typename HashMap<KeyType, ValueType>::Cell* HashMap<KeyType, ValueType>::findCel
 // allocation leaves the map unchanged.
 template <typename KeyType, typename ValueType>
 void HashMap<KeyType, ValueType>::expandAndRehash() {
-    int newCount = grownCapacity(bucketCount, 2LL * bucketCount + 1, "HashMap: cannot grow past 2147483647 buckets");
+    int newCount =
+        grownCapacity(bucketCount, 2LL * bucketCount + 1, "HashMap: cannot grow past 2147483647 buckets");
     // The new, empty table is allocated first, then swapped in; the old
     // chains are left in oldBuckets.
     Vector<Cell*> oldBuckets(newCount, nullptr);

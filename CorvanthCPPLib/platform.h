@@ -91,8 +91,7 @@ public:
     // path in the command. Raises "getCurrentDirectory: " and the system's
     // text before sending when the working directory cannot be read, and
     // "Java backend: " and the back end's text when it answers with an error.
-    std::string openFileDialog(std::string title, std::string mode, std::string path,
-                               std::string filter);
+    std::string openFileDialog(std::string title, std::string mode, std::string path, std::string filter);
 
     // ---- Console and events (platform_console.cpp) -------------------------------------------
 
@@ -302,8 +301,9 @@ public:
     // Returns once the back end has replied.
     void goptionpane_showMessageDialog(std::string message, std::string title, int type, GWindow* parent);
     // Raises stringToInteger's error when the reply is not a whole number.
-    int goptionpane_showOptionDialog(std::string message, std::string title, const Vector<std::string>& options,
-                                     std::string initiallySelected, GWindow* parent);
+    int goptionpane_showOptionDialog(std::string message, std::string title,
+                                     const Vector<std::string>& options, std::string initiallySelected,
+                                     GWindow* parent);
 
     void gtextarea_create(GObject* gobj, double width, double height);
     void gtextarea_setText(GObject* gobj, std::string text);

@@ -5,7 +5,13 @@
 void Platform::gbufferedimage_constructor(GObject* gobj, double x, double y, double width, double height,
                                           int rgb) {
     CommandLine("GBufferedImage.create")
-        .newSourceId(gobj).truncated(x).truncated(y).truncated(width).truncated(height).integer(rgb).send();
+        .newSourceId(gobj)
+        .truncated(x)
+        .truncated(y)
+        .truncated(width)
+        .truncated(height)
+        .integer(rgb)
+        .send();
 }
 
 void Platform::gbufferedimage_fill(GObject* gobj, int rgb) {
@@ -15,7 +21,13 @@ void Platform::gbufferedimage_fill(GObject* gobj, int rgb) {
 void Platform::gbufferedimage_fillRegion(GObject* gobj, double x, double y, double width, double height,
                                          int rgb) {
     CommandLine("GBufferedImage.fillRegion")
-        .id(gobj).truncated(x).truncated(y).truncated(width).truncated(height).integer(rgb).send();
+        .id(gobj)
+        .truncated(x)
+        .truncated(y)
+        .truncated(width)
+        .truncated(height)
+        .integer(rgb)
+        .send();
 }
 
 std::string Platform::gbufferedimage_load(GObject* gobj, const std::string& filename) {
@@ -31,27 +43,51 @@ void Platform::gbufferedimage_save(const GObject* gobj, const std::string& filen
 }
 
 std::string Platform::gbufferedimage_scale(const GObject* gobj, GObject* other, int first, int second) {
-    return CommandLine("GBufferedImage.scale").id(gobj).id(other).integer(first).integer(second).stringValue();
+    return CommandLine("GBufferedImage.scale")
+        .id(gobj)
+        .id(other)
+        .integer(first)
+        .integer(second)
+        .stringValue();
 }
 
 void Platform::gbufferedimage_setRGB(GObject* gobj, double x, double y, int rgb) {
     CommandLine("GBufferedImage.setRGB").id(gobj).truncated(x).truncated(y).integer(rgb).send();
 }
 
-int Platform::goptionpane_showConfirmDialog(std::string message, std::string title, int type, GWindow* parent) {
+int Platform::goptionpane_showConfirmDialog(std::string message, std::string title, int type,
+                                            GWindow* parent) {
     return CommandLine("GOptionPane.showConfirmDialog")
-        .text(message).bareComma().text(title).bareComma().integer(type).bareComma().parent(parent)
+        .text(message)
+        .bareComma()
+        .text(title)
+        .bareComma()
+        .integer(type)
+        .bareComma()
+        .parent(parent)
         .intValue();
 }
 
 std::string Platform::goptionpane_showInputDialog(std::string message, std::string title, GWindow* parent) {
     return CommandLine("GOptionPane.showInputDialog")
-        .text(message).bareComma().text(title).bareComma().parent(parent).stringValue();
+        .text(message)
+        .bareComma()
+        .text(title)
+        .bareComma()
+        .parent(parent)
+        .stringValue();
 }
 
-void Platform::goptionpane_showMessageDialog(std::string message, std::string title, int type, GWindow* parent) {
+void Platform::goptionpane_showMessageDialog(std::string message, std::string title, int type,
+                                             GWindow* parent) {
     CommandLine("GOptionPane.showMessageDialog")
-        .text(message).bareComma().text(title).bareComma().integer(type).bareComma().parent(parent)
+        .text(message)
+        .bareComma()
+        .text(title)
+        .bareComma()
+        .integer(type)
+        .bareComma()
+        .parent(parent)
         .stringValue();
 }
 
@@ -59,8 +95,16 @@ int Platform::goptionpane_showOptionDialog(std::string message, std::string titl
                                            const Vector<std::string>& options, std::string initiallySelected,
                                            GWindow* parent) {
     return CommandLine("GOptionPane.showOptionDialog")
-        .text(message).bareComma().text(title).bareComma().options(options).bareComma()
-        .text(initiallySelected).bareComma().parent(parent).intValue();
+        .text(message)
+        .bareComma()
+        .text(title)
+        .bareComma()
+        .options(options)
+        .bareComma()
+        .text(initiallySelected)
+        .bareComma()
+        .parent(parent)
+        .intValue();
 }
 
 void Platform::gtextarea_create(GObject* gobj, double width, double height) {

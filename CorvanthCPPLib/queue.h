@@ -130,9 +130,9 @@ void Queue<ValueType>::expandRingBufferCapacity() {
 template <typename ValueType>
 void Queue<ValueType>::copyElementsOf(const Queue& source) {
     Vector<ValueType> slots(source.capacity());
-    ValueType* nextFree = source.transferElements(&slots[0], [](ValueType* first, ValueType* last, ValueType* to) {
-        return std::copy(first, last, to);
-    });
+    ValueType* nextFree = source.transferElements(
+        &slots[0],
+        [](ValueType* first, ValueType* last, ValueType* to) { return std::copy(first, last, to); });
     useRingBuffer(std::move(slots), nextFree);
 }
 

@@ -64,15 +64,15 @@ void appendEncodedByte(std::string& out, char ch) {
     }
     out += '\\';
     switch (ch) {
-        case '\a': out += 'a'; return;
-        case '\b': out += 'b'; return;
-        case '\t': out += 't'; return;
-        case '\n': out += 'n'; return;
-        case '\v': out += 'v'; return;
-        case '\f': out += 'f'; return;
-        case '\r': out += 'r'; return;
-        case '\\': out += '\\'; return;
-        default: break;
+    case '\a': out += 'a'; return;
+    case '\b': out += 'b'; return;
+    case '\t': out += 't'; return;
+    case '\n': out += 'n'; return;
+    case '\v': out += 'v'; return;
+    case '\f': out += 'f'; return;
+    case '\r': out += 'r'; return;
+    case '\\': out += '\\'; return;
+    default: break;
     }
     // Always three digits, so that a digit after the escape is never taken into it.
     unsigned byte = static_cast<unsigned char>(ch);
@@ -257,8 +257,7 @@ bool startsWith(std::string str, char prefix) {
 }
 
 bool endsWith(std::string str, std::string suffix) {
-    return str.size() >= suffix.size() &&
-           str.compare(str.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return str.size() >= suffix.size() && str.compare(str.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 bool endsWith(std::string str, char suffix) {
@@ -271,8 +270,8 @@ int stringIndexOf(const std::string& str, const std::string& substring, int star
     return index == std::string::npos ? -1 : static_cast<int>(index);
 }
 
-int stringReplaceInPlace(std::string& str, const std::string& search,
-                         const std::string& replacement, int limit) {
+int stringReplaceInPlace(std::string& str, const std::string& search, const std::string& replacement,
+                         int limit) {
     // An empty search text is found everywhere: without a limit there is no end.
     if (search.empty() && limit < 0) return 0;
     // The result is built in one pass. Searching the rest of the original
@@ -295,15 +294,14 @@ int stringReplaceInPlace(std::string& str, const std::string& search,
     return count;
 }
 
-std::string stringReplace(const std::string& str, const std::string& search,
-                          const std::string& replacement, int limit) {
+std::string stringReplace(const std::string& str, const std::string& search, const std::string& replacement,
+                          int limit) {
     std::string copy = str;
     stringReplaceInPlace(copy, search, replacement, limit);
     return copy;
 }
 
-std::vector<std::string> stringSplit(const std::string& str, const std::string& delimiter,
-                                     int limit) {
+std::vector<std::string> stringSplit(const std::string& str, const std::string& delimiter, int limit) {
     std::vector<std::string> pieces;
     std::string::size_type position = 0;
     // An empty delimiter is found everywhere: without a limit there is no end.

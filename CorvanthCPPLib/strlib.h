@@ -106,20 +106,19 @@ int stringIndexOf(const std::string& str, const std::string& substring, int star
 // replaced. The search goes on right after each inserted replacement, never
 // inside it. An empty search text with a negative limit changes nothing and
 // returns 0; with a limit of n it inserts the replacement n times at the front.
-int stringReplaceInPlace(std::string& str, const std::string& search,
-                         const std::string& replacement, int limit = -1);
+int stringReplaceInPlace(std::string& str, const std::string& search, const std::string& replacement,
+                         int limit = -1);
 
 // A copy of str to which stringReplaceInPlace was applied; str is unchanged.
-std::string stringReplace(const std::string& str, const std::string& search,
-                          const std::string& replacement, int limit = -1);
+std::string stringReplace(const std::string& str, const std::string& search, const std::string& replacement,
+                          int limit = -1);
 
 // The pieces of str between occurrences of delimiter, cutting at most limit
 // times (a negative limit means no limit); the last piece is the unsplit
 // rest. Adjacent delimiters give an empty piece, a leading delimiter an
 // empty first piece; a delimiter at the very end adds no empty piece, and ""
 // gives no pieces. An empty delimiter with a negative limit cuts nothing.
-std::vector<std::string> stringSplit(const std::string& str, const std::string& delimiter,
-                                     int limit = -1);
+std::vector<std::string> stringSplit(const std::string& str, const std::string& delimiter, int limit = -1);
 
 // The same pieces as stringSplit, in a Vector.
 Vector<std::string> split(const std::string& str, const std::string& delimiter, int limit = -1);

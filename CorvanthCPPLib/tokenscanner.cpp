@@ -350,8 +350,7 @@ std::string TokenScanner::scanNumber() {
         case NUMBER_EXPONENT:
             if (isDigitByte(ch)) next = NUMBER_EXPONENT;
             break;
-        case NUMBER_DONE:
-            break;
+        case NUMBER_DONE: break;
         }
         if (next != NUMBER_DONE) {
             token += static_cast<char>(ch);
@@ -361,8 +360,7 @@ std::string TokenScanner::scanNumber() {
         putBack(ch);
         // An exponent mark, and its sign, that no digit follows belong to
         // the next token.
-        std::size_t unfinished = state == NUMBER_EXPONENT_MARK ? 1
-                               : state == NUMBER_EXPONENT_SIGN ? 2 : 0;
+        std::size_t unfinished = state == NUMBER_EXPONENT_MARK ? 1 : state == NUMBER_EXPONENT_SIGN ? 2 : 0;
         for (std::size_t k = 0; k < unfinished; k++) {
             putBack(static_cast<unsigned char>(token.back()));
             token.pop_back();

@@ -14,12 +14,12 @@
 
 // The kind of a token, as getTokenType reports it.
 enum TokenType {
-    END_TOKEN = -1,      // the empty token, returned at the end of the input
-    SPACE_TOKEN = 0,     // starts with whitespace
-    WORD_TOKEN = 1,      // starts with a word character other than a digit
-    NUMBER_TOKEN = 2,    // starts with a digit
-    STRING_TOKEN = 3,    // starts with '"', or with '\'' and is longer than one character
-    OPERATOR_TOKEN = 4   // anything else
+    END_TOKEN = -1,     // the empty token, returned at the end of the input
+    SPACE_TOKEN = 0,    // starts with whitespace
+    WORD_TOKEN = 1,     // starts with a word character other than a digit
+    NUMBER_TOKEN = 2,   // starts with a digit
+    STRING_TOKEN = 3,   // starts with '"', or with '\'' and is longer than one character
+    OPERATOR_TOKEN = 4  // anything else
 };
 
 class TokenScanner {
@@ -131,16 +131,16 @@ private:
     bool isOperatorPrefix(const std::string& op) const;
     bool isOperator(const std::string& op) const;
 
-    std::string buffer;         // copy of the text last given to setInput
-    std::istream* input;        // never null once constructed
-    bool ownsInput;             // input was created here and is deleted here
+    std::string buffer;   // copy of the text last given to setInput
+    std::istream* input;  // never null once constructed
+    bool ownsInput;       // input was created here and is deleted here
     bool ignoreWhitespaceFlag;
     bool ignoreCommentsFlag;
     bool scanNumbersFlag;
     bool scanStringsFlag;
     std::string wordChars;
-    StringCell* savedTokens;    // top of the stack; null when empty
-    StringCell* operators;      // head of the list; null when none
+    StringCell* savedTokens;  // top of the stack; null when empty
+    StringCell* operators;    // head of the list; null when none
 };
 
 #endif

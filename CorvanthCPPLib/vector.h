@@ -25,9 +25,7 @@ public:
             ++index;
             return *this;
         }
-        bool operator==(const iterator& other) const {
-            return owner == other.owner && index == other.index;
-        }
+        bool operator==(const iterator& other) const { return owner == other.owner && index == other.index; }
         bool operator!=(const iterator& other) const { return !(*this == other); }
 
     private:

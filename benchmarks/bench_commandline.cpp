@@ -4,8 +4,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdarg>
 #include <cinttypes>
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <thread>
@@ -73,7 +73,8 @@ void writeLine(int fd, const char* format, ...) {
 
 void referenceLines(int fd, GObject* obj, const GWindowData* window, int count) {
     for (int i = 0; i < count; i += 6) {
-        writeLine(fd, "GObject.setLocation(\"0x%jx\", %.6g, %.6g)\n", address(obj), 12.5 + i, 1234567.0 / (i + 1));
+        writeLine(fd, "GObject.setLocation(\"0x%jx\", %.6g, %.6g)\n", address(obj), 12.5 + i,
+                  1234567.0 / (i + 1));
         writeLine(fd, "GRect.create(\"0x%jx\", %.6g, %.6g)\n", address(obj), 100.0, 50.25);
         writeLine(fd, "GObject.setColor(\"0x%jx\", \"%s\")\n", address(obj), "#FF00FF");
         writeLine(fd, "GObject.setFilled(\"0x%jx\", %s)\n", address(obj), "true");
@@ -108,6 +109,9 @@ void CommandLines_reference(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(CommandLines_corvanth)->Name("CommandLines/corvanth")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(CommandLines_reference)->Name("CommandLines/reference")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(CommandLines_reference)
+    ->Name("CommandLines/reference")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 CORVANTH_BENCHMARK_MAIN();

@@ -110,7 +110,10 @@ void PlainReverse_tac(benchmark::State& state) {
 BENCHMARK(ConsoleReverse)->Name("ConsoleMode/corvanth")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(PlainReverse_corvanth)->Name("ConsoleMode/reference")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(PlainReverse_corvanth)->Name("PlainReverse/corvanth")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(PlainReverse_reference)->Name("PlainReverse/reference")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PlainReverse_reference)
+    ->Name("PlainReverse/reference")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(PlainReverse_tac)->Name("PlainReverse/reference_tac")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 CORVANTH_BENCHMARK_MAIN();

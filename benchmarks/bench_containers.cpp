@@ -32,7 +32,8 @@ std::vector<std::string> longKeys(int n) {
     std::vector<std::string> keys;
     char text[32];
     for (int i = 0; i < n; i++) {
-        std::snprintf(text, sizeof text, "GObject-0x%010llx", 0x55d1c3a400ULL + 48ULL * static_cast<unsigned>(i));
+        std::snprintf(text, sizeof text, "GObject-0x%010llx",
+                      0x55d1c3a400ULL + 48ULL * static_cast<unsigned>(i));
         keys.push_back(text);
     }
     return keys;

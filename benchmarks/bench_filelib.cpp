@@ -128,21 +128,21 @@ void MatchFnmatch(benchmark::State& state) {
 
 }  // namespace
 
-#define CORVANTH_MATCH_BENCHMARK(group, makeCase)                                             \
-    BENCHMARK_TEMPLATE(MatchCorvanth, makeCase)->Name(group "/corvanth")->RangeMultiplier(10)->Range(1000, 100000); \
-    BENCHMARK_TEMPLATE(MatchFnmatch, makeCase)->Name(group "/reference")->RangeMultiplier(10)->Range(1000, 100000)
+#define CORVANTH_MATCH_BENCHMARK(group, makeCase) \
+    BENCHMARK_TEMPLATE(MatchCorvanth, makeCase)   \
+        ->Name(group "/corvanth")                 \
+        ->RangeMultiplier(10)                     \
+        ->Range(1000, 100000);                    \
+    BENCHMARK_TEMPLATE(MatchFnmatch, makeCase)    \
+        ->Name(group "/reference")                \
+        ->RangeMultiplier(10)                     \
+        ->Range(1000, 100000)
 
 CORVANTH_MATCH_BENCHMARK("MatchStarsThenB", starsThenB);
 CORVANTH_MATCH_BENCHMARK("MatchThousandStarsThenB", thousandStarsThenB);
 CORVANTH_MATCH_BENCHMARK("MatchStarThenLongTail", starThenLongTail);
 
-BENCHMARK(ReadEntireFile)
-    ->Name("ReadEntireFile100MB/corvanth")
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(IfstreamRead)
-    ->Name("ReadEntireFile100MB/reference")
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(ReadEntireFile)->Name("ReadEntireFile100MB/corvanth")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(IfstreamRead)->Name("ReadEntireFile100MB/reference")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 CORVANTH_BENCHMARK_MAIN();

@@ -18,9 +18,28 @@ namespace {
 const std::string& mixedText() {
     static const std::string text = [] {
         const char* const pieces[] = {
-            "alpha", "x_1", "event", "GWindow", "mouseClicked", "42", "3.14159", "6.02e+23",
-            "1e-9", "\"hello world\"", "'it\\'s'", "\"tab\\there\"", "<=", "<<", "==", "+",
-            "(", ")", ",", ";", "-", "*",
+            "alpha",
+            "x_1",
+            "event",
+            "GWindow",
+            "mouseClicked",
+            "42",
+            "3.14159",
+            "6.02e+23",
+            "1e-9",
+            "\"hello world\"",
+            "'it\\'s'",
+            "\"tab\\there\"",
+            "<=",
+            "<<",
+            "==",
+            "+",
+            "(",
+            ")",
+            ",",
+            ";",
+            "-",
+            "*",
         };
         const char* const spaces[] = {" ", " ", " ", "  ", "\n", "\t"};
         std::string out;

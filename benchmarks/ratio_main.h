@@ -59,7 +59,8 @@ inline const char* flagValue(const std::string& arg, const std::string& name) {
 
 // Google Benchmark's reading of a yes-or-no flag value.
 inline bool isTruthy(std::string value) {
-    std::transform(value.begin(), value.end(), value.begin(), [](unsigned char ch) { return std::tolower(ch); });
+    std::transform(value.begin(), value.end(), value.begin(),
+                   [](unsigned char ch) { return std::tolower(ch); });
     if (value.size() == 1) return value != "0" && value != "f" && value != "n";
     return value != "false" && value != "no" && value != "off";
 }
@@ -147,7 +148,8 @@ inline double median(std::vector<double> values) {
 // and one end.
 class RoundReporter : public benchmark::BenchmarkReporter {
 public:
-    explicit RoundReporter(std::vector<benchmark::BenchmarkReporter*> reporters) : sinks(std::move(reporters)) {}
+    explicit RoundReporter(std::vector<benchmark::BenchmarkReporter*> reporters)
+        : sinks(std::move(reporters)) {}
 
     bool ReportContext(const Context& context) override {
         if (contextReported) return true;
@@ -192,7 +194,7 @@ public:
 private:
     struct Side {
         std::string group;
-        std::string what;  // "corvanth", "reference" or "reference_<what>"
+        std::string what;           // "corvanth", "reference" or "reference_<what>"
         std::vector<double> times;  // seconds per iteration, by round; NAN where missing
     };
 
@@ -231,7 +233,8 @@ private:
         if (!splitName(run, side.group, side.what)) return;
         auto [entry, added] = sides.emplace(name, side);
         std::vector<double>& times = entry->second.times;
-        std::size_t at = static_cast<std::size_t>(round >= 0 ? round : std::max<int64_t>(run.repetition_index, 0));
+        std::size_t at =
+            static_cast<std::size_t>(round >= 0 ? round : std::max<int64_t>(run.repetition_index, 0));
         if (times.size() <= at) times.resize(at + 1, NAN);
         // The time that the benchmark itself goes by: CPU time, unless it
         // asked for real or manual time (a run of another program, say).
@@ -327,7 +330,8 @@ inline int runWithRatios(int argc, char** argv) {
             reporter.startRound(round, options.rounds);
             std::vector<std::string> ordered = names;
             if (round % 2 == 1) std::reverse(ordered.begin(), ordered.end());
-            for (const std::string& name : ordered) benchmark::RunSpecifiedBenchmarks(&reporter, exactFilter(name));
+            for (const std::string& name : ordered)
+                benchmark::RunSpecifiedBenchmarks(&reporter, exactFilter(name));
         }
     } else {
         benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -339,7 +343,9 @@ inline int runWithRatios(int argc, char** argv) {
 
 }  // namespace corvanth_bench
 
-#define CORVANTH_BENCHMARK_MAIN() \
-    int main(int argc, char** argv) { return corvanth_bench::runWithRatios(argc, argv); }
+#define CORVANTH_BENCHMARK_MAIN()                         \
+    int main(int argc, char** argv) {                     \
+        return corvanth_bench::runWithRatios(argc, argv); \
+    }
 
 #endif

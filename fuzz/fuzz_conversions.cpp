@@ -40,11 +40,9 @@ void checkInteger(const std::string& text) {
     bool ok = accepts(stringToInteger, text, "stringToInteger: Illegal integer format (", n);
     require(ok == stringIsInteger(text), "stringIsInteger agrees with stringToInteger", text);
     if (!ok) return;
-    require(stringIsLong(text) && stringToLong(text) == n,
-            "an int text reads as the same long", text);
+    require(stringIsLong(text) && stringToLong(text) == n, "an int text reads as the same long", text);
     require(stringIsReal(text) && stringToReal(text) == n, "an int text reads as the same real", text);
-    require(stringToInteger(integerToString(n)) == n, "an int read and written reads back the same",
-            text);
+    require(stringToInteger(integerToString(n)) == n, "an int read and written reads back the same", text);
 }
 
 void checkLong(const std::string& text) {

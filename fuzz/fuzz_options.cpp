@@ -98,7 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
         const char* fromEnvironment = environmentValue(entry.first);
         const std::string want = fromEnvironment != nullptr ? fromEnvironment : entry.second;
         const std::string got = getOption(entry.first);
-        require(got == want, "getOption gives the environment's value, else the file's last one, else nothing",
+        require(got == want,
+                "getOption gives the environment's value, else the file's last one, else nothing",
                 entry.first + " -> " + got);
     }
     readOptionFile(blanks);

@@ -47,8 +47,8 @@ void checkHeadAndTail(const std::string& name) {
         return;
     }
     const std::size_t cut = head.size();
-    const bool joined = cut < name.size() && isSeparator(name[cut]) &&
-                        name.compare(0, cut, head) == 0 && name.compare(cut + 1, std::string::npos, tail) == 0;
+    const bool joined = cut < name.size() && isSeparator(name[cut]) && name.compare(0, cut, head) == 0 &&
+                        name.compare(cut + 1, std::string::npos, tail) == 0;
     const bool rooted = head == "/" && isSeparator(name[0]) && name.compare(1, std::string::npos, tail) == 0;
     require(joined || rooted, "head, separator and tail give back the name", name);
 }
@@ -103,11 +103,9 @@ void checkExpansion(const std::string& name) {
     try {
         const std::string expanded = expandPathname(name);
         require(known, "a name whose user is unknown does not expand", name);
-        require(expanded == withSlashes(expected), "the expansion is the home directory and the rest",
-                name);
+        require(expanded == withSlashes(expected), "the expansion is the home directory and the rest", name);
     } catch (const ErrorException& ex) {
-        require(ex.getMessage() == "expandPathname: No such user", "expansion raises only for a user",
-                name);
+        require(ex.getMessage() == "expandPathname: No such user", "expansion raises only for a user", name);
         require(!known, "a known user's name expands", name);
     }
 }

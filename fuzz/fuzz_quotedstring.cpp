@@ -24,8 +24,7 @@ void readAnything(const std::string& bytes) {
             in.get();  // the delimiter after an unquoted string
         }
     } catch (const ErrorException& ex) {
-        require(ex.getMessage() == "Unterminated string", "the reader raises only for an open string",
-                bytes);
+        require(ex.getMessage() == "Unterminated string", "the reader raises only for an open string", bytes);
     }
 }
 
@@ -36,8 +35,7 @@ void checkQuotedForm(const std::string& bytes) {
     require(written.size() >= 2 && written.front() == '"' && written.back() == '"',
             "the quoted form stands between double quotes", written);
     for (std::size_t i = 1; i + 1 < written.size(); i++) {
-        require(written[i] >= ' ' && written[i] <= '~', "the quoted form is printable ASCII only",
-                written);
+        require(written[i] >= ' ' && written[i] <= '~', "the quoted form is printable ASCII only", written);
         require(written[i] != '"', "no bare double quote inside the quoted form", written);
     }
 

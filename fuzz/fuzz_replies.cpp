@@ -146,9 +146,10 @@ void checkEnding(const std::string& line, bool status, bool skipsAcks, const Out
         require(got.raised && got.text == expected, "an error line raises \"Java backend: \" and its rest",
                 line + " -> " + got.text);
     } else if (kind == Kind::EVENT) {
-        require(got.raised && startsWithAny(got.text, {"TokenScanner: ", "stringToReal: ", "stringToInteger: "}),
-                "an event line ends a read only with the scanner's or a conversion's error",
-                line + " -> " + got.text);
+        require(
+            got.raised && startsWithAny(got.text, {"TokenScanner: ", "stringToReal: ", "stringToInteger: "}),
+            "an event line ends a read only with the scanner's or a conversion's error",
+            line + " -> " + got.text);
     } else {
         require(false, "a read passes over acknowledgements it skips and unknown lines", line);
     }
@@ -184,10 +185,11 @@ void checkEvent(const GEvent& event, const std::string& text, std::vector<std::s
         if (name == k.name) known = &k;
     }
     if (known == nullptr) {
-        require(!event.isValid() && event.getEventClass() == 0, "an unknown name gives the empty event", text);
+        require(!event.isValid() && event.getEventClass() == 0, "an unknown name gives the empty event",
+                text);
     } else {
-        require(event.isValid() && event.getEventType() == known->type, "an event is of the kind its name gives",
-                text + " -> " + event.toString());
+        require(event.isValid() && event.getEventType() == known->type,
+                "an event is of the kind its name gives", text + " -> " + event.toString());
     }
     event.toString();
     switch (event.getEventClass()) {
@@ -301,8 +303,11 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
     }
     require(eventQueue.isEmpty(), "only event lines leave events", "");
     eventQueue.clear();
-    require(commandsSent() == expectedCommands, "a closed window sends its close and delete commands, and "
-            "nothing else is sent", "");
-    require(f.timer->refCount == 1, "events give back their hold on a timer", std::to_string(f.timer->refCount));
+    require(commandsSent() == expectedCommands,
+            "a closed window sends its close and delete commands, and "
+            "nothing else is sent",
+            "");
+    require(f.timer->refCount == 1, "events give back their hold on a timer",
+            std::to_string(f.timer->refCount));
     return 0;
 }

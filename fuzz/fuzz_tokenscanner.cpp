@@ -134,7 +134,7 @@ void checkStringValue(const Setup& setup, const TokenScanner& scanner, const std
 struct Scan {
     std::vector<std::string> tokens;
     std::vector<std::size_t> starts;  // where each token starts in the text
-    bool unterminated = false;  // the scan ended with the unterminated-string error
+    bool unterminated = false;        // the scan ended with the unterminated-string error
 };
 
 // Scans the whole text once, checking each token against the text.
@@ -153,8 +153,7 @@ Scan scanChecked(const Setup& setup) {
                     "scanning raises only the unterminated-string error", setup.input);
             require(isUnterminatedString(setup, at), "only an unterminated string raises", setup.input);
             scan.unterminated = true;
-            require(scanner.nextToken().empty(), "the input is at its end after the error",
-                    setup.input);
+            require(scanner.nextToken().empty(), "the input is at its end after the error", setup.input);
             return scan;
         }
         if (token.empty()) {
@@ -162,8 +161,8 @@ Scan scanChecked(const Setup& setup) {
             require(scanner.nextToken().empty(), "the end stays the end", setup.input);
             return scan;
         }
-        require(setup.text.compare(at, token.size(), token) == 0,
-                "each token is the next piece of the text", setup.input);
+        require(setup.text.compare(at, token.size(), token) == 0, "each token is the next piece of the text",
+                setup.input);
         scan.starts.push_back(at);
         at += token.size();
         int position = scanner.getPosition();
@@ -182,13 +181,11 @@ void rescanWithLookahead(const Setup& setup, const Scan& first) {
     for (std::size_t i = 0; i < first.tokens.size(); i++) {
         const std::string& expected = first.tokens[i];
         switch (i % 3) {
-        case 0:
-            break;
+        case 0: break;
         case 1:
-            require(scanner.hasMoreTokens() && scanner.hasMoreTokens(),
-                    "hasMoreTokens sees the next token", setup.input);
-            require(scanner.getPosition() == -1 ||
-                        scanner.getPosition() == static_cast<int>(first.starts[i]),
+            require(scanner.hasMoreTokens() && scanner.hasMoreTokens(), "hasMoreTokens sees the next token",
+                    setup.input);
+            require(scanner.getPosition() == -1 || scanner.getPosition() == static_cast<int>(first.starts[i]),
                     "the read position counts back over a saved token", setup.input);
             break;
         case 2:

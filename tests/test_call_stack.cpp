@@ -108,7 +108,9 @@ __attribute__((noinline)) stacktrace::call_stack captureDeep(int depth) {
     return trace;
 }
 
-void knownFunction() { asm volatile(""); }  // knownFunction is here
+void knownFunction() {
+    asm volatile("");
+}  // knownFunction is here
 
 TEST(Addr2lineClean, KeepsTheLocationText) {
     struct Case {
@@ -180,7 +182,8 @@ TEST(Capture, PairsEachLineWithItsOwnAddressPastAFrameLeftOut) {
     stacktrace::call_stack trace = captureFromNamedFrame();
     std::vector<std::string> names = functionsOf(trace);
     ASSERT_TRUE(contains(names, "captureFromNamedFrame()"));
-    for (const std::string& name : names) EXPECT_EQ(name.find("captureThroughUnnamedFrame"), std::string::npos);
+    for (const std::string& name : names)
+        EXPECT_EQ(name.find("captureThroughUnnamedFrame"), std::string::npos);
     for (const stacktrace::entry& frame : trace.stack) {
         EXPECT_EQ(nameAt(frame.lineStr), frame.function) << frame.lineStr;
         EXPECT_EQ(frame.line, 0u);
@@ -235,8 +238,8 @@ TEST(RealSymboliser, WritesOneLinePerAddressInOrder) {
     std::ostringstream known;
     known << reinterpret_cast<void*>(&knownFunction);
     std::string program = thisProgram();
-    ProcessResult result =
-        runProcess({stacktrace::getSymboliserPath(), "-o", program, known.str(), "0x10", "junk", "-e", known.str()});
+    ProcessResult result = runProcess(
+        {stacktrace::getSymboliserPath(), "-o", program, known.str(), "0x10", "junk", "-e", known.str()});
     std::vector<std::string> lines = splitAt(result.out, '\n');
     ASSERT_EQ(lines.size(), 5u) << result.out;
     std::string expected = "knownFunction() (in test_call_stack) (test_call_stack.cpp:" +
@@ -251,7 +254,8 @@ TEST(RealSymboliser, WritesOneLinePerAddressInOrder) {
 }
 
 TEST(RealSymboliser, AnswersUnknownForAProgramItCannotRead) {
-    ProcessResult result = runProcess({stacktrace::getSymboliserPath(), "-o", "/nonexistent/program", "0x401136", "0x10"});
+    ProcessResult result =
+        runProcess({stacktrace::getSymboliserPath(), "-o", "/nonexistent/program", "0x401136", "0x10"});
     EXPECT_EQ(result.out, "?? ??:0\n?? ??:0\n");
     EXPECT_EQ(result.err, "");
 }
@@ -264,7 +268,8 @@ TEST(RealSymboliser, PlacesCapturedFramesInTheirSourceLines) {
     for (const stacktrace::entry& frame : trace.stack) {
         if (frame.function != "captureFromNamedFrame()") continue;
         found = true;
-        EXPECT_EQ(frame.lineStr, "test_call_stack.cpp:" + std::to_string(lineOf("calls the unnamed frame here")));
+        EXPECT_EQ(frame.lineStr,
+                  "test_call_stack.cpp:" + std::to_string(lineOf("calls the unnamed frame here")));
     }
     EXPECT_TRUE(found);
 }

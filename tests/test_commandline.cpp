@@ -24,7 +24,8 @@ using Lines = std::vector<std::string>;
 
 std::string hexOf(const void* pointer) {
     char text[32];
-    std::snprintf(text, sizeof text, "0x%jx", static_cast<std::uintmax_t>(reinterpret_cast<std::uintptr_t>(pointer)));
+    std::snprintf(text, sizeof text, "0x%jx",
+                  static_cast<std::uintmax_t>(reinterpret_cast<std::uintptr_t>(pointer)));
     return text;
 }
 
@@ -75,23 +76,12 @@ TEST(CommandLine, RealsHaveSixSignificantDigits) {
         const char* text;
     };
     const Case cases[] = {
-        {100.0, "100"},
-        {650, "650"},
-        {0.5, "0.5"},
-        {640.5, "640.5"},
-        {1.0 / 3, "0.333333"},
-        {1234567.0, "1.23457e+06"},
-        {999999.0, "999999"},
-        {999999.5, "1e+06"},
-        {0.0001, "0.0001"},
-        {0.00001, "1e-05"},
-        {1e-300, "1e-300"},
-        {-3.0, "-3"},
-        {-0.0, "-0"},
-        {INF, "inf"},
-        {-INF, "-inf"},
-        {NaN, "nan"},
-        {-NaN, "nan"},
+        {100.0, "100"},       {650, "650"},          {0.5, "0.5"},
+        {640.5, "640.5"},     {1.0 / 3, "0.333333"}, {1234567.0, "1.23457e+06"},
+        {999999.0, "999999"}, {999999.5, "1e+06"},   {0.0001, "0.0001"},
+        {0.00001, "1e-05"},   {1e-300, "1e-300"},    {-3.0, "-3"},
+        {-0.0, "-0"},         {INF, "inf"},          {-INF, "-inf"},
+        {NaN, "nan"},         {-NaN, "nan"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(realText(c.value), c.text) << c.text;
@@ -107,23 +97,36 @@ TEST(CommandLine, TruncatedRealsDropTheFractionAndRefuseWhatNoIntHolds) {
         const char* text;
     };
     const Case written[] = {
-        {2.9, "2"},   {-2.9, "-2"}, {0.5, "0"}, {-0.5, "0"}, {-0.0, "0"}, {200.9, "200"},
-        {2147483647.9, "2147483647"}, {-2147483648.9, "-2147483648"},
+        {2.9, "2"},
+        {-2.9, "-2"},
+        {0.5, "0"},
+        {-0.5, "0"},
+        {-0.0, "0"},
+        {200.9, "200"},
+        {2147483647.9, "2147483647"},
+        {-2147483648.9, "-2147483648"},
     };
     for (const Case& c : written) {
         EXPECT_EQ(CommandLine("GBufferedImage.setRGB").truncated(c.value).str(),
                   std::string("GBufferedImage.setRGB(") + c.text + ")");
     }
     const Case refused[] = {
-        {2147483648.0, "2.14748e+09"}, {-2147483649.0, "-2.14748e+09"}, {1e300, "1e+300"},
-        {INF, "inf"},                  {-INF, "-inf"},                  {NaN, "nan"},
+        {2147483648.0, "2.14748e+09"},
+        {-2147483649.0, "-2.14748e+09"},
+        {1e300, "1e+300"},
+        {INF, "inf"},
+        {-INF, "-inf"},
+        {NaN, "nan"},
     };
     LinkPipes link;
     long object = 0;
     for (const Case& c : refused) {
         EXPECT_EQ(errorMessageOf([&] {
-                      CommandLine("GBufferedImage.setRGB").id(reinterpret_cast<GObject*>(&object))
-                          .truncated(c.value).integer(1).send();
+                      CommandLine("GBufferedImage.setRGB")
+                          .id(reinterpret_cast<GObject*>(&object))
+                          .truncated(c.value)
+                          .integer(1)
+                          .send();
                   }),
                   std::string("GBufferedImage.setRGB: ") + c.text + " is outside the range of int");
     }
@@ -155,10 +158,14 @@ TEST(CommandLine, OperandsAreJoinedByTheirKinds) {
         {CommandLine("GTimer.pause").real(0.5).str(), "GTimer.pause(0.5)"},
         {CommandLine("JBEConsole.setLocation").integer(-20).integer(1000000).str(),
          "JBEConsole.setLocation(-20, 1000000)"},
-        {CommandLine("X.y").integer(std::numeric_limits<int>::min()).integer(std::numeric_limits<int>::max()).str(),
+        {CommandLine("X.y")
+             .integer(std::numeric_limits<int>::min())
+             .integer(std::numeric_limits<int>::max())
+             .str(),
          "X.y(-2147483648, 2147483647)"},
         {CommandLine("X.y").integer(1).id(obj).boolean(false).str(), "X.y(1, \"0x1a2b\", false)"},
-        {CommandLine("JBEConsole.print").text("").bareComma().boolean(false).str(), "JBEConsole.print(\"\",false)"},
+        {CommandLine("JBEConsole.print").text("").bareComma().boolean(false).str(),
+         "JBEConsole.print(\"\",false)"},
         {CommandLine("X.y").text("a\"b\\c\n\t\x01\xe9").str(), "X.y(\"a\\042b\\\\c\\n\\t\\001\\351\")"},
     };
     for (const Case& c : cases) {
@@ -179,14 +186,31 @@ TEST(CommandLine, DialogPieces) {
     twoOptions.add("a");
     twoOptions.add("b \"c\"");
     std::string win = "\"" + idText(&record) + "\"";
-    EXPECT_EQ(CommandLine("GOptionPane.showConfirmDialog").text("Continue?").bareComma().text("Question")
-                  .bareComma().integer(0).bareComma().parent(nullptr).str(),
+    EXPECT_EQ(CommandLine("GOptionPane.showConfirmDialog")
+                  .text("Continue?")
+                  .bareComma()
+                  .text("Question")
+                  .bareComma()
+                  .integer(0)
+                  .bareComma()
+                  .parent(nullptr)
+                  .str(),
               "GOptionPane.showConfirmDialog(\"Continue?\",\"Question\",0,\"\")");
-    EXPECT_EQ(CommandLine("GOptionPane.showOptionDialog").text("Pick").bareComma().text("Menu").bareComma()
-                  .options(twoOptions).bareComma().text("a").bareComma().parent(&window).str(),
+    EXPECT_EQ(CommandLine("GOptionPane.showOptionDialog")
+                  .text("Pick")
+                  .bareComma()
+                  .text("Menu")
+                  .bareComma()
+                  .options(twoOptions)
+                  .bareComma()
+                  .text("a")
+                  .bareComma()
+                  .parent(&window)
+                  .str(),
               "GOptionPane.showOptionDialog(\"Pick\",\"Menu\",{\"a\", \"b \\042c\\042\"},\"a\"," + win + ")");
-    EXPECT_EQ(CommandLine("X.y").options(noOptions).bareComma().options(oneOption).bareComma().parent(&copy).str(),
-              "X.y({},{\"a\"}," + win + ")");
+    EXPECT_EQ(
+        CommandLine("X.y").options(noOptions).bareComma().options(oneOption).bareComma().parent(&copy).str(),
+        "X.y({},{\"a\"}," + win + ")");
 }
 
 // A new window, timer or interactor is in its table before its line goes
@@ -221,11 +245,11 @@ TEST(CommandLine, NewIdsAreEnteredBeforeTheLineGoesOutAndDroppedIdsLeave) {
     EXPECT_EQ(timerTable.get(timerId), nullptr);
     sourceTable.remove(idText(source));
 
-    EXPECT_EQ(link.sent(), (Lines{"GWindow.create(\"" + windowId + "\", 500, 300, \"" + idText(source) + "\")",
-                                  "GTimer.create(\"" + timerId + "\", 1000)",
-                                  "GButton.create(\"" + idText(source) + "\", \"OK\")",
-                                  "GWindow.delete(\"" + windowId + "\")",
-                                  "GTimer.deleteTimer(\"" + timerId + "\")"}));
+    EXPECT_EQ(link.sent(),
+              (Lines{"GWindow.create(\"" + windowId + "\", 500, 300, \"" + idText(source) + "\")",
+                     "GTimer.create(\"" + timerId + "\", 1000)",
+                     "GButton.create(\"" + idText(source) + "\", \"OK\")",
+                     "GWindow.delete(\"" + windowId + "\")", "GTimer.deleteTimer(\"" + timerId + "\")"}));
 }
 
 // Each reply terminal with the replies that matter: acknowledgements passed
@@ -269,8 +293,10 @@ TEST(CommandLine, RepliesAreReadAndConvertedByTheTerminal) {
         {"result:___jbe___ack___\nresult: a b \n", string, "[ a b ]"},
         {"result:\n", string, "[]"},
         {"result:GRectangle(1,2 , -3,4) more\n", rectangle, "(1, 2, -3, 4)"},
-        {"result:GRectangle (1, 2, 3, 4)\n", rectangle, "error: getBounds: unexpected result: GRectangle (1, 2, 3, 4)"},
-        {"result:grectangle(1, 2, 3, 4)\n", rectangle, "error: getBounds: unexpected result: grectangle(1, 2, 3, 4)"},
+        {"result:GRectangle (1, 2, 3, 4)\n", rectangle,
+         "error: getBounds: unexpected result: GRectangle (1, 2, 3, 4)"},
+        {"result:grectangle(1, 2, 3, 4)\n", rectangle,
+         "error: getBounds: unexpected result: grectangle(1, 2, 3, 4)"},
         {"result:GDimension(7)\n", dimension, "error: TokenScanner: Found \")\" when expecting \",\""},
         {"result:Size GDimension(1, 2)\n", dimension,
          "error: TokenScanner: Found \"Size\" when expecting \"GDimension\""},
@@ -313,7 +339,13 @@ TEST(CommandLine, TheGlobalLocaleDoesNotChangeALine) {
     std::string real;
     {
         ForeignLocale foreign;
-        line = CommandLine("X.y").real(1234.5).real(1234567).integer(1234567).truncated(-1234.5).boolean(true).str();
+        line = CommandLine("X.y")
+                   .real(1234.5)
+                   .real(1234567)
+                   .integer(1234567)
+                   .truncated(-1234.5)
+                   .boolean(true)
+                   .str();
         real = realText(0.25);
     }
     EXPECT_EQ(line, "X.y(1234.5, 1.23457e+06, 1234567, -1234, true)");

@@ -130,7 +130,9 @@ TEST(ConsoleEndToEnd, BuffersSendTheirCommands) {
 TEST(ConsoleEndToEnd, TypedLinesReachTheProgram) {
     StandInSession session;
     std::string typed = std::string(1022, 'k') + "\n" + std::string(1023, 'l') + "\n" +
-                        "\xFF" "abc\n" + "___jbe___ack___\n" + "___jbe___ack___+\n" + "\n";
+                        "\xFF"
+                        "abc\n" +
+                        "___jbe___ack___\n" + "___jbe___ack___+\n" + "\n";
     BackEndRun run = session.run({CONSOLE_PROBE_PATH, "echo"}, typed);
     EXPECT_EQ(run.process.exitCode, 0);
     EXPECT_EQ(run.process.err, BANNER);
@@ -139,8 +141,10 @@ TEST(ConsoleEndToEnd, TypedLinesReachTheProgram) {
     std::string::size_type at = 0;
     for (const std::string& expected :
          {"[" + std::string(1022, 'k') + "] 1022\n", std::string("error ConsoleStreamBuf: String too long\n"),
-          std::string("[\xFF" "abc] 4\n"), std::string("[___jbe___ack___] 15\n"),
-          std::string("[___jbe___ack___+] 16\n"), std::string("[] 0\n")}) {
+          std::string("[\xFF"
+                      "abc] 4\n"),
+          std::string("[___jbe___ack___] 15\n"), std::string("[___jbe___ack___+] 16\n"),
+          std::string("[] 0\n")}) {
         at = shown.find(expected, at);
         ASSERT_NE(at, std::string::npos) << expected;
     }
@@ -230,8 +234,7 @@ TEST(ConsoleEndToEnd, SettingsInPlainModeDoNothing) {
 // its own plain writes out of the command stream.
 TEST(ConsoleEndToEnd, PlainWritesNeverReachTheBackEnd) {
     StandInSession session;
-    BackEndRun run =
-        session.run({"/bin/sh", "-c", "exec \"$0\" printf <&- >&-", CONSOLE_PROBE_PATH}, "");
+    BackEndRun run = session.run({"/bin/sh", "-c", "exec \"$0\" printf <&- >&-", CONSOLE_PROBE_PATH}, "");
     EXPECT_EQ(run.process.exitCode, 0) << run.process.err;
     Lines expected = START;
     expected.insert(expected.end(), {print("from the stream"), "JBEConsole.println()"});
@@ -309,10 +312,12 @@ TEST(ConsoleOnATerminal, EverythingIsShownBeforeTheProgramEnds) {
     for (const Ending& ending : endings) {
         for (SessionLeader leader : {SessionLeader::SHELL, SessionLeader::PROGRAM}) {
             for (int run = 0; run < RUNS; run++) {
-                SCOPED_TRACE(std::string(ending.how) + (leader == SessionLeader::SHELL ? " under a shell" : " leading") +
-                             ", run " + std::to_string(run));
-                TerminalRun result = runOnTerminal({CONSOLE_PROBE_PATH, "lines", std::to_string(LINE_COUNT), ending.how},
-                                                   env, session.folder(), leader);
+                SCOPED_TRACE(std::string(ending.how) +
+                             (leader == SessionLeader::SHELL ? " under a shell" : " leading") + ", run " +
+                             std::to_string(run));
+                TerminalRun result =
+                    runOnTerminal({CONSOLE_PROBE_PATH, "lines", std::to_string(LINE_COUNT), ending.how}, env,
+                                  session.folder(), leader);
                 ASSERT_FALSE(result.hung);
                 EXPECT_EQ(result.exitCode, ending.exitCode);
                 EXPECT_EQ(result.signal, ending.signal);
@@ -325,7 +330,8 @@ TEST(ConsoleOnATerminal, EverythingIsShownBeforeTheProgramEnds) {
                 }
                 ASSERT_EQ(screen.compare(0, printed.size(), printed), 0) << "console text missing";
                 if (std::string(ending.how) == "crash") {
-                    EXPECT_NE(screen.find("An ErrorException occurred during program execution"), std::string::npos);
+                    EXPECT_NE(screen.find("An ErrorException occurred during program execution"),
+                              std::string::npos);
                     ASSERT_GE(screen.size(), reportEnd.size());
                     EXPECT_EQ(screen.substr(screen.size() - reportEnd.size()), reportEnd);
                 } else {
@@ -340,9 +346,9 @@ TEST(ConsoleOnATerminal, EverythingIsShownBeforeTheProgramEnds) {
 // each run of it.
 TEST(ConsoleOnATerminal, EachRunOfErrorTextIsColouredOnce) {
     StandInSession session;
-    TerminalRun result = runOnTerminal({CONSOLE_PROBE_PATH, "lines", "3", "return"},
-                                       terminalEnvironment(session.folder()), session.folder(),
-                                       SessionLeader::PROGRAM);
+    TerminalRun result =
+        runOnTerminal({CONSOLE_PROBE_PATH, "lines", "3", "return"}, terminalEnvironment(session.folder()),
+                      session.folder(), SessionLeader::PROGRAM);
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(occurrences(result.screen, ERROR_COLOUR), 1) << result.screen;
     EXPECT_EQ(occurrences(result.screen, NO_COLOUR), 1) << result.screen;
@@ -361,10 +367,10 @@ TEST(ConsoleOnATerminal, TheTraceLogShowsEachCommandLine) {
     EXPECT_EQ(result.exitCode, 0);
     std::string::size_type at = 0;
     for (const char* line :
-         {"JBEConsole.setFont(\"Monospaced-12\")", "JBEConsole.setSize(650, 500)", "JBEConsole.print(\"line 0\",false)",
-          "JBEConsole.println()", "JBEConsole.print(\"line 1\",false)", "JBEConsole.println()",
-          "JBEConsole.print(\"line 2\",false)", "JBEConsole.println()", "JBEConsole.print(\"w\",true)",
-          "JBEConsole.print(\"last words without a line end\",false)"}) {
+         {"JBEConsole.setFont(\"Monospaced-12\")", "JBEConsole.setSize(650, 500)",
+          "JBEConsole.print(\"line 0\",false)", "JBEConsole.println()", "JBEConsole.print(\"line 1\",false)",
+          "JBEConsole.println()", "JBEConsole.print(\"line 2\",false)", "JBEConsole.println()",
+          "JBEConsole.print(\"w\",true)", "JBEConsole.print(\"last words without a line end\",false)"}) {
         at = result.screen.find(std::string("-> ") + line + "\n", at);
         ASSERT_NE(at, std::string::npos) << line << "\n" << result.screen;
     }
@@ -378,8 +384,7 @@ TEST(ConsoleOnATerminal, ABackEndThatKeepsRunningDelaysTheEndBriefly) {
         const char* name;
         const char* reads;  // what the stand-in for a back end does with its input first
     };
-    const Case cases[] = {{"reads all, then keeps running", "cat > /dev/null"},
-                          {"never reads", ":"}};
+    const Case cases[] = {{"reads all, then keeps running", "cat > /dev/null"}, {"never reads", ":"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StandInSession session;
@@ -388,8 +393,8 @@ TEST(ConsoleOnATerminal, ABackEndThatKeepsRunningDelaysTheEndBriefly) {
         std::string pidFile = session.folder() + "/backend.pid";
         {
             std::ofstream launcher(bin + "/java");
-            launcher << "#!/bin/sh\nexec 2>/dev/null\necho $$ > '" << pidFile << "'\n" << c.reads
-                     << "\nexec sleep 30\n";
+            launcher << "#!/bin/sh\nexec 2>/dev/null\necho $$ > '" << pidFile << "'\n"
+                     << c.reads << "\nexec sleep 30\n";
         }
         ASSERT_EQ(std::system(("chmod +x '" + bin + "/java'").c_str()), 0);
         ProcessOptions options;

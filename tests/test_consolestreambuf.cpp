@@ -56,23 +56,34 @@ TEST_F(ConsoleBuffers, OutputGoesOutSplitAtLineEnds) {
         Lines sent;
     };
     const Case cases[] = {
-        {"a, line end, b", [](std::ostream& output, std::ostream&) { output << "a\nb" << std::flush; },
+        {"a, line end, b",
+         [](std::ostream& output, std::ostream&) { output << "a\nb" << std::flush; },
          {print("a"), PRINTLN, print("b")}},
-        {"endl alone", [](std::ostream& output, std::ostream&) { output << std::endl; },
+        {"endl alone",
+         [](std::ostream& output, std::ostream&) { output << std::endl; },
          {print(""), PRINTLN}},
-        {"two line ends", [](std::ostream& output, std::ostream&) { output << "\n\n" << std::flush; },
+        {"two line ends",
+         [](std::ostream& output, std::ostream&) { output << "\n\n"
+                                                          << std::flush; },
          {print(""), PRINTLN, print(""), PRINTLN}},
         {"nothing waiting", [](std::ostream& output, std::ostream&) { output << std::flush; }, {}},
         {"error stream, one character each",
-         [](std::ostream&, std::ostream& errors) { errors << "ab"; }, {print("a", true), print("b", true)}},
-        {"error stream line end", [](std::ostream&, std::ostream& errors) { errors << "\n"; },
+         [](std::ostream&, std::ostream& errors) { errors << "ab"; },
+         {print("a", true), print("b", true)}},
+        {"error stream line end",
+         [](std::ostream&, std::ostream& errors) { errors << "\n"; },
          {print("", true), PRINTLN}},
         {"output waits for the error stream",
-         [](std::ostream& output, std::ostream& errors) { output << "x"; errors << "y"; },
+         [](std::ostream& output, std::ostream& errors) {
+             output << "x";
+             errors << "y";
+         },
          {print("x"), print("y", true)}},
-        {"final backslash", [](std::ostream& output, std::ostream&) { output << "a\\" << std::flush; },
+        {"final backslash",
+         [](std::ostream& output, std::ostream&) { output << "a\\" << std::flush; },
          {print("a\\\\ ")}},
-        {"escaped bytes", [](std::ostream& output, std::ostream&) { output << "\"\t\xE9" << std::flush; },
+        {"escaped bytes",
+         [](std::ostream& output, std::ostream&) { output << "\"\t\xE9" << std::flush; },
          {print("\\042\\t\\351")}},
     };
     for (const Case& c : cases) {
@@ -108,7 +119,9 @@ TEST_F(ConsoleBuffers, TypedLinesAreDeliveredWithTheirLineEnd) {
     const Case cases[] = {
         {"empty", ""},
         {"1022 bytes", std::string(1022, 'k')},
-        {"first byte 0xFF", "\xFF" "abc"},
+        {"first byte 0xFF",
+         "\xFF"
+         "abc"},
         {"only 0xFF", "\xFF"},
         {"carriage return", "dos\r"},
     };

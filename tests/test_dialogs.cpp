@@ -143,7 +143,9 @@ TEST_F(DialogCommands, DialogLinesUseBareCommasAndAnEmptyParent) {
          "GOptionPane.showInputDialog(\"Name?\",\"Ask\",@)"},
         {[&] { pp->goptionpane_showMessageDialog("Say \"hi\"\nnow", "T", 2, nullptr); },
          "GOptionPane.showMessageDialog(\"Say \\042hi\\042\\nnow\",\"T\",2,\"\")"},
-        {[&] { pp->goptionpane_showOptionDialog("Pick", "Menu", options({"a", "b"}), "a", &window); },
+        {[&] {
+             pp->goptionpane_showOptionDialog("Pick", "Menu", options({"a", "b"}), "a", &window);
+         },
          "GOptionPane.showOptionDialog(\"Pick\",\"Menu\",{\"a\", \"b\"},\"a\",@)"},
         {[&] { pp->goptionpane_showOptionDialog("Pick", "Menu", options({"only"}), "", nullptr); },
          "GOptionPane.showOptionDialog(\"Pick\",\"Menu\",{\"only\"},\"\",\"\")"},
@@ -165,8 +167,9 @@ TEST_F(DialogCommands, DialogReplies) {
     EXPECT_EQ(errorMessageOf([&] { pp->goptionpane_showConfirmDialog("Continue?", "Question", 0, nullptr); }),
               "stringToInteger: Illegal integer format (yes)");
     EXPECT_EQ(pp->goptionpane_showOptionDialog("Pick", "Menu", options({"a", "b", "c"}), "a", nullptr), 2);
-    EXPECT_EQ(errorMessageOf([&] { pp->goptionpane_showOptionDialog("Pick", "Menu", options({}), "", nullptr); }),
-              "stringToInteger: Illegal integer format ()");
+    EXPECT_EQ(
+        errorMessageOf([&] { pp->goptionpane_showOptionDialog("Pick", "Menu", options({}), "", nullptr); }),
+        "stringToInteger: Illegal integer format ()");
 
     link.reply("result:___jbe___ack___\nresult: Ada \n");
     EXPECT_EQ(pp->goptionpane_showInputDialog("Name?", "Ask", nullptr), " Ada ");
@@ -201,30 +204,31 @@ TEST(DialogsEndToEnd, DialogsAskThePersonAtTheConsole) {
     BackEndRun run = session.run({CONTROLS_PROBE_PATH, "dialogs"},
                                  "maybe\nY\n___jbe___ack___\nAda Lovelace\n\n7\nblue\n/tmp/x.txt\n");
     EXPECT_EQ(run.process.exitCode, 0) << run.process.err;
-    EXPECT_EQ(consoleLines(run.console), (Lines{
-                                             "[Question] Continue?",
-                                             "yes or no? maybe",
-                                             "yes or no? Y",
-                                             "confirm 0",
-                                             "[Ask] Name?",
-                                             "> ___jbe___ack___",
-                                             "That text can't be sent; type another.",
-                                             "> Ada Lovelace",
-                                             "input [Ada Lovelace]",
-                                             "[Note] Saved.",
-                                             "Press Enter to go on. ",
-                                             "message done",
-                                             "[Menu] Pick",
-                                             "  1. red",
-                                             "  2. green",
-                                             "  3. blue",
-                                             "Choose 1 to 3 (Enter for green): 7",
-                                             "Choose 1 to 3 (Enter for green): blue",
-                                             "option 2",
-                                             "[Pick one] File to open, from " + realFolder(session) + "/ (*.txt)",
-                                             "Path: /tmp/x.txt",
-                                             "file [/tmp/x.txt]",
-                                         }));
+    EXPECT_EQ(consoleLines(run.console),
+              (Lines{
+                  "[Question] Continue?",
+                  "yes or no? maybe",
+                  "yes or no? Y",
+                  "confirm 0",
+                  "[Ask] Name?",
+                  "> ___jbe___ack___",
+                  "That text can't be sent; type another.",
+                  "> Ada Lovelace",
+                  "input [Ada Lovelace]",
+                  "[Note] Saved.",
+                  "Press Enter to go on. ",
+                  "message done",
+                  "[Menu] Pick",
+                  "  1. red",
+                  "  2. green",
+                  "  3. blue",
+                  "Choose 1 to 3 (Enter for green): 7",
+                  "Choose 1 to 3 (Enter for green): blue",
+                  "option 2",
+                  "[Pick one] File to open, from " + realFolder(session) + "/ (*.txt)",
+                  "Path: /tmp/x.txt",
+                  "file [/tmp/x.txt]",
+              }));
 }
 
 TEST(DialogsEndToEnd, WithNothingMoreTypedEachDialogIsClosed) {
@@ -232,26 +236,27 @@ TEST(DialogsEndToEnd, WithNothingMoreTypedEachDialogIsClosed) {
     session.setTimeout(20);
     BackEndRun run = session.run({CONTROLS_PROBE_PATH, "dialogs"}, "");
     EXPECT_EQ(run.process.exitCode, 0) << run.process.err;
-    EXPECT_EQ(consoleLines(run.console), (Lines{
-                                             "[Question] Continue?",
-                                             "yes or no? ",
-                                             "confirm -1",
-                                             "[Ask] Name?",
-                                             "> ",
-                                             "input []",
-                                             "[Note] Saved.",
-                                             "Press Enter to go on. ",
-                                             "message done",
-                                             "[Menu] Pick",
-                                             "  1. red",
-                                             "  2. green",
-                                             "  3. blue",
-                                             "Choose 1 to 3 (Enter for green): ",
-                                             "option -1",
-                                             "[Pick one] File to open, from " + realFolder(session) + "/ (*.txt)",
-                                             "Path: ",
-                                             "file []",
-                                         }));
+    EXPECT_EQ(consoleLines(run.console),
+              (Lines{
+                  "[Question] Continue?",
+                  "yes or no? ",
+                  "confirm -1",
+                  "[Ask] Name?",
+                  "> ",
+                  "input []",
+                  "[Note] Saved.",
+                  "Press Enter to go on. ",
+                  "message done",
+                  "[Menu] Pick",
+                  "  1. red",
+                  "  2. green",
+                  "  3. blue",
+                  "Choose 1 to 3 (Enter for green): ",
+                  "option -1",
+                  "[Pick one] File to open, from " + realFolder(session) + "/ (*.txt)",
+                  "Path: ",
+                  "file []",
+              }));
 }
 
 TEST(DialogsEndToEnd, AScriptAnswersInPlaceOfThePerson) {
@@ -267,9 +272,11 @@ TEST(DialogsEndToEnd, AScriptAnswersInPlaceOfThePerson) {
     EXPECT_EQ(consoleLines(run.console),
               (Lines{"confirm 1", "input [Grace]", "message done", "option 0", "file [/picked]"}));
     ASSERT_GE(run.commands.size(), 3u);
-    EXPECT_NE(std::find(run.commands.begin(), run.commands.end(),
-                        "GOptionPane.showOptionDialog(\"Pick\",\"Menu\",{\"red\", \"green\", \"blue\"},\"green\",\"\")"),
-              run.commands.end());
+    EXPECT_NE(
+        std::find(
+            run.commands.begin(), run.commands.end(),
+            "GOptionPane.showOptionDialog(\"Pick\",\"Menu\",{\"red\", \"green\", \"blue\"},\"green\",\"\")"),
+        run.commands.end());
 }
 
 TEST(DialogsEndToEnd, BufferedImagesKeepTheirPixelsAndSizes) {
@@ -307,14 +314,16 @@ TEST(DialogsEndToEnd, ABufferedImageAppearsInItsWindowsPicture) {
     options.env = {"CORVANTH_JAVA_PICTURES=" + session.folder() + "/pictures",
                    "CORVANTH_JAVA_CONSOLE=" + session.folder() + "/console", "CORVANTH_JAVA_SCRIPT",
                    "CORVANTH_JAVA_INPUT=/dev/null"};
-    options.input = "GCompound.create(\"0xc0\")\n"
-                    "GWindow.create(\"0xd1\", 100, 80, \"0xc0\")\n"
-                    "GWindow.setVisible(\"0xd1\", true)\n"
-                    "GBufferedImage.create(\"0xb1\", 10, 20, 3, 2, 16711680)\n"
-                    "GBufferedImage.setRGB(\"0xb1\", 1, 1, 255)\n"
-                    "GCompound.add(\"0xc0\", \"0xb1\")\n";
+    options.input =
+        "GCompound.create(\"0xc0\")\n"
+        "GWindow.create(\"0xd1\", 100, 80, \"0xc0\")\n"
+        "GWindow.setVisible(\"0xd1\", true)\n"
+        "GBufferedImage.create(\"0xb1\", 10, 20, 3, 2, 16711680)\n"
+        "GBufferedImage.setRGB(\"0xb1\", 1, 1, 255)\n"
+        "GCompound.add(\"0xc0\", \"0xb1\")\n";
     options.timeoutSeconds = 20;
-    ProcessResult run = runProcess({STANDIN_JAVA_PATH, "-Xdock:name=prog", "-jar", "vrk.jar", "prog"}, options);
+    ProcessResult run =
+        runProcess({STANDIN_JAVA_PATH, "-Xdock:name=prog", "-jar", "vrk.jar", "prog"}, options);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     std::string svg = ScratchFolder::read(session.folder() + "/pictures/prog-window-1.svg");
     EXPECT_NE(svg.find("<g transform=\"translate(10 20)\">"

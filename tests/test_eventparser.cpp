@@ -155,7 +155,8 @@ TEST_F(EventParser, UnknownIdsGiveNullRecords) {
 }
 
 TEST_F(EventParser, UnknownNamesGiveTheEmptyEventWithoutReadingOn) {
-    for (const char* text : {"mouseWheel(\"0x1\", 1)", "mouseWheel(((", "", "MOUSECLICKED(\"0x1\", 1, 2, 3, 4)"}) {
+    for (const char* text :
+         {"mouseWheel(\"0x1\", 1)", "mouseWheel(((", "", "MOUSECLICKED(\"0x1\", 1, 2, 3, 4)"}) {
         GEvent event = parseEvent(text);
         EXPECT_FALSE(event.isValid()) << text;
         EXPECT_EQ(event.getEventClass(), 0) << text;
@@ -182,8 +183,8 @@ TEST_F(EventParser, WindowClosedClosesTheWindowBeforeItIsQueued) {
     EXPECT_EQ(closed.getEventType(), WINDOW_CLOSED);
     EXPECT_EQ(closed.getEventTime(), 9);
     EXPECT_TRUE(closed.getGWindow() == GWindow(&windowRecord));
-    EXPECT_EQ(link.sent(), (Lines{"GWindow.close(" + quoted(windowId) + ")",
-                                  "GWindow.delete(" + quoted(windowId) + ")"}));
+    EXPECT_EQ(link.sent(),
+              (Lines{"GWindow.close(" + quoted(windowId) + ")", "GWindow.delete(" + quoted(windowId) + ")"}));
     EXPECT_EQ(windowTable.get(windowId), nullptr);
 
     GWindowEvent again(parseEvent("windowClosed(" + quoted(windowId) + ", 10)"));

@@ -11,7 +11,8 @@ namespace {
 
 int countOf(const std::string& text, const std::string& part) {
     int count = 0;
-    for (std::string::size_type at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) count++;
+    for (std::string::size_type at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        count++;
     return count;
 }
 
@@ -49,9 +50,10 @@ TEST(Examples, FiveTicksLeavesItsLastPicture) {
     EXPECT_NE(svg.find("<title>Five ticks</title>"), std::string::npos);
     // The box, the ball where the fifth tick left it, the label's last text,
     // the flag with its three parts, and the line drawn on the canvas.
-    EXPECT_NE(svg.find("<g transform=\"translate(20 30)\"><rect width=\"60\" height=\"40\" stroke=\"#000000\" "
-                       "stroke-width=\"1\" fill=\"#0000FF\"/></g>"),
-              std::string::npos)
+    EXPECT_NE(
+        svg.find("<g transform=\"translate(20 30)\"><rect width=\"60\" height=\"40\" stroke=\"#000000\" "
+                 "stroke-width=\"1\" fill=\"#0000FF\"/></g>"),
+        std::string::npos)
         << svg;
     EXPECT_NE(svg.find("<g transform=\"translate(300 100)\"><ellipse cx=\"15\" cy=\"15\" rx=\"15\" ry=\"15\" "
                        "stroke=\"#FF0000\" stroke-width=\"1\" fill=\"#FF0000\"/></g>"),

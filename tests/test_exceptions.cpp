@@ -108,7 +108,10 @@ TEST(StackTraceBlock, LaysOutTheFramesDownToMain) {
          {frame("main", "a:1"), frame("_start", "b:2")},
          nullptr,
          WITH_LINES + " *** a:1  main\n *** b:2  _start\n" + NOTES},
-        {"every frame hidden", {frame("__libc_start_main"), frame("testing::Test::Run()")}, nullptr, NO_TRACE},
+        {"every frame hidden",
+         {frame("__libc_start_main"), frame("testing::Test::Run()")},
+         nullptr,
+         NO_TRACE},
         {"nothing captured", {}, nullptr, NO_TRACE},
         {"a lone hidden frame", {frame("__cxa_throw")}, nullptr, NO_TRACE},
         {"a lone frame at the fake call-stack pointer",
@@ -134,7 +137,8 @@ TEST(StackTraceBlock, LaysOutTheFramesDownToMain) {
 }
 
 TEST(StackTraceBlock, CleansAndFiltersFunctionNames) {
-    const std::string STRING = "std::__cxx11::basic_string<char, std::char_traits<char>, std::allocator<char> >";
+    const std::string STRING =
+        "std::__cxx11::basic_string<char, std::char_traits<char>, std::allocator<char> >";
     struct Case {
         std::string name;
         const char* shown;  // null: hidden
@@ -186,7 +190,8 @@ TEST(StackTraceBlock, CleansAndFiltersFunctionNames) {
     };
     for (const Case& c : cases) {
         std::string listed = c.shown == nullptr ? "" : std::string(" ***   ") + c.shown + "\n";
-        EXPECT_EQ(written({frame(c.name), frame("Main()")}), WITHOUT_LINES + listed + " ***   main()\n" + NOTES)
+        EXPECT_EQ(written({frame(c.name), frame("Main()")}),
+                  WITHOUT_LINES + listed + " ***   main()\n" + NOTES)
             << c.name;
     }
 }
@@ -209,7 +214,8 @@ TEST(PrintStackTrace, ShowsTheCallerWithTheToolsLocations) {
         exceptions::printStackTrace(out);
         std::string text = out.str();
         ASSERT_EQ(text.compare(0, c.header.size(), c.header), 0) << text;
-        std::string first = " *** " + c.location + "PrintStackTrace_ShowsTheCallerWithTheToolsLocations_Test::TestBody()\n";
+        std::string first =
+            " *** " + c.location + "PrintStackTrace_ShowsTheCallerWithTheToolsLocations_Test::TestBody()\n";
         EXPECT_EQ(text.compare(c.header.size(), first.size(), first), 0) << text;
         std::istringstream lines(text.substr(c.header.size(), text.size() - c.header.size() - NOTES.size()));
         for (std::string line; std::getline(lines, line);) {
@@ -246,19 +252,20 @@ std::string helperLine(const std::string& marker) {
     std::ifstream source(CRASH_HELPER_SOURCE);
     std::string line;
     for (int number = 1; std::getline(source, line); number++) {
-        if (line.find("// " + marker) != std::string::npos) return "crash_helper.cpp:" + std::to_string(number);
+        if (line.find("// " + marker) != std::string::npos)
+            return "crash_helper.cpp:" + std::to_string(number);
     }
     return "no line marked " + marker;
 }
 
 std::string exceptionHead(const std::string& kind, const std::string& details) {
-    return "\n ***\n *** CORVANTH-DREVANNE C++ LIBRARY\n *** " + kind + " occurred during program execution: \n *** " +
-           details + "\n ***\n";
+    return "\n ***\n *** CORVANTH-DREVANNE C++ LIBRARY\n *** " + kind +
+           " occurred during program execution: \n *** " + details + "\n ***\n";
 }
 
 std::string signalHead(const std::string& kind, const std::string& details) {
-    return "\n ***\n *** CORVANTH-DREVANNE C++ LIBRARY\n *** " + kind + " occurred during program execution.\n *** " +
-           details + "\n ***\n";
+    return "\n ***\n *** CORVANTH-DREVANNE C++ LIBRARY\n *** " + kind +
+           " occurred during program execution.\n *** " + details + "\n ***\n";
 }
 
 // A report split at its stack trace: the text before the header, the frame
@@ -385,12 +392,13 @@ TEST(CrashReport, ReportsAFatalSignalAndDiesByIt) {
         {"segv", SIGSEGV, "A segmentation fault",
          "This typically happens when you try to dereference a pointer\n *** that is NULL or invalid.",
          "dereferenceNull()"},
-        {"fpe", SIGFPE, "An arithmetic error", "This typically happens when you divide by 0 or produce an overflow.",
-         "divideByZero()"},
+        {"fpe", SIGFPE, "An arithmetic error",
+         "This typically happens when you divide by 0 or produce an overflow.", "divideByZero()"},
         {"ill", SIGILL, "An illegal instruction error",
-         "This typically happens when you have corrupted your program's memory.", "executeIllegalInstruction()"},
-        {"abrt", SIGABRT, "An abort error", "This error is thrown by system functions that detect corrupt state.",
-         "main()"},
+         "This typically happens when you have corrupted your program's memory.",
+         "executeIllegalInstruction()"},
+        {"abrt", SIGABRT, "An abort error",
+         "This error is thrown by system functions that detect corrupt state.", "main()"},
         {"stack-overflow", SIGABRT, "A stack overflow",
          "This can happen when you have a function that calls itself infinitely.", "callSignalHandler(int)"},
         {"sigint", SIGINT, "An interrupt error",
@@ -424,8 +432,8 @@ TEST(CrashReport, SwitchingOffGivesTheTerminateHandlerBack) {
     const std::string runtimeReport = "terminate called after throwing an instance of 'int'\n";
     ASSERT_EQ(result.err.compare(0, runtimeReport.size(), runtimeReport), 0) << result.err;
     Report report = splitReport(result.err.substr(runtimeReport.size()));
-    EXPECT_EQ(report.head,
-              signalHead("An abort error", "This error is thrown by system functions that detect corrupt state."));
+    EXPECT_EQ(report.head, signalHead("An abort error",
+                                      "This error is thrown by system functions that detect corrupt state."));
     EXPECT_EQ(report.tail, NOTES);
 }
 

@@ -101,9 +101,7 @@ protected:
         session.setTimeout(TIMEOUT_SECONDS);
     }
 
-    BackEndRun run(const std::string& script) {
-        return session.run({REVERSEFILE_PATH}, TYPED, script);
-    }
+    BackEndRun run(const std::string& script) { return session.run({REVERSEFILE_PATH}, TYPED, script); }
 
     void expectEndings(const std::vector<Fault>& faults) {
         for (const Fault& fault : faults) {
@@ -143,7 +141,8 @@ TEST_F(FaultSweep, TheBackEndEndsAfterEachCommand) {
 
     for (Lines::size_type n = 0; n <= clean.commands.size(); n++) {
         SCOPED_TRACE("ends after command " + std::to_string(n));
-        BackEndRun result = run(n == 0 ? "@start\n@exit 0\n" : "@command " + std::to_string(n) + "\n@exit 0\n");
+        BackEndRun result =
+            run(n == 0 ? "@start\n@exit 0\n" : "@command " + std::to_string(n) + "\n@exit 0\n");
         expectAnOrderlyEnd(result);
         EXPECT_EQ(result.commands, Lines(clean.commands.begin(), clean.commands.begin() + n));
         EXPECT_EQ(CLEAN_CONSOLE.compare(0, result.console.size(), result.console), 0) << result.console;
@@ -207,7 +206,8 @@ TEST_F(FaultSweep, TheReplyToTheConsoleReadGoesWrong) {
         {"bare Error", atRead + "Error\n", failedRead("Java backend: ")},
         {"error line after an acknowledgement", atRead + "result:___jbe___ack___\nerror:late\n",
          failedRead("Java backend: late")},
-        {"error line sent early", early + "error:early\n" + readUnanswered, failedRead("Java backend: early")},
+        {"error line sent early", early + "error:early\n" + readUnanswered,
+         failedRead("Java backend: early")},
 
         {"event without a comma", atRead + "event:timerTicked(\"0x1\" 5)\n", failedRead(badComma)},
         {"event cut short", atRead + "event:mouseClicked(\n", failedRead(nothingForComma)},
@@ -226,8 +226,11 @@ TEST_F(FaultSweep, TheReplyToTheConsoleReadGoesWrong) {
         {"last window closed", atRead + "event:lastWindowClosed\n", {0, "", BEFORE_READ, false}},
 
         {"reply without a line end", atRead + "@unended result:in.txt\n@exit 0\n", goneAtRead},
-        {"event without a line end", atRead + "@unended event:timerTicked(\"0x1\", 5)\n@exit 0\n", goneAtRead},
-        {"early reply without a line end", early + "@unended result:ok\n@exit 0\n", {1, LINK_CLOSED, "", false}},
+        {"event without a line end", atRead + "@unended event:timerTicked(\"0x1\", 5)\n@exit 0\n",
+         goneAtRead},
+        {"early reply without a line end",
+         early + "@unended result:ok\n@exit 0\n",
+         {1, LINK_CLOSED, "", false}},
     };
     expectEndings(faults);
 }
@@ -238,7 +241,8 @@ TEST_F(FaultSweep, TheReplyToTheConsoleReadIsTenMegabytesLong) {
     session.setTimeout(120);
     const std::string huge(10 * 1024 * 1024, 'x');
     const std::vector<Fault> faults = {
-        {"10 MB result line", "@prefix JBEConsole.getLine(\nresult:" + huge + "\n",
+        {"10 MB result line",
+         "@prefix JBEConsole.getLine(\nresult:" + huge + "\n",
          {1, "", BEFORE_READ + readFailed("ConsoleStreamBuf: String too long"), false}},
     };
     expectEndings(faults);

@@ -22,8 +22,8 @@
 #include "private/replies.h"
 #include "support/error_message.h"
 #include "support/linkpipes.h"
-#include "support/scratch_folder.h"
 #include "support/scoped_env.h"
+#include "support/scratch_folder.h"
 #include "support/standin.h"
 #include "vector.h"
 
@@ -88,9 +88,7 @@ protected:
         std::free(cwd);
         ASSERT_EQ(chdir(dir.c_str()), 0);
     }
-    void TearDown() override {
-        EXPECT_EQ(chdir(oldCwd.c_str()), 0);
-    }
+    void TearDown() override { EXPECT_EQ(chdir(oldCwd.c_str()), 0); }
     ScratchFolder scratch{"corvanth-filelib"};
     const std::string dir = scratch.path();
     std::string oldCwd;
@@ -131,10 +129,14 @@ TEST(PathNames, DefaultExtension) {
         std::string name, extension, result;
     };
     const Case cases[] = {
-        {"a.txt", ".dat", "a.txt"},  {"a", ".dat", "a.dat"},
-        {"a.txt", "*.dat", "a.dat"}, {"a.txt", "*", "a"},
-        {"dir.d/a", ".idx", "dir.d/a.idx"}, {"a", "", "a"},
-        {"a", "dat", "adat"},        {"a.txt", "", "a.txt"},
+        {"a.txt", ".dat", "a.txt"},
+        {"a", ".dat", "a.dat"},
+        {"a.txt", "*.dat", "a.dat"},
+        {"a.txt", "*", "a"},
+        {"dir.d/a", ".idx", "dir.d/a.idx"},
+        {"a", "", "a"},
+        {"a", "dat", "adat"},
+        {"a.txt", "", "a.txt"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name + " " + c.extension);
@@ -208,9 +210,8 @@ TEST_F(FileTest, OpenFileForReading) {
         bool opens;
     };
     const Case cases[] = {
-        {"real.txt", true},       {"~/real.txt", true}, {"~\\real.txt", true},
-        {"missing.txt", false},   {"", false},          {"folder", false},
-        {"~/folder", false},      {".", false},
+        {"real.txt", true}, {"~/real.txt", true}, {"~\\real.txt", true}, {"missing.txt", false},
+        {"", false},        {"folder", false},    {"~/folder", false},   {".", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -280,8 +281,7 @@ TEST_F(FileTest, PromptUserForFile) {
          "Input file: " + retry + "Input file: ", "real.txt"},
         {false, "", "missing.txt\nreal.txt\n", retry + "Input file: ", "real.txt"},
         {false, "", "a\nb\nreal.txt\n", retry + "Input file: " + retry + "Input file: ", "real.txt"},
-        {false, "Name? ", "folder\n\nreal.txt", "Name? " + retry + "Name? " + retry + "Name? ",
-         "real.txt"},
+        {false, "Name? ", "folder\n\nreal.txt", "Name? " + retry + "Name? " + retry + "Name? ", "real.txt"},
         {false, "> ", "~/real.txt\n", "> ", "~/real.txt"},
         {false, "> ", " real.txt\nreal.txt\n", "> " + retry + "> ", "real.txt"},
         {true, "Output file: ", "out.txt\n", "Output file: ", "out.txt"},
@@ -394,12 +394,7 @@ TEST_F(FileTest, ReadEntireFileCopiesTheBytesExactly) {
     std::string large;
     for (int i = 0; i < 300000; i++) large += static_cast<char>('a' + i % 26);
     const std::string cases[] = {
-        "",
-        "one line",
-        "a\r\nb\rc\n",
-        std::string("\0\0x\0", 4),
-        allBytes,
-        large,
+        "", "one line", "a\r\nb\rc\n", std::string("\0\0x\0", 4), allBytes, large,
     };
     for (const std::string& bytes : cases) {
         SCOPED_TRACE(bytes.size());
@@ -465,16 +460,11 @@ TEST_F(FileTest, Queries) {
         bool exists, file, directory, link;
     };
     const Case cases[] = {
-        {"file", true, true, false, false},
-        {"folder", true, false, true, false},
-        {"folder/", true, false, true, false},
-        {"linkToFile", true, true, false, true},
-        {"linkToFolder", true, false, true, true},
-        {"dangling", false, false, false, true},
-        {"missing", false, false, false, false},
-        {"file/inside", false, false, false, false},
-        {"", false, false, false, false},
-        {dir, true, false, true, false},
+        {"file", true, true, false, false},        {"folder", true, false, true, false},
+        {"folder/", true, false, true, false},     {"linkToFile", true, true, false, true},
+        {"linkToFolder", true, false, true, true}, {"dangling", false, false, false, true},
+        {"missing", false, false, false, false},   {"file/inside", false, false, false, false},
+        {"", false, false, false, false},          {dir, true, false, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -519,8 +509,7 @@ TEST_F(FileTest, CurrentDirectoryThatWasRemoved) {
     ASSERT_EQ(mkdir("gone", 0777), 0);
     setCurrentDirectory("gone");
     ASSERT_EQ(rmdir((dir + "/gone").c_str()), 0);
-    EXPECT_EQ(errorMessageOf([] { getCurrentDirectory(); }),
-              "getCurrentDirectory: " + systemText(ENOENT));
+    EXPECT_EQ(errorMessageOf([] { getCurrentDirectory(); }), "getCurrentDirectory: " + systemText(ENOENT));
 }
 
 TEST_F(FileTest, CreateDirectory) {
@@ -609,8 +598,7 @@ TEST_F(FileTest, ListDirectory) {
     for (std::string name : {"B", "a", "C", "\xC3\xA9", ".hidden", "_", "0"}) writeFile(name, "");
     ASSERT_EQ(mkdir("sub", 0777), 0);
     ASSERT_EQ(symlink("missing", "link"), 0);
-    const std::vector<std::string> expected = {".hidden", "0", "B", "C", "_", "a", "link", "sub",
-                                               "\xC3\xA9"};
+    const std::vector<std::string> expected = {".hidden", "0", "B", "C", "_", "a", "link", "sub", "\xC3\xA9"};
     for (const std::string& path : std::vector<std::string>{"", ".", dir, dir + "/"}) {
         SCOPED_TRACE(path);
         std::vector<std::string> standardList = {"old"};
@@ -723,8 +711,7 @@ TEST_F(FileTest, ANameWithANulByteIsNoFileForChanges) {
 
     for (const std::string& path : {withNul("made"), withNul("made", "/"), withNul("folder")}) {
         SCOPED_TRACE(path);
-        EXPECT_EQ(errorMessageOf([&] { createDirectory(path); }),
-                  "createDirectory: " + systemText(ENOENT));
+        EXPECT_EQ(errorMessageOf([&] { createDirectory(path); }), "createDirectory: " + systemText(ENOENT));
         EXPECT_EQ(errorMessageOf([&] { createDirectoryPath(path); }),
                   "createDirectory: " + systemText(ENOENT));
     }
@@ -838,8 +825,7 @@ TEST_F(FileTest, FindOnPathLeavesNoFileOpen) {
 
 TEST_F(FileTest, FindOnPathStopsAtAnUnknownUser) {
     writeFile("f", "x");
-    EXPECT_EQ(errorMessageOf([] { findOnPath("~no_such_user_zq:.", "f"); }),
-              "expandPathname: No such user");
+    EXPECT_EQ(errorMessageOf([] { findOnPath("~no_such_user_zq:.", "f"); }), "expandPathname: No such user");
 }
 
 // ---------------------------------------------------------------------------
@@ -921,7 +907,8 @@ TEST(MatchFilenamePattern, ManyStarsAgainstALongName) {
     EXPECT_TRUE(matchFilenamePattern(name, stars + "*"));
     EXPECT_FALSE(matchFilenamePattern(name, stars + "b"));
     EXPECT_FALSE(matchFilenamePattern(name + "b", stars + "[a-z]c"));
-    EXPECT_EQ(errorMessageOf([&] { matchFilenamePattern(name, stars + "[b-z"); }), "matchFilenamePattern: missing ]");
+    EXPECT_EQ(errorMessageOf([&] { matchFilenamePattern(name, stars + "[b-z"); }),
+              "matchFilenamePattern: missing ]");
 }
 
 // A matcher that went one level deeper for each star overflowed the stack
@@ -1021,8 +1008,8 @@ TEST(MatchFilenamePattern, UnclosedSetRaisesOnlyWhenReachedWithNameLeft) {
         std::string name, pattern;
     };
     const Case cases[] = {
-        {"x", "["},     {"x", "[a"},   {"a", "[a"},   {"x", "[a-]"}, {"x", "[^"},
-        {"x", "[a-z"},  {"ab", "a["},  {"x", "*["},   {"abc", "*b["},
+        {"x", "["},    {"x", "[a"},  {"a", "[a"}, {"x", "[a-]"},  {"x", "[^"},
+        {"x", "[a-z"}, {"ab", "a["}, {"x", "*["}, {"abc", "*b["},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name + " / " + c.pattern);
@@ -1074,12 +1061,14 @@ TEST_F(DialogTest, CommandLines) {
         {"save, title only", [] { return saveFileDialog("Keep"); }, "Keep", "save", here, ""},
         {"dot is the working directory", [] { return openFileDialog("T", ".", "*.txt"); }, "T", "load", here,
          "*.txt"},
-        {"directory gains a slash", [] { return saveFileDialog("T", "docs", ""); }, "T", "save", "docs/ ", ""},
+        {"directory gains a slash", [] { return saveFileDialog("T", "docs", ""); }, "T", "save", "docs/ ",
+         ""},
         {"no second slash", [] { return openFileDialog("T", "docs/", ""); }, "T", "load", "docs/ ", ""},
         {"file", [] { return openFileDialog("T", "notes.txt", ""); }, "T", "load", "notes.txt ", ""},
         {"nothing there", [] { return saveFileDialog("T", "missing/new.txt", ""); }, "T", "save",
          "missing/new.txt ", ""},
-        {"backslashes become slashes", [] { return openFileDialog("T", "a\\b", ""); }, "T", "load", "a/b ", ""},
+        {"backslashes become slashes", [] { return openFileDialog("T", "a\\b", ""); }, "T", "load", "a/b ",
+         ""},
         {"escaped", [] { return openFileDialog("say \"hi\"\n", "it\"s\n", "x\ty"); }, "say \\042hi\\042\\n",
          "load", "it\\042s\\n ", "x\\ty"},
     };
@@ -1098,7 +1087,7 @@ TEST_F(DialogTest, TildeStartsAtTheHomeDirectory) {
     openFileDialog("T", "~", "");
     saveFileDialog("T", "~/", "");
     EXPECT_EQ(link.sent(), (std::vector<std::string>{dialogLine("T", "load", dir + "/home/ ", ""),
-                                                      dialogLine("T", "save", dir + "/home/ ", "")}));
+                                                     dialogLine("T", "save", dir + "/home/ ", "")}));
 }
 
 TEST_F(DialogTest, TheReplyIsReturnedUnchanged) {
@@ -1130,7 +1119,8 @@ TEST_F(DialogTest, Failures) {
     EXPECT_EQ(link.sent().size(), 1u);
 
     // Nothing is sent when the starting path cannot be made.
-    EXPECT_EQ(errorMessageOf([] { openFileDialog("T", "~no_such_user_zq/x", ""); }), "expandPathname: No such user");
+    EXPECT_EQ(errorMessageOf([] { openFileDialog("T", "~no_such_user_zq/x", ""); }),
+              "expandPathname: No such user");
     ASSERT_EQ(mkdir("gone", 0777), 0);
     ASSERT_EQ(chdir("gone"), 0);
     ASSERT_EQ(rmdir((dir + "/gone").c_str()), 0);
@@ -1156,7 +1146,8 @@ TEST(DialogEndToEnd, TheStandInAnswersTheDialogs) {
                            dialogLine("Pick \\042one\\042", "load", session.folder() + "/ ", "*.txt"),
                            dialogLine("Save file", "save", folder + "/ ", ""),
                        }));
-    EXPECT_EQ(run.console, "[/picked/notes.txt]\n[Save file] File to save, from " + folder + "/\nPath: \n[]\n");
+    EXPECT_EQ(run.console,
+              "[/picked/notes.txt]\n[Save file] File to save, from " + folder + "/\nPath: \n[]\n");
 }
 
 }  // namespace

@@ -25,13 +25,8 @@ TEST(GMath, TrigonometryTakesDegrees) {
         double sine, cosine;
     };
     const Case cases[] = {
-        {0, 0, 1},
-        {30, 0.5, std::sqrt(3.0) / 2},
-        {90, 1, 0},
-        {180, 0, -1},
-        {-90, -1, 0},
-        {270, -1, 0},
-        {405, std::sqrt(0.5), std::sqrt(0.5)},
+        {0, 0, 1},    {30, 0.5, std::sqrt(3.0) / 2},         {90, 1, 0}, {180, 0, -1}, {-90, -1, 0},
+        {270, -1, 0}, {405, std::sqrt(0.5), std::sqrt(0.5)},
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(sinDegrees(c.angle), c.sine, 1e-15) << c.angle;
@@ -57,17 +52,8 @@ TEST(GMath, VectorAngleGrowsCounterClockwiseOnTheScreen) {
         double angle;
     };
     const Case cases[] = {
-        {1, -1, 45},
-        {0, 1, -90},
-        {0, -1, 90},
-        {-1, -1, 135},
-        {-1, 1, -135},
-        {2, 0, 0},
-        {0, 0, 0},
-        {-0.0, 0, 0},
-        {0, -0.0, 0},
-        {-1, 0, -180},
-        {-1, -0.0, 180},
+        {1, -1, 45}, {0, 1, -90},  {0, -1, 90},  {-1, -1, 135}, {-1, 1, -135},   {2, 0, 0},
+        {0, 0, 0},   {-0.0, 0, 0}, {0, -0.0, 0}, {-1, 0, -180}, {-1, -0.0, 180},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(vectorAngle(c.x, c.y), c.angle) << c.x << ", " << c.y;

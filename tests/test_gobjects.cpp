@@ -301,25 +301,14 @@ TEST_F(Shapes, ArcAngleTest) {
         bool inside;
     };
     const Case cases[] = {
-        {0, -90, -45, true},    // normalised to 315, in [270, 360]
-        {0, -90, 0, false},     // 0 normalises to 0, never to 360
-        {0, -90, 270, true},
-        {0, -90, 360, false},
-        {0, -90, -360, true},   // -360 gives 360, the arc's end
-        {0, 90, 0, true},
-        {0, 90, 90, true},
-        {0, 90, 90.001, false},
-        {0, 90, 450, true},
-        {350, 20, 5, true},     // passes angle 0
-        {350, 20, 345, false},
-        {-30, 60, 330, true},
-        {10, 360, 5, true},
-        {10, -360, 5, true},
-        {10, -400, 200, true},
-        {-360, 0, -180, false}, // s normalises to 360, which atan2 never gives
-        {-360, 0, 0, false},
-        {-360, 0, 180, false},
-        {-360, 0, 90, false},
+        {0, -90, -45, true},  // normalised to 315, in [270, 360]
+        {0, -90, 0, false},   // 0 normalises to 0, never to 360
+        {0, -90, 270, true},   {0, -90, 360, false},   {0, -90, -360, true},  // -360 gives 360, the arc's end
+        {0, 90, 0, true},      {0, 90, 90, true},      {0, 90, 90.001, false}, {0, 90, 450, true},
+        {350, 20, 5, true},  // passes angle 0
+        {350, 20, 345, false}, {-30, 60, 330, true},   {10, 360, 5, true},     {10, -360, 5, true},
+        {10, -400, 200, true}, {-360, 0, -180, false},  // s normalises to 360, which atan2 never gives
+        {-360, 0, 0, false},   {-360, 0, 180, false},  {-360, 0, 90, false},
     };
     for (const Case& c : cases) {
         GArc arc(100, 100, c.start, c.sweep);
@@ -1311,7 +1300,8 @@ TEST_F(Shapes, ALabelIsCreatedWithItsEightLinesAndBoundedFromItsBaseline) {
 // The partly built label is destroyed, which tells the back end.
 TEST_F(Shapes, ALabelWhoseMeasurementsAreMalformedLeavesNothing) {
     link.reply("result:GDimension(40, 16)\nresult:tall\n");
-    EXPECT_EQ(errorMessageOf([] { GLabel label("x"); }), "stringToReal: Illegal floating-point format (tall)");
+    EXPECT_EQ(errorMessageOf([] { GLabel label("x"); }),
+              "stringToReal: Illegal floating-point format (tall)");
     Lines sent = link.sent();
     ASSERT_EQ(sent.size(), 5u);
     EXPECT_EQ(sent[4], "GObject.delete(\"" + firstId(sent[0]) + "\")");

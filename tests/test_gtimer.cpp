@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "gtimer.h"
+#include "platform.h"
 #include "private/commandline.h"
 #include "private/idtables.h"
-#include "platform.h"
 #include "support/error_message.h"
 #include "support/linkpipes.h"
 
@@ -148,7 +148,8 @@ TEST(GTimer, ARecordLivesWhileRegisteredAndGoesAfterDeletion) {
         getPlatform()->deleteTimer(fromTick);
     }
     EXPECT_EQ(timerTable.get(id), nullptr);
-    EXPECT_EQ(link.sent(), (Lines{"GTimer.startTimer(\"" + id + "\")", "GTimer.deleteTimer(\"" + id + "\")"}));
+    EXPECT_EQ(link.sent(),
+              (Lines{"GTimer.startTimer(\"" + id + "\")", "GTimer.deleteTimer(\"" + id + "\")"}));
 }
 
 TEST(GTimer, AHandleWithoutARecordRaisesAndSendsNothing) {

@@ -91,13 +91,27 @@ TEST(GWindow, ExitGraphicsSendsOneLineAndEndsWithStatusZero) {
 
 TEST(Colors, NamesInAnyCaseWithBlanksAndUnderscores) {
     const std::vector<ColorCase> cases = {
-        {"black", 0xFF000000},     {"darkgray", 0xFF595959}, {"gray", 0xFF999999},
-        {"lightgray", 0xFFBFBFBF}, {"white", 0xFFFFFFFF},    {"red", 0xFFFF0000},
-        {"yellow", 0xFFFFFF00},    {"green", 0xFF00FF00},    {"cyan", 0xFF00FFFF},
-        {"blue", 0xFF0000FF},      {"magenta", 0xFFFF00FF},  {"orange", 0xFFFFC800},
-        {"pink", 0xFFFFAFAF},      {"Dark_Gray", 0xFF595959}, {"DARKGRAY", 0xFF595959},
-        {"dark gray", 0xFF595959}, {"LIGHT GRAY", 0xFFBFBFBF}, {" light gray ", 0xFFBFBFBF},
-        {"_l_i_g_h_t_G_R_A_Y_", 0xFFBFBFBF}, {"\tPink\r\n\v\f", 0xFFFFAFAF}, {"bLuE", 0xFF0000FF},
+        {"black", 0xFF000000},
+        {"darkgray", 0xFF595959},
+        {"gray", 0xFF999999},
+        {"lightgray", 0xFFBFBFBF},
+        {"white", 0xFFFFFFFF},
+        {"red", 0xFFFF0000},
+        {"yellow", 0xFFFFFF00},
+        {"green", 0xFF00FF00},
+        {"cyan", 0xFF00FFFF},
+        {"blue", 0xFF0000FF},
+        {"magenta", 0xFFFF00FF},
+        {"orange", 0xFFFFC800},
+        {"pink", 0xFFFFAFAF},
+        {"Dark_Gray", 0xFF595959},
+        {"DARKGRAY", 0xFF595959},
+        {"dark gray", 0xFF595959},
+        {"LIGHT GRAY", 0xFFBFBFBF},
+        {" light gray ", 0xFFBFBFBF},
+        {"_l_i_g_h_t_G_R_A_Y_", 0xFFBFBFBF},
+        {"\tPink\r\n\v\f", 0xFFFFAFAF},
+        {"bLuE", 0xFF0000FF},
     };
     for (const ColorCase& c : cases) {
         EXPECT_EQ(static_cast<std::uint32_t>(convertColorToRGB(c.text)), c.argb) << c.text;
@@ -106,18 +120,28 @@ TEST(Colors, NamesInAnyCaseWithBlanksAndUnderscores) {
 
 TEST(Colors, HexadecimalTexts) {
     const std::vector<ColorCase> cases = {
-        {"#FF0000", 0xFFFF0000},  {"#ff0000", 0xFFFF0000},  {"#aBcDeF", 0xFFABCDEF},
-        {"#80FF0000", 0x80FF0000}, {"#FFFFFFFF", 0xFFFFFFFF}, {"#00FFFFFF", 0x00FFFFFF},
+        {"#FF0000", 0xFFFF0000},
+        {"#ff0000", 0xFFFF0000},
+        {"#aBcDeF", 0xFFABCDEF},
+        {"#80FF0000", 0x80FF0000},
+        {"#FFFFFFFF", 0xFFFFFFFF},
+        {"#00FFFFFF", 0x00FFFFFF},
         {"#000000FF", 0x000000FF},
         // Other digit counts are made opaque.
-        {"#FF00", 0xFF00FF00},    {"#00FF", 0xFF0000FF},    {"#1", 0xFF000001},
-        {"#0", 0xFF000000},       {"#0000000080FF0000", 0xFFFF0000},
+        {"#FF00", 0xFF00FF00},
+        {"#00FF", 0xFF0000FF},
+        {"#1", 0xFF000001},
+        {"#0", 0xFF000000},
+        {"#0000000080FF0000", 0xFFFF0000},
         // Blanks around the digits are skipped but count towards the length:
         // nine characters in all take the alpha from the digits.
-        {"# FF0000", 0xFFFF0000}, {"#FF0000 ", 0xFFFF0000}, {"#\tFF0000\n", 0x00FF0000},
+        {"# FF0000", 0xFFFF0000},
+        {"#FF0000 ", 0xFFFF0000},
+        {"#\tFF0000\n", 0x00FF0000},
         {"#  FF00  ", 0x0000FF00},
         // An at sign ends the digits.
-        {"#ABC@", 0xFF000ABC},    {"#ABC@anything", 0xFF000ABC},
+        {"#ABC@", 0xFF000ABC},
+        {"#ABC@anything", 0xFF000ABC},
     };
     for (const ColorCase& c : cases) {
         EXPECT_EQ(static_cast<std::uint32_t>(convertColorToRGB(c.text)), c.argb) << c.text;
@@ -148,7 +172,10 @@ TEST(Colors, BadTextsAreRejectedWithTheirText) {
         {"", undefined},
         {"   ", undefined + "   "},
         {" #FF0000", undefined + " #FF0000"},
-        {"bl\xC3\xA4" "ck", undefined + "bl\xC3\xA4" "ck"},
+        {"bl\xC3\xA4"
+         "ck",
+         undefined + "bl\xC3\xA4"
+                     "ck"},
     };
     for (const ColorFailure& c : cases) {
         try {
@@ -174,9 +201,8 @@ TEST(Colors, NumbersBecomeUpperCaseHexadecimal) {
 
 TEST(Colors, RoundTripsGiveTheNormalForm) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"BLACK", "#000000"},    {"pink", "#FFAFAF"},       {"Dark Gray", "#595959"},
-        {"#ff0000", "#FF0000"},  {"#00abcdef", "#00ABCDEF"}, {"#1", "#000001"},
-        {"# 80ff0000", "#FF0000"},
+        {"BLACK", "#000000"},       {"pink", "#FFAFAF"}, {"Dark Gray", "#595959"},  {"#ff0000", "#FF0000"},
+        {"#00abcdef", "#00ABCDEF"}, {"#1", "#000001"},   {"# 80ff0000", "#FF0000"},
     };
     for (const auto& c : cases) EXPECT_EQ(convertRGBToColor(convertColorToRGB(c.first)), c.second) << c.first;
 }
@@ -218,7 +244,8 @@ Opened openWindow(LinkPipes& link, double width = 500, double height = 300, bool
 Lines withShapeIdAsS(Lines lines, const std::string& shape) {
     const std::string quoted = "\"" + shape + "\"";
     for (std::string& line : lines) {
-        for (std::string::size_type at = line.find(quoted); at != std::string::npos; at = line.find(quoted, at + 1)) {
+        for (std::string::size_type at = line.find(quoted); at != std::string::npos;
+             at = line.find(quoted, at + 1)) {
             line.replace(at, quoted.size(), "\"S\"");
         }
     }
@@ -240,7 +267,8 @@ TEST(GWindow, OpeningSendsTheCompoundTheWindowAndItsVisibility) {
     EXPECT_EQ(opened.window.getWindowTitle(), "");
 
     Opened hidden = openWindow(link, 640.5, 1e6, false);
-    EXPECT_EQ(hidden.sent.at(1), "GWindow.create(\"" + hidden.id + "\", 640.5, 1e+06, \"" + hidden.top + "\")");
+    EXPECT_EQ(hidden.sent.at(1),
+              "GWindow.create(\"" + hidden.id + "\", 640.5, 1e+06, \"" + hidden.top + "\")");
     EXPECT_EQ(hidden.sent.at(2), "GWindow.setVisible(\"" + hidden.id + "\", false)");
     EXPECT_FALSE(hidden.window.isVisible());
 
@@ -285,26 +313,36 @@ TEST(GWindow, EachDrawingUsesOneTemporaryShapeInOrder) {
         Lines sent;
     };
     const std::vector<Case> cases = {
-        {"fillRect", [](GWindow& w) { w.fillRect(10, 20, 30, 40); },
-         {"GRect.create(\"S\", 30, 40)", "GObject.setLocation(\"S\", 10, 20)", "GObject.setColor(\"S\", \"BLACK\")",
-          "GObject.setFilled(\"S\", true)", draw, "GObject.delete(\"S\")"}},
-        {"drawRect", [](GWindow& w) { w.drawRect(GRectangle(1, 2, 3, 4)); },
-         {"GRect.create(\"S\", 3, 4)", "GObject.setLocation(\"S\", 1, 2)", "GObject.setColor(\"S\", \"BLACK\")", draw,
+        {"fillRect",
+         [](GWindow& w) { w.fillRect(10, 20, 30, 40); },
+         {"GRect.create(\"S\", 30, 40)", "GObject.setLocation(\"S\", 10, 20)",
+          "GObject.setColor(\"S\", \"BLACK\")", "GObject.setFilled(\"S\", true)", draw,
           "GObject.delete(\"S\")"}},
-        {"fillOval", [](GWindow& w) { w.fillOval(GRectangle(5, 6, 7, 8)); },
-         {"GOval.create(\"S\", 7, 8)", "GObject.setLocation(\"S\", 5, 6)", "GObject.setColor(\"S\", \"BLACK\")",
-          "GObject.setFilled(\"S\", true)", draw, "GObject.delete(\"S\")"}},
-        {"drawOval", [](GWindow& w) { w.drawOval(5, 6, 7, 8); },
-         {"GOval.create(\"S\", 7, 8)", "GObject.setLocation(\"S\", 5, 6)", "GObject.setColor(\"S\", \"BLACK\")", draw,
+        {"drawRect",
+         [](GWindow& w) { w.drawRect(GRectangle(1, 2, 3, 4)); },
+         {"GRect.create(\"S\", 3, 4)", "GObject.setLocation(\"S\", 1, 2)",
+          "GObject.setColor(\"S\", \"BLACK\")", draw, "GObject.delete(\"S\")"}},
+        {"fillOval",
+         [](GWindow& w) { w.fillOval(GRectangle(5, 6, 7, 8)); },
+         {"GOval.create(\"S\", 7, 8)", "GObject.setLocation(\"S\", 5, 6)",
+          "GObject.setColor(\"S\", \"BLACK\")", "GObject.setFilled(\"S\", true)", draw,
           "GObject.delete(\"S\")"}},
-        {"drawLine", [](GWindow& w) { w.drawLine(GPoint(10, 20), GPoint(30.5, 40)); },
-         {"GLine.create(\"S\", 10, 20, 30.5, 40)", "GObject.setColor(\"S\", \"BLACK\")", draw, "GObject.delete(\"S\")"}},
-        {"colored", [](GWindow& w) {
+        {"drawOval",
+         [](GWindow& w) { w.drawOval(5, 6, 7, 8); },
+         {"GOval.create(\"S\", 7, 8)", "GObject.setLocation(\"S\", 5, 6)",
+          "GObject.setColor(\"S\", \"BLACK\")", draw, "GObject.delete(\"S\")"}},
+        {"drawLine",
+         [](GWindow& w) { w.drawLine(GPoint(10, 20), GPoint(30.5, 40)); },
+         {"GLine.create(\"S\", 10, 20, 30.5, 40)", "GObject.setColor(\"S\", \"BLACK\")", draw,
+          "GObject.delete(\"S\")"}},
+        {"colored",
+         [](GWindow& w) {
              w.setColor("#00ff00");
              w.drawLine(0, 0, 1, 1);
              w.setColor("BLACK");
          },
-         {"GLine.create(\"S\", 0, 0, 1, 1)", "GObject.setColor(\"S\", \"#00ff00\")", draw, "GObject.delete(\"S\")"}},
+         {"GLine.create(\"S\", 0, 0, 1, 1)", "GObject.setColor(\"S\", \"#00ff00\")", draw,
+          "GObject.delete(\"S\")"}},
     };
     for (const Case& c : cases) {
         c.call(opened.window);
@@ -348,8 +386,10 @@ TEST(GWindow, ObjectsAreFoundFromTheFrontAndClearedFromTheBack) {
     EXPECT_EQ(front.getParent() != nullptr, true);
 
     window.clear();
-    EXPECT_EQ(link.sent(), (Lines{"GObject.remove(\"" + idText(&back) + "\")", "GObject.remove(\"" + idText(&front) + "\")",
-                                  "GObject.remove(\"" + idText(&apart) + "\")", "GWindow.clear(\"" + opened.id + "\")"}));
+    EXPECT_EQ(
+        link.sent(),
+        (Lines{"GObject.remove(\"" + idText(&back) + "\")", "GObject.remove(\"" + idText(&front) + "\")",
+               "GObject.remove(\"" + idText(&apart) + "\")", "GWindow.clear(\"" + opened.id + "\")"}));
     EXPECT_EQ(window.getGObjectAt(15, 15), nullptr);
     EXPECT_EQ(front.getParent(), nullptr);
 }
@@ -374,7 +414,8 @@ TEST(GWindow, TheFreeFunctionsAskTheBackEnd) {
     EXPECT_EQ(getScreenWidth(), 1440);
     EXPECT_EQ(getScreenHeight(), 900);
     pause(0.5);
-    EXPECT_EQ(link.sent(), (Lines{"GWindow.getScreenWidth()", "GWindow.getScreenHeight()", "GTimer.pause(0.5)"}));
+    EXPECT_EQ(link.sent(),
+              (Lines{"GWindow.getScreenWidth()", "GWindow.getScreenHeight()", "GTimer.pause(0.5)"}));
     link.reply("result:later\n");
     EXPECT_EQ(errorMessageOf([] { pause(20); }), "later");
 }
@@ -406,7 +447,8 @@ TEST(GWindow, AHandleWithoutARecordRaisesAndSendsNothing) {
         {"setRegionAlignment", [&] { none.setRegionAlignment("NORTH", "LEFT"); }},
     };
     for (const auto& operation : operations) {
-        EXPECT_EQ(errorMessageOf(operation.second), "GWindow::" + operation.first + ": This handle names no window");
+        EXPECT_EQ(errorMessageOf(operation.second),
+                  "GWindow::" + operation.first + ": This handle names no window");
     }
     EXPECT_EQ(link.sent(), Lines{});
     EXPECT_EQ(rect.getParent(), nullptr);
@@ -444,15 +486,16 @@ TEST(WindowsEndToEnd, TheStandInMeasuresTicksAndDrawsTheWindow) {
     session.write("pic.png", pngHeader(64, 32));
     BackEndRun run = session.run({WINDOWS_PROBE_PATH}, "");
     EXPECT_EQ(run.process.exitCode, 0) << run.process.err;
-    for (const char* line :
-         {"canvas 300x200\n", "screen 1440x900\n", "image (10, 10, 64, 32)\n",
-          "missing Java backend: GImage.create: can't read the picture missing.png: No such file or directory\n",
-          "label (20, 88, 45, 16) ascent 12 descent 4\n", "tick 1\ntick 2\n"}) {
+    for (const char* line : {"canvas 300x200\n", "screen 1440x900\n", "image (10, 10, 64, 32)\n",
+                             "missing Java backend: GImage.create: can't read the picture missing.png: No "
+                             "such file or directory\n",
+                             "label (20, 88, 45, 16) ascent 12 descent 4\n", "tick 1\ntick 2\n"}) {
         EXPECT_NE(run.console.find(line), std::string::npos) << line << " in:\n" << run.console;
     }
 
     std::string svg = ScratchFolder::read(session.folder() + "/corvanth-windows/windows_probe-window-1.svg");
-    EXPECT_NE(svg.find("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"300\" height=\"200\""), std::string::npos)
+    EXPECT_NE(svg.find("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"300\" height=\"200\""),
+              std::string::npos)
         << svg;
     EXPECT_NE(svg.find("<g transform=\"translate(10 10)\"><image width=\"64\" height=\"32\" "
                        "preserveAspectRatio=\"none\" href=\"file://"),

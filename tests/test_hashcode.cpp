@@ -62,7 +62,8 @@ TEST(HashCode, IntegersKeepTheirLow31Bits) {
     const Case intCases[] = {{0, 0}, {42, 42}, {-1, INT_MAX}, {INT_MIN, 0}, {INT_MAX, INT_MAX}};
     for (const Case& c : intCases) EXPECT_EQ(hashCode(static_cast<int>(c.value)), c.expected) << c.value;
 
-    const Case longCases[] = {{(1L << 32) + 5, 5}, {-1L, INT_MAX}, {LONG_MIN, 0}, {0x1234567890L, 0x34567890}};
+    const Case longCases[] = {
+        {(1L << 32) + 5, 5}, {-1L, INT_MAX}, {LONG_MIN, 0}, {0x1234567890L, 0x34567890}};
     for (const Case& c : longCases) EXPECT_EQ(hashCode(c.value), c.expected) << c.value;
 }
 

@@ -5,9 +5,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "support/allocation_log.h"
 #include "hashcode.h"
 #include "hashmap.h"
+#include "support/allocation_log.h"
 
 namespace {
 
@@ -96,7 +96,8 @@ TEST(HashMap, RemoveFromEveryPlaceInAChain) {
         map.remove(keys[3]);
         map.remove(keys[removed]);
         for (int i = 0; i < 3; i++) {
-            EXPECT_EQ(map.get(keys[i]), i == removed ? "" : valueNumber(i)) << "removed " << removed << ", key " << i;
+            EXPECT_EQ(map.get(keys[i]), i == removed ? "" : valueNumber(i))
+                << "removed " << removed << ", key " << i;
         }
         map.put(keys[removed], "back");
         EXPECT_EQ(map.get(keys[removed]), "back");
@@ -121,10 +122,12 @@ TEST(HashMap, GrowsBeforeTheKeyThatWouldOverfillIt) {
         log.takeLargest();
         map[keys[i - 1]] = valueNumber(i);
         int expected = 0;
-        if (nextGrowth < static_cast<int>(std::size(growths)) && growths[nextGrowth].key == i) expected = growths[nextGrowth++].buckets;
+        if (nextGrowth < static_cast<int>(std::size(growths)) && growths[nextGrowth].key == i)
+            expected = growths[nextGrowth++].buckets;
         ASSERT_EQ(bucketVectorAllocated(log), expected) << "adding key " << i;
         if (expected != 0) {
-            for (int k = 1; k <= i; k++) ASSERT_EQ(map.get(keys[k - 1]), valueNumber(k)) << "after growth at " << i;
+            for (int k = 1; k <= i; k++)
+                ASSERT_EQ(map.get(keys[k - 1]), valueNumber(k)) << "after growth at " << i;
         }
     }
 }
@@ -137,16 +140,20 @@ TEST(HashMap, OnlyNewKeysCount) {
     // Each case starts from 71 keys, the most that 101 buckets hold, does
     // something that adds no key, and the next new key must still grow.
     const Case cases[] = {
-        {"replacing values", [](HashMap<std::string, std::string>& map) {
+        {"replacing values",
+         [](HashMap<std::string, std::string>& map) {
              for (int i = 0; i < 200; i++) map.put(keyNumber(i % 71), "again");
          }},
-        {"reading values", [](HashMap<std::string, std::string>& map) {
+        {"reading values",
+         [](HashMap<std::string, std::string>& map) {
              for (int i = 0; i < 71; i++) map[keyNumber(i)];
          }},
-        {"getting absent keys", [](HashMap<std::string, std::string>& map) {
+        {"getting absent keys",
+         [](HashMap<std::string, std::string>& map) {
              for (int i = 100; i < 200; i++) map.get(keyNumber(i));
          }},
-        {"removing absent keys", [](HashMap<std::string, std::string>& map) {
+        {"removing absent keys",
+         [](HashMap<std::string, std::string>& map) {
              for (int i = 100; i < 200; i++) map.remove(keyNumber(i));
          }},
     };

@@ -61,8 +61,12 @@ TEST_F(InteractorCommands, QueriesConvertTheirReplies) {
         std::string reply;
         bool selected;
     };
-    for (const SelectionCase& c : std::vector<SelectionCase>{
-             {"true", true}, {"false", false}, {"True", false}, {"1", false}, {"", false}, {"true ", false}}) {
+    for (const SelectionCase& c : std::vector<SelectionCase>{{"true", true},
+                                                             {"false", false},
+                                                             {"True", false},
+                                                             {"1", false},
+                                                             {"", false},
+                                                             {"true ", false}}) {
         link.reply("result:" + c.reply + "\n");
         EXPECT_EQ(pp->isSelected(o), c.selected) << c.reply;
         EXPECT_EQ(link.sent(), Lines{"GCheckBox.isSelected(" + quotedId(0) + ")"});
@@ -114,7 +118,8 @@ TEST_F(InteractorCommands, CreatorsEnterTheObjectBeforeSending) {
     link.closeCommands();
     for (const Creator& create : creators) {
         sourceTable.remove(id(0));
-        EXPECT_EQ(errorMessageOf([&] { create(pp, object(0)); }), "putPipe: The back end has closed the link");
+        EXPECT_EQ(errorMessageOf([&] { create(pp, object(0)); }),
+                  "putPipe: The back end has closed the link");
         EXPECT_EQ(sourceTable.get(id(0)), object(0));
     }
 }
@@ -131,9 +136,12 @@ TEST_F(InteractorCommands, AnActionEventNamesItsCreatedSource) {
 TEST_F(InteractorCommands, AForgottenSourceIsNamedByNoEventAnyMore) {
     pp->createGButton(object(0), "OK");
     pp->createGButton(object(1), "Cancel");
-    link.reply("event:actionPerformed(" + quotedId(0) + ", \"OK\", 5)\n"
+    link.reply("event:actionPerformed(" + quotedId(0) +
+               ", \"OK\", 5)\n"
                "event:timerTicked(\"0x0\", 6)\n"
-               "event:actionPerformed(" + quotedId(1) + ", \"Cancel\", 7)\n"
+               "event:actionPerformed(" +
+               quotedId(1) +
+               ", \"Cancel\", 7)\n"
                "result:\n");
     pp->getText(object(1));
 
@@ -151,7 +159,8 @@ TEST_F(InteractorCommands, AForgottenSourceIsNamedByNoEventAnyMore) {
     EXPECT_EQ(GActionEvent(eventQueue.dequeue()).getSource(), object(1));
 
     // Parsed after: the id is unknown.
-    EXPECT_EQ(GActionEvent(parseEvent("actionPerformed(" + quotedId(0) + ", \"OK\", 8)")).getSource(), nullptr);
+    EXPECT_EQ(GActionEvent(parseEvent("actionPerformed(" + quotedId(0) + ", \"OK\", 8)")).getSource(),
+              nullptr);
 
     // Forgetting an object that was never a source changes nothing.
     link.reply("event:actionPerformed(" + quotedId(1) + ", \"Cancel\", 9)\nresult:\n");
@@ -167,8 +176,9 @@ namespace {
 TEST(InteractorsEndToEnd, AScriptedClickNamesTheButtonAndTypedTextReachesTheField) {
     StandInSession session;
     session.setTimeout(20);
-    BackEndRun run = session.run({CONTROLS_PROBE_PATH, "click"}, "",
-                                 "@prefix GEvent.waitForEvent(\n@type 1 Ada \"L\"\n@click OK\nresult:___jbe___ack___\n");
+    BackEndRun run =
+        session.run({CONTROLS_PROBE_PATH, "click"}, "",
+                    "@prefix GEvent.waitForEvent(\n@type 1 Ada \"L\"\n@click OK\nresult:___jbe___ack___\n");
     EXPECT_EQ(run.process.exitCode, 0) << run.process.err;
     EXPECT_EQ(consoleLines(run.console), (Lines{"command OK", "from the button 1", "text [Ada \"L\"]"}));
 }
@@ -223,17 +233,19 @@ TEST(InteractorsEndToEnd, TheStandInRefusesWhatNoControlCouldDo) {
         std::string complaint;
     };
     const Case cases[] = {
-        {"a slider's value asked of a button", "GButton.create(\"0xa1\", \"OK\")\nGSlider.getValue(\"0xa1\")\n",
+        {"a slider's value asked of a button",
+         "GButton.create(\"0xa1\", \"OK\")\nGSlider.getValue(\"0xa1\")\n",
          "the control 0xa1 is not of the kind the command needs: GSlider.getValue(\"0xa1\")"},
-        {"a text area's text with a line end", "GTextArea.create(\"0xa2\", 10, 10)\n"
-                                               "GTextArea.setText(\"0xa2\", \"a\\nb\")\nGTextArea.getText(\"0xa2\")\n",
+        {"a text area's text with a line end",
+         "GTextArea.create(\"0xa2\", 10, 10)\n"
+         "GTextArea.setText(\"0xa2\", \"a\\nb\")\nGTextArea.getText(\"0xa2\")\n",
          "a result text that a reply line can't carry: GTextArea.getText(\"0xa2\")"},
         {"an image too large", "GBufferedImage.create(\"0xa3\", 0, 0, 5000, 5000, 0)\n",
          "an image of 5000 by 5000 pixels is more than the stand-in holds"},
         {"a shape used as an image", "GRect.create(\"0xa4\", 1, 1)\nGBufferedImage.fill(\"0xa4\", 0)\n",
          "no buffered image has the id 0xa4"},
-        {"a dialog joined by a comma and a blank",
-         "GOptionPane.showConfirmDialog(\"a\", \"b\", 0, \"\")\n", "operand 2: no text where one is wanted"},
+        {"a dialog joined by a comma and a blank", "GOptionPane.showConfirmDialog(\"a\", \"b\", 0, \"\")\n",
+         "operand 2: no text where one is wanted"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -291,8 +303,8 @@ TEST_F(DestroyedSources, AnEventQueuedBeforeTheDestructionHasNoSource) {
     GActionEvent queued(eventQueue.dequeue());
     EXPECT_EQ(typeOfSource(queued), "none");
     EXPECT_EQ(queued.getActionCommand(), "OK");
-    EXPECT_EQ(link.sent(), (Lines{"GButton.create(\"" + id + "\", \"OK\")", "GTextField.getText(\"" + id + "\")",
-                                  "GObject.delete(\"" + id + "\")"}));
+    EXPECT_EQ(link.sent(), (Lines{"GButton.create(\"" + id + "\", \"OK\")",
+                                  "GTextField.getText(\"" + id + "\")", "GObject.delete(\"" + id + "\")"}));
 }
 
 TEST_F(DestroyedSources, AnEventParsedAfterTheDestructionHasNoSource) {
@@ -314,9 +326,7 @@ TEST_F(DestroyedSources, AShapeThatIsNoSourceLeavesTheQueueAlone) {
     pp->createGButton(&button, "OK");
     link.reply("event:" + click(idText(&button), 4) + "\nresult:\n");
     pp->getText(&button);
-    {
-        Control shape;
-    }
+    { Control shape; }
     EXPECT_EQ(GActionEvent(eventQueue.dequeue()).getSource(), &button);
 }
 

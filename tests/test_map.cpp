@@ -54,8 +54,8 @@ int checkedHeight(int node, const std::map<int, int>& left, const std::map<int, 
     int leftHeight = leftChild == left.end() ? 0 : checkedHeight(leftChild->second, left, right, fault);
     int rightHeight = rightChild == right.end() ? 0 : checkedHeight(rightChild->second, left, right, fault);
     if (std::abs(rightHeight - leftHeight) > 1 && fault.empty()) {
-        fault = "node " + std::to_string(node) + " has subtrees of heights " +
-                std::to_string(leftHeight) + " and " + std::to_string(rightHeight);
+        fault = "node " + std::to_string(node) + " has subtrees of heights " + std::to_string(leftHeight) +
+                " and " + std::to_string(rightHeight);
     }
     return 1 + std::max(leftHeight, rightHeight);
 }
@@ -150,24 +150,56 @@ TEST(Map, InsertionOrdersGiveTheBalancedShapes) {
         {"right-left double rotation", {1, 3, 2}, {{2, {2}}, {1, {2, 1}}, {3, {2, 3}}}},
         {"ascending seven",
          {1, 2, 3, 4, 5, 6, 7},
-         {{4, {4}}, {2, {4, 2}}, {6, {4, 6}}, {1, {4, 2, 1}}, {3, {4, 2, 3}}, {5, {4, 6, 5}}, {7, {4, 6, 7}}}},
+         {{4, {4}},
+          {2, {4, 2}},
+          {6, {4, 6}},
+          {1, {4, 2, 1}},
+          {3, {4, 2, 3}},
+          {5, {4, 6, 5}},
+          {7, {4, 6, 7}}}},
         {"descending seven",
          {7, 6, 5, 4, 3, 2, 1},
-         {{4, {4}}, {2, {4, 2}}, {6, {4, 6}}, {1, {4, 2, 1}}, {3, {4, 2, 3}}, {5, {4, 6, 5}}, {7, {4, 6, 7}}}},
+         {{4, {4}},
+          {2, {4, 2}},
+          {6, {4, 6}},
+          {1, {4, 2, 1}},
+          {3, {4, 2, 3}},
+          {5, {4, 6, 5}},
+          {7, {4, 6, 7}}}},
         // The new middle node leaned left, so its left half stays with the
         // left child and the right child is left leaning right.
         {"left-right with the middle leaning left",
          {50, 20, 80, 10, 40, 30},
-         {{40, {40}}, {20, {40, 20}}, {50, {40, 50}}, {10, {40, 20, 10}}, {30, {40, 20, 30}}, {80, {40, 50, 80}}}},
+         {{40, {40}},
+          {20, {40, 20}},
+          {50, {40, 50}},
+          {10, {40, 20, 10}},
+          {30, {40, 20, 30}},
+          {80, {40, 50, 80}}}},
         {"left-right with the middle leaning right",
          {50, 20, 80, 10, 40, 45},
-         {{40, {40}}, {20, {40, 20}}, {50, {40, 50}}, {10, {40, 20, 10}}, {45, {40, 50, 45}}, {80, {40, 50, 80}}}},
+         {{40, {40}},
+          {20, {40, 20}},
+          {50, {40, 50}},
+          {10, {40, 20, 10}},
+          {45, {40, 50, 45}},
+          {80, {40, 50, 80}}}},
         {"right-left with the middle leaning left",
          {50, 20, 80, 60, 90, 55},
-         {{60, {60}}, {50, {60, 50}}, {80, {60, 80}}, {20, {60, 50, 20}}, {55, {60, 50, 55}}, {90, {60, 80, 90}}}},
+         {{60, {60}},
+          {50, {60, 50}},
+          {80, {60, 80}},
+          {20, {60, 50, 20}},
+          {55, {60, 50, 55}},
+          {90, {60, 80, 90}}}},
         {"right-left with the middle leaning right",
          {50, 20, 80, 60, 90, 70},
-         {{60, {60}}, {50, {60, 50}}, {80, {60, 80}}, {20, {60, 50, 20}}, {70, {60, 80, 70}}, {90, {60, 80, 90}}}},
+         {{60, {60}},
+          {50, {60, 50}},
+          {80, {60, 80}},
+          {20, {60, 50, 20}},
+          {70, {60, 80, 70}},
+          {90, {60, 80, 90}}}},
     };
     for (const Case& c : cases) {
         ProbeMap* map = mapOf(c.order);

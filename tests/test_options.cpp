@@ -3,8 +3,8 @@
 #include <string>
 
 #include "private/options.h"
-#include "support/scratch_folder.h"
 #include "support/scoped_env.h"
+#include "support/scratch_folder.h"
 
 using namespace std::string_literals;
 
@@ -23,16 +23,22 @@ protected:
 }  // namespace
 
 TEST_F(Options, LinesSplitAtTheirFirstEqualsSignAndAreNotTrimmed) {
-    writeOptions("OPT_FONT=Courier-14\nno equals sign\n\nOPT_FONT=Monaco-10\nOPT_A=b=c\n=x\nOPT_K=\n OPT_S = v \r\n");
+    writeOptions(
+        "OPT_FONT=Courier-14\nno equals sign\n\nOPT_FONT=Monaco-10\nOPT_A=b=c\n=x\nOPT_K=\n OPT_S = v \r\n");
     scanOptions();
     struct Case {
         const char* name;
         const char* value;
     };
     const Case cases[] = {
-        {"OPT_FONT", "Monaco-10"}, {"OPT_A", "b=c"},  {"", "x"},
-        {"OPT_K", ""},             {" OPT_S ", " v \r"}, {"OPT_S", ""},
-        {"no equals sign", ""},    {"OPT_NONE", ""},
+        {"OPT_FONT", "Monaco-10"},
+        {"OPT_A", "b=c"},
+        {"", "x"},
+        {"OPT_K", ""},
+        {" OPT_S ", " v \r"},
+        {"OPT_S", ""},
+        {"no equals sign", ""},
+        {"OPT_NONE", ""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(getOption(c.name), c.value) << c.name;

@@ -41,8 +41,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string STANDIN_BIN = CORVANTH_STANDIN_BIN;
-const std::string DEBUG_AGENT =
-    "-Xrunjdwp:transport=dt_socket,address=127.0.0.1:8888,server=y,suspend=n";
+const std::string DEBUG_AGENT = "-Xrunjdwp:transport=dt_socket,address=127.0.0.1:8888,server=y,suspend=n";
 
 std::string readAll(int fd) {
     std::string text;
@@ -86,7 +85,6 @@ bool isOpen(int fd) {
 // steps a child takes to start the stand-in through the library's initPipe.
 class LinkTest : public ::testing::Test {
 protected:
-
     // In a child: detaches from any terminal, so that the trace log can't
     // reach the terminal running the tests (a child that already leads its
     // own session keeps its terminal), then starts the stand-in as the
@@ -117,13 +115,9 @@ protected:
         return exitCode(status);
     }
 
-    std::string transcriptPath() const {
-        return scratch.file("transcript");
-    }
+    std::string transcriptPath() const { return scratch.file("transcript"); }
 
-    StandInTranscript transcript() const {
-        return readStandInTranscript(transcriptPath());
-    }
+    StandInTranscript transcript() const { return readStandInTranscript(transcriptPath()); }
 
     ScratchFolder scratch{"corvanth-link"};
     const fs::path dir = scratch.path();
@@ -133,15 +127,21 @@ using Args = std::vector<std::string>;
 
 TEST_F(LinkTest, LaunchesTheBackEndWithTheArgumentsOfTheTraceSetting) {
     const Args plain = {"java", "-Xdock:name=reverse", "-jar", "vrk.jar", "reverse"};
-    const Args tracing = {"java",   "-Xdock:name=reverse", "-Xdebug", DEBUG_AGENT,
-                          "-Dcorvanthvrk.debug=true", "-jar", "vrk.jar", "reverse"};
+    const Args tracing = {"java",
+                          "-Xdock:name=reverse",
+                          "-Xdebug",
+                          DEBUG_AGENT,
+                          "-Dcorvanthvrk.debug=true",
+                          "-jar",
+                          "vrk.jar",
+                          "reverse"};
     struct Case {
         const char* jbetrace;
         Args expected;
     };
     const Case cases[] = {
-        {nullptr, plain}, {"F", plain},       {"", plain},      {"yes", plain},
-        {"TRUE", tracing}, {"true", tracing}, {"T", tracing},  {"tx", tracing},
+        {nullptr, plain},  {"F", plain},      {"", plain},    {"yes", plain},
+        {"TRUE", tracing}, {"true", tracing}, {"T", tracing}, {"tx", tracing},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.jbetrace == nullptr ? "JBETRACE unset" : std::string("JBETRACE=") + c.jbetrace);
@@ -186,7 +186,7 @@ TEST_F(LinkTest, CarriesCommandsAndReplyLinesBothWays) {
               "[result:ok\r][][event:timerTicked(\"0x1\", 5)]"
               "[junk line][result:42][result:typed text][0]");
     EXPECT_EQ(transcript().commands, (Args{"JBEConsole.print(\"Input file: \",false)",
-                                       "GEvent.getNextEvent(0)", "JBEConsole.getLine()"}));
+                                           "GEvent.getNextEvent(0)", "JBEConsole.getLine()"}));
 }
 
 // The back end ends without a word: the read raises instead of waiting or
@@ -221,8 +221,7 @@ TEST_F(LinkTest, ALauncherThatCannotRunEndsTheChildAndTheFirstReadRaises) {
         report += "|launcher child ended with " + std::to_string(exitCode(status));
     });
     EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(outcome.report,
-              "getPipe: The back end has closed the link|launcher child ended with 127");
+    EXPECT_EQ(outcome.report, "getPipe: The back end has closed the link|launcher child ended with 127");
     EXPECT_EQ(readFile(dir / "stderr"), "Could not exec vrk.jar\n");
     EXPECT_EQ(readFile(dir / "returned"), "initPipe returned\n");
 }
@@ -259,8 +258,8 @@ TEST_F(LinkTest, StandInRefusesAnyOtherLaunch) {
         {"java", "-Xdock:name=reverse", "-jar", "vrk.jar", "other"},
         {"java", "-Xdock:name=reverse", "-jar", "other.jar", "reverse"},
         {"java", "-Xdock:name=reverse", "-Xdebug",
-         "-Xrunjdwp:transport=dt_socket,address=8888,server=y,suspend=n",
-         "-Dcorvanthvrk.debug=true", "-jar", "vrk.jar", "reverse"},
+         "-Xrunjdwp:transport=dt_socket,address=8888,server=y,suspend=n", "-Dcorvanthvrk.debug=true", "-jar",
+         "vrk.jar", "reverse"},
     };
     for (const Args& launch : launches) {
         SCOPED_TRACE(launch[1]);
@@ -375,9 +374,7 @@ private:
 // Connects the link to pipes of the test's own; disconnects afterwards.
 class SeamTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        disconnectLink();
-    }
+    void TearDown() override { disconnectLink(); }
 
     // A pipe holding the bytes and then its end, with the link reading it.
     static void feed(Pipe& fromBackEnd, const std::string& bytes) {
@@ -417,14 +414,12 @@ TEST_F(SeamTest, RaisesWhenNoWholeLineCanCome) {
         std::string message;
     };
     const Case cases[] = {
-        {"end of output", [](Pipe& p) { feed(p, ""); },
-         "getPipe: The back end has closed the link"},
+        {"end of output", [](Pipe& p) { feed(p, ""); }, "getPipe: The back end has closed the link"},
         {"partial last line", [](Pipe& p) { feed(p, "result:o"); },
          "getPipe: The back end has closed the link"},
         {"failed read", [](Pipe& p) { connectLink(p.writeEnd(), -1); },
          "getPipe: Reading from the back end failed: Bad file descriptor"},
-        {"no back end", [](Pipe&) { disconnectLink(); },
-         "getPipe: No back end is running"},
+        {"no back end", [](Pipe&) { disconnectLink(); }, "getPipe: No back end is running"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -626,8 +621,7 @@ TEST(StartFailureTest, FailedPipeOrForkRaisesAndLeavesNoBackEnd) {
         // (With no room at all the sanitizers' own checks fail first.)
         {"second pipe", [] { limitDescriptors(2); },
          "initPipe: Could not create a pipe to the back end: Too many open files"},
-        {"fork", forbidProcesses,
-         "initPipe: Could not start the back end: Resource temporarily unavailable"},
+        {"fork", forbidProcesses, "initPipe: Could not start the back end: Resource temporarily unavailable"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -638,14 +632,13 @@ TEST(StartFailureTest, FailedPipeOrForkRaisesAndLeavesNoBackEnd) {
             c.limit();
             report += errorMessageOf([] { initPipe(); });
             LinkState link = currentLink();
-            report += "|" + std::to_string(link.fromBackEnd) + " " + std::to_string(link.toBackEnd) +
-                      " " + std::to_string(link.process);
+            report += "|" + std::to_string(link.fromBackEnd) + " " + std::to_string(link.toBackEnd) + " " +
+                      std::to_string(link.process);
             report += openDescriptors() == openBefore ? "|none left open" : "|left open";
             report += "|" + errorMessageOf([] { putPipe("JBEConsole.println()"); });
         });
         EXPECT_EQ(outcome.status, 0);
-        EXPECT_EQ(outcome.report,
-                  c.message + "|-1 -1 0|none left open|putPipe: No back end is running");
+        EXPECT_EQ(outcome.report, c.message + "|-1 -1 0|none left open|putPipe: No back end is running");
     }
 }
 

@@ -86,7 +86,8 @@ protected:
     }
 };
 
-const char* const GDIMENSION_MISMATCH = "error: TokenScanner: Found \"GRectangle\" when expecting \"GDimension\"";
+const char* const GDIMENSION_MISMATCH =
+    "error: TokenScanner: Found \"GRectangle\" when expecting \"GDimension\"";
 
 TEST_F(ObjectCommands, EachCommandSendsItsLineAndReadsItsReply) {
     Platform* p = &pp;
@@ -96,13 +97,18 @@ TEST_F(ObjectCommands, EachCommandSendsItsLineAndReadsItsReply) {
     const Case cases[] = {
         // Creation.
         {R"(GRect.create("{obj}", 100, 50))", "", none([=] { p->createGRect(o, 100, 50); }), ""},
-        {R"(GRoundRect.create("{obj}", 100, 50, 10))", "", none([=] { p->createGRoundRect(o, 100, 50, 10); }), ""},
-        {R"(G3DRect.create("{obj}", 100, 50, true))", "", none([=] { p->createG3DRect(o, 100, 50, true); }), ""},
+        {R"(GRoundRect.create("{obj}", 100, 50, 10))", "", none([=] { p->createGRoundRect(o, 100, 50, 10); }),
+         ""},
+        {R"(G3DRect.create("{obj}", 100, 50, true))", "", none([=] { p->createG3DRect(o, 100, 50, true); }),
+         ""},
         {R"(G3DRect.create("{obj}", 0.5, 1e-05, false))", "",
          none([=] { p->createG3DRect(o, 0.5, 0.00001, false); }), ""},
-        {R"(GOval.create("{obj}", 1.23457e+06, -0))", "", none([=] { p->createGOval(o, 1234567, -0.0); }), ""},
-        {R"(GArc.create("{obj}", 80, 60, 45, 270))", "", none([=] { p->createGArc(o, 80, 60, 45, 270); }), ""},
-        {R"(GLine.create("{obj}", 10, 20, 30.5, 40))", "", none([=] { p->createGLine(o, 10, 20, 30.5, 40); }), ""},
+        {R"(GOval.create("{obj}", 1.23457e+06, -0))", "", none([=] { p->createGOval(o, 1234567, -0.0); }),
+         ""},
+        {R"(GArc.create("{obj}", 80, 60, 45, 270))", "", none([=] { p->createGArc(o, 80, 60, 45, 270); }),
+         ""},
+        {R"(GLine.create("{obj}", 10, 20, 30.5, 40))", "", none([=] { p->createGLine(o, 10, 20, 30.5, 40); }),
+         ""},
         {R"(GPolygon.create("{obj}"))", "", none([=] { p->createGPolygon(o); }), ""},
         {R"(GCompound.create("{obj}"))", "", none([=] { p->createGCompound(o); }), ""},
         {R"(GLabel.create("{obj}", "Score: 10"))", "", none([=] { p->createGLabel(o, "Score: 10"); }), ""},
@@ -110,7 +116,8 @@ TEST_F(ObjectCommands, EachCommandSendsItsLineAndReadsItsReply) {
          none([=] { p->createGLabel(o, "say \"hi\"\\\n"); }), ""},
         {R"(GImage.create("{obj}", "my picture.png"))", "result:GDimension(200, 150)\n",
          [=] { return text(p->createGImage(o, "my picture.png")); }, "GDimension(200, 150)"},
-        {R"(GImage.create("{obj}", "a.png"))", "result:___jbe___ack___\nresult:GDimension(-1.5, 2) and more\n",
+        {R"(GImage.create("{obj}", "a.png"))",
+         "result:___jbe___ack___\nresult:GDimension(-1.5, 2) and more\n",
          [=] { return text(p->createGImage(o, "a.png")); }, "GDimension(-1.5, 2)"},
         {R"(GImage.create("{obj}", "a.png"))", "result:GRectangle(1, 2, 3, 4)\n",
          [=] { return text(p->createGImage(o, "a.png")); },
@@ -169,24 +176,31 @@ TEST_F(ObjectCommands, EachCommandSendsItsLineAndReadsItsReply) {
         {R"(GLabel.setLabel("{obj}", "line\nend"))", "", none([=] { p->setLabel(o, "line\nend"); }), ""},
 
         // Queries.
-        {R"(GObject.contains("{obj}", 5, 6))", "result:true\n", [=] { return text(p->contains(o, 5, 6)); }, "true"},
-        {R"(GObject.contains("{obj}", 5, 6))", "result:false\n", [=] { return text(p->contains(o, 5, 6)); }, "false"},
-        {R"(GObject.contains("{obj}", 5, 6))", "result:True\n", [=] { return text(p->contains(o, 5, 6)); }, "false"},
-        {R"(GObject.contains("{obj}", 5, 6))", "result:1\n", [=] { return text(p->contains(o, 5, 6)); }, "false"},
-        {R"(GObject.contains("{obj}", 5, 6))", "result: true\n", [=] { return text(p->contains(o, 5, 6)); }, "false"},
-        {R"(GObject.contains("{obj}", 5, 6))", "result:\n", [=] { return text(p->contains(o, 5, 6)); }, "false"},
+        {R"(GObject.contains("{obj}", 5, 6))", "result:true\n", [=] { return text(p->contains(o, 5, 6)); },
+         "true"},
+        {R"(GObject.contains("{obj}", 5, 6))", "result:false\n", [=] { return text(p->contains(o, 5, 6)); },
+         "false"},
+        {R"(GObject.contains("{obj}", 5, 6))", "result:True\n", [=] { return text(p->contains(o, 5, 6)); },
+         "false"},
+        {R"(GObject.contains("{obj}", 5, 6))", "result:1\n", [=] { return text(p->contains(o, 5, 6)); },
+         "false"},
+        {R"(GObject.contains("{obj}", 5, 6))", "result: true\n", [=] { return text(p->contains(o, 5, 6)); },
+         "false"},
+        {R"(GObject.contains("{obj}", 5, 6))", "result:\n", [=] { return text(p->contains(o, 5, 6)); },
+         "false"},
         {R"(GObject.getBounds("{obj}"))", "result:GRectangle(10, 20, 30, 40)\n",
          [=] { return text(p->getBounds(o)); }, "GRectangle(10, 20, 30, 40)"},
         {R"(GObject.getBounds("{obj}"))", "result:GRectangle(-5, 0, 7.5, 2)\n",
          [=] { return text(p->getBounds(o)); }, "GRectangle(-5, 0, 7.5, 2)"},
         {R"(GObject.getBounds("{obj}"))", "result:GDimension(1, 2)\n", [=] { return text(p->getBounds(o)); },
          "error: getBounds: unexpected result: GDimension(1, 2)"},
-        {R"(GObject.getBounds("{obj}"))", "result:GRectangle(1, 2, 3)\n", [=] { return text(p->getBounds(o)); },
-         "error: TokenScanner: Found \")\" when expecting \",\""},
+        {R"(GObject.getBounds("{obj}"))", "result:GRectangle(1, 2, 3)\n",
+         [=] { return text(p->getBounds(o)); }, "error: TokenScanner: Found \")\" when expecting \",\""},
         {R"(GLabel.getFontAscent("{obj}"))", "result:12\n", [=] { return text(p->getFontAscent(o)); }, "12"},
         {R"(GLabel.getFontAscent("{obj}"))", "result:\n", [=] { return text(p->getFontAscent(o)); },
          "error: stringToReal: Illegal floating-point format ()"},
-        {R"(GLabel.getFontDescent("{obj}"))", "result:3.5\n", [=] { return text(p->getFontDescent(o)); }, "3.5"},
+        {R"(GLabel.getFontDescent("{obj}"))", "result:3.5\n", [=] { return text(p->getFontDescent(o)); },
+         "3.5"},
         {R"(GLabel.getFontDescent("{obj}"))", "result:x\n", [=] { return text(p->getFontDescent(o)); },
          "error: stringToReal: Illegal floating-point format (x)"},
         {R"(GLabel.getGLabelSize("{obj}"))", "result:GDimension(45, 16)\n",
@@ -218,9 +232,10 @@ TEST_F(ObjectCommands, TheSameObjectHasTheSameIdAndCopiesOfAWindowNameOneRecord)
     pp.draw(gw, obj);
     pp.draw(copy, obj);
     pp.draw(GWindow(&otherRecord), obj);
-    EXPECT_EQ(link.sent(), (Lines{expand(R"(GWindow.draw("{window}", "{obj}"))"),
-                                  expand(R"(GWindow.draw("{window}", "{obj}"))"),
-                                  "GWindow.draw(\"" + idText(&otherRecord) + "\", " + expand(R"("{obj}"))")}));
+    EXPECT_EQ(
+        link.sent(),
+        (Lines{expand(R"(GWindow.draw("{window}", "{obj}"))"), expand(R"(GWindow.draw("{window}", "{obj}"))"),
+               "GWindow.draw(\"" + idText(&otherRecord) + "\", " + expand(R"("{obj}"))")}));
     EXPECT_NE(idText(&otherRecord), idText(&record));
 }
 
@@ -300,7 +315,8 @@ TEST(ObjectCommandsAfterTheBackEnd, RaiseButDeletionDoesNothing) {
 TEST(ObjectCommandsEndToEnd, ReachTheStandInAndAnswerFromWhatWasSent) {
     StandInSession session;
     session.setTimeout(60);
-    BackEndRun run = session.run({OBJECTS_PROBE_PATH}, "", "", {"CORVANTH_JAVA_PICTURES=" + session.folder()});
+    BackEndRun run =
+        session.run({OBJECTS_PROBE_PATH}, "", "", {"CORVANTH_JAVA_PICTURES=" + session.folder()});
     ASSERT_EQ(run.process.exitCode, 0) << run.process.err;
     std::string ids = run.console.substr(0, run.console.find('\n'));
     std::vector<std::string> id;

@@ -28,7 +28,7 @@ struct CommandCase {
     std::function<std::string()> call;  // the result as text, "" for none
     std::string replies;                // fed before the call
     Lines sent;
-    std::string result;                 // or the message of the error raised
+    std::string result;  // or the message of the error raised
 };
 
 }  // namespace
@@ -49,29 +49,65 @@ TEST(WindowCommands, EachSendsItsLineAndReadsItsAnswer) {
     };
     auto real = [](std::function<double()> body) { return [body] { return realText(body()); }; };
     const std::vector<CommandCase> cases = {
-        {"requestFocus", none([&] { pp->requestFocus(window); }), "", {"GWindow.requestFocus(" + w + ")"}, ""},
+        {"requestFocus",
+         none([&] { pp->requestFocus(window); }),
+         "",
+         {"GWindow.requestFocus(" + w + ")"},
+         ""},
         {"clear", none([&] { pp->clear(window); }), "", {"GWindow.clear(" + w + ")"}, ""},
         {"repaint", none([&] { pp->repaint(window); }), "", {"GWindow.repaint(" + w + ")"}, ""},
-        {"setVisible", none([&] { pp->setVisible(window, false); }), "", {"GWindow.setVisible(" + w + ", false)"}, ""},
-        {"empty title", none([&] { pp->setWindowTitle(window, ""); }), "", {"GWindow.setTitle(" + w + ", \"\")"}, ""},
-        {"quoted title", none([&] { pp->setWindowTitle(window, "a \"b\"\n"); }), "",
-         {"GWindow.setTitle(" + w + ", \"a \\042b\\042\\n\")"}, ""},
-        {"canvas width", real([&] { return pp->getCanvasWidth(window); }), "result:480\n",
-         {"GWindow.getCanvasWidth(" + w + ")"}, "480"},
-        {"canvas height", real([&] { return pp->getCanvasHeight(window); }), "result:___jbe___ack___\nresult:-2.5\n",
-         {"GWindow.getCanvasHeight(" + w + ")"}, "-2.5"},
-        {"screen width", real([&] { return pp->getScreenWidth(); }), "result:1440\n", {"GWindow.getScreenWidth()"},
+        {"setVisible",
+         none([&] { pp->setVisible(window, false); }),
+         "",
+         {"GWindow.setVisible(" + w + ", false)"},
+         ""},
+        {"empty title",
+         none([&] { pp->setWindowTitle(window, ""); }),
+         "",
+         {"GWindow.setTitle(" + w + ", \"\")"},
+         ""},
+        {"quoted title",
+         none([&] { pp->setWindowTitle(window, "a \"b\"\n"); }),
+         "",
+         {"GWindow.setTitle(" + w + ", \"a \\042b\\042\\n\")"},
+         ""},
+        {"canvas width",
+         real([&] { return pp->getCanvasWidth(window); }),
+         "result:480\n",
+         {"GWindow.getCanvasWidth(" + w + ")"},
+         "480"},
+        {"canvas height",
+         real([&] { return pp->getCanvasHeight(window); }),
+         "result:___jbe___ack___\nresult:-2.5\n",
+         {"GWindow.getCanvasHeight(" + w + ")"},
+         "-2.5"},
+        {"screen width",
+         real([&] { return pp->getScreenWidth(); }),
+         "result:1440\n",
+         {"GWindow.getScreenWidth()"},
          "1440"},
-        {"screen height", real([&] { return pp->getScreenHeight(); }), "result:900\n", {"GWindow.getScreenHeight()"},
+        {"screen height",
+         real([&] { return pp->getScreenHeight(); }),
+         "result:900\n",
+         {"GWindow.getScreenHeight()"},
          "900"},
-        {"screen width not a number", real([&] { return pp->getScreenWidth(); }), "result:wide\n",
-         {"GWindow.getScreenWidth()"}, "stringToReal: Illegal floating-point format (wide)"},
-        {"canvas error line", real([&] { return pp->getCanvasWidth(window); }), "error:no such window\n",
-         {"GWindow.getCanvasWidth(" + w + ")"}, "Java backend: no such window"},
+        {"screen width not a number",
+         real([&] { return pp->getScreenWidth(); }),
+         "result:wide\n",
+         {"GWindow.getScreenWidth()"},
+         "stringToReal: Illegal floating-point format (wide)"},
+        {"canvas error line",
+         real([&] { return pp->getCanvasWidth(window); }),
+         "error:no such window\n",
+         {"GWindow.getCanvasWidth(" + w + ")"},
+         "Java backend: no such window"},
         {"pause", none([&] { pp->pause(0.5); }), "result:ok\n", {"GTimer.pause(0.5)"}, ""},
         {"pause refused", none([&] { pp->pause(1e6); }), "result:busy\n", {"GTimer.pause(1e+06)"}, "busy"},
-        {"createSound", none([&] { pp->createSound(sound, "beep.wav"); }), "result:ok\n",
-         {"Sound.create(" + s + ", \"beep.wav\")"}, ""},
+        {"createSound",
+         none([&] { pp->createSound(sound, "beep.wav"); }),
+         "result:ok\n",
+         {"Sound.create(" + s + ", \"beep.wav\")"},
+         ""},
         {"playSound", none([&] { pp->playSound(sound); }), "", {"Sound.play(" + s + ")"}, ""},
         {"deleteSound", none([&] { pp->deleteSound(sound); }), "", {"Sound.delete(" + s + ")"}, ""},
     };
@@ -102,7 +138,8 @@ TEST(WindowCommands, CreatingAWindowRegistersItFirst) {
     GObject* topCompound = reinterpret_cast<GObject*>(&top);
     link.reply("event:windowResized(\"" + id + "\", 5)\nresult:ok\n");
     getPlatform()->createGWindow(window, 500, 300, topCompound);
-    EXPECT_EQ(link.sent(), Lines{"GWindow.create(\"" + id + "\", 500, 300, \"" + idText(topCompound) + "\")"});
+    EXPECT_EQ(link.sent(),
+              Lines{"GWindow.create(\"" + id + "\", 500, 300, \"" + idText(topCompound) + "\")"});
     ASSERT_FALSE(eventQueue.isEmpty());
     GWindowEvent resized(eventQueue.dequeue());
     EXPECT_TRUE(resized.getGWindow() == window);

@@ -30,13 +30,15 @@ struct Record {
 TEST(Queue, EmptyQueueRefusesToDequeue) {
     Queue<int> queue;
     EXPECT_TRUE(queue.isEmpty());
-    EXPECT_EQ(errorMessageOf([&] { queue.dequeue(); }), "Queue::dequeue: Attempting to dequeue an empty queue");
+    EXPECT_EQ(errorMessageOf([&] { queue.dequeue(); }),
+              "Queue::dequeue: Attempting to dequeue an empty queue");
 
     queue.enqueue(7);
     EXPECT_FALSE(queue.isEmpty());
     EXPECT_EQ(queue.dequeue(), 7);
     EXPECT_TRUE(queue.isEmpty());
-    EXPECT_EQ(errorMessageOf([&] { queue.dequeue(); }), "Queue::dequeue: Attempting to dequeue an empty queue");
+    EXPECT_EQ(errorMessageOf([&] { queue.dequeue(); }),
+              "Queue::dequeue: Attempting to dequeue an empty queue");
 }
 
 TEST(Queue, GrowsWhenOneFreeSlotWouldBeLeft) {
@@ -54,7 +56,8 @@ TEST(Queue, GrowsWhenOneFreeSlotWouldBeLeft) {
         log.takeLargest();
         queue.enqueue(i);
         int expected = 0;
-        if (nextGrowth < static_cast<int>(std::size(growths)) && growths[nextGrowth].element == i) expected = growths[nextGrowth++].slots;
+        if (nextGrowth < static_cast<int>(std::size(growths)) && growths[nextGrowth].element == i)
+            expected = growths[nextGrowth++].slots;
         ASSERT_EQ(slotsAllocated(log), expected) << "enqueuing element " << i;
     }
     for (int i = 1; i <= elementCount; i++) ASSERT_EQ(queue.dequeue(), i);

@@ -63,8 +63,8 @@ TEST_F(Replies, ResultLinesEventsErrorsAndJunk) {
         {"Error alone", "Error\n", true, "Java backend: ", true, 0},
         {"Error and one more", "Errors\n", false, "Java backend: ", true, 0},
         {"error alone", "error:\n", true, "Java backend: ", true, 0},
-        {"events before an error stay", "event:timerTicked(\"0x1\", 5)\nerror:x\n", true,
-         "Java backend: x", true, 1},
+        {"events before an error stay", "event:timerTicked(\"0x1\", 5)\nerror:x\n", true, "Java backend: x",
+         true, 1},
         {"malformed event", "event:timerTicked(\"0x1\" 5)\n", true,
          "TokenScanner: Found \"5\" when expecting \",\"", true, 0},
     };

@@ -47,10 +47,7 @@ TEST_F(ReverseFileTest, PrintsTheLinesFromLastToFirst) {
         const char* printed;
     };
     const Case cases[] = {
-        {"a\nb\nc\n", "c\nb\na\n"},
-        {"a\nb\nc", "c\nb\na\n"},
-        {"", ""},
-        {"\n", "\n"},
+        {"a\nb\nc\n", "c\nb\na\n"},   {"a\nb\nc", "c\nb\na\n"}, {"", ""}, {"\n", "\n"},
         {"x\r\ny\r\n", "y\r\nx\r\n"},
     };
     for (const Case& c : cases) {
@@ -101,7 +98,9 @@ TEST_F(ReverseFileTest, ExpandsTheHomeDirectory) {
 
 TEST_F(ReverseFileTest, RunsBesideItsApplicationBundle) {
     std::string macos = dir + "/Apps/Tool.app/Contents/MacOS";
-    ASSERT_EQ(std::system(("mkdir -p '" + macos + "' && cp '" REVERSEFILE_PATH "' '" + macos + "/Tool'").c_str()), 0);
+    ASSERT_EQ(
+        std::system(("mkdir -p '" + macos + "' && cp '" REVERSEFILE_PATH "' '" + macos + "/Tool'").c_str()),
+        0);
     write("Apps/beside", "bundle\nfolder\n");
     write("beside", "start\nfolder\n");
 
@@ -112,8 +111,9 @@ TEST_F(ReverseFileTest, RunsBesideItsApplicationBundle) {
     relative.cwd = dir;
     relative.env = {"NOCONSOLE=t"};
     relative.input = "beside\n";
-    ASSERT_EQ(std::system(("mkdir -p '" + dir + "/Tool.app/Contents/MacOS' && cp '" REVERSEFILE_PATH "' '" + dir +
-                           "/Tool.app/Contents/MacOS/Tool'").c_str()),
+    ASSERT_EQ(std::system(("mkdir -p '" + dir + "/Tool.app/Contents/MacOS' && cp '" REVERSEFILE_PATH "' '" +
+                           dir + "/Tool.app/Contents/MacOS/Tool'")
+                              .c_str()),
               0);
     result = runProcess({"Tool.app/Contents/MacOS/Tool"}, relative);
     EXPECT_EQ(result.out, std::string("testing\n") + PROMPT + "folder\nstart\n");
@@ -196,7 +196,7 @@ TEST(ReverseFileConsole, ConsoleFontFromTheEnvironmentOrTheOptionFile) {
         const char* name;
         const char* optionFile;  // null: none
         std::vector<std::string> env;
-        const char* extraFont;   // null: none
+        const char* extraFont;  // null: none
     };
     const Case cases[] = {
         {"environment", nullptr, {"CPPFONT=Courier-14"}, "Courier-14"},
@@ -267,7 +267,7 @@ TEST(ReverseFileConsole, TheBackEndIsNamedAfterTheExecutableAndRunsBesideItsBund
     struct Case {
         const char* executable;  // inside the session's folder
         const char* name;
-        const char* folder;      // the back end's working directory, inside the session's folder
+        const char* folder;  // the back end's working directory, inside the session's folder
     };
     const Case cases[] = {
         {"build/reverse.bin", "reverse", ""},
@@ -278,10 +278,13 @@ TEST(ReverseFileConsole, TheBackEndIsNamedAfterTheExecutableAndRunsBesideItsBund
         StandInSession session;
         std::string path = session.folder() + "/" + c.executable;
         std::string folder = path.substr(0, path.rfind('/'));
-        ASSERT_EQ(std::system(("mkdir -p '" + folder + "' && cp '" REVERSEFILE_PATH "' '" + path + "'").c_str()), 0);
+        ASSERT_EQ(
+            std::system(("mkdir -p '" + folder + "' && cp '" REVERSEFILE_PATH "' '" + path + "'").c_str()),
+            0);
         session.write("in.txt", "x\n");
         BackEndRun run = session.run({path}, "in.txt\n");
-        EXPECT_EQ(run.arguments, (Lines{"java", std::string("-Xdock:name=") + c.name, "-jar", "vrk.jar", c.name}));
+        EXPECT_EQ(run.arguments,
+                  (Lines{"java", std::string("-Xdock:name=") + c.name, "-jar", "vrk.jar", c.name}));
         EXPECT_EQ(run.workingDirectory, session.folder() + c.folder);
     }
 }
@@ -294,8 +297,8 @@ TEST(ReverseFileConsole, OnlyNoconsoleBeginningWithTRunsPlain) {
         bool plain;
     };
     const Case cases[] = {
-        {"NOCONSOLE=t", true},     {"NOCONSOLE=true", true}, {"NOCONSOLE=True", false},
-        {"NOCONSOLE=yes", false},  {"NOCONSOLE=", false},    {"NOCONSOLE", false},
+        {"NOCONSOLE=t", true},    {"NOCONSOLE=true", true}, {"NOCONSOLE=True", false},
+        {"NOCONSOLE=yes", false}, {"NOCONSOLE=", false},    {"NOCONSOLE", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.setting);

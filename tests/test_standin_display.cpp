@@ -27,7 +27,9 @@ using Names = std::vector<std::string>;
 
 class PictureFiles : public ::testing::Test {
 protected:
-    std::string write(const std::string& name, const std::string& bytes) { return scratch.write(name, bytes); }
+    std::string write(const std::string& name, const std::string& bytes) {
+        return scratch.write(name, bytes);
+    }
 
     ScratchFolder scratch{"standin-display"};
     const std::string dir = scratch.path();
@@ -157,9 +159,9 @@ TEST(StandInScene, ZOrderMovesAsTheCompoundsDo) {
         Names order;
     };
     const Case cases[] = {
-        {&Scene::sendForward, "A", {"B", "A", "C"}},   {&Scene::sendToFront, "A", {"B", "C", "A"}},
-        {&Scene::sendToBack, "C", {"C", "A", "B"}},    {&Scene::sendBackward, "C", {"A", "C", "B"}},
-        {&Scene::sendForward, "C", {"A", "B", "C"}},   {&Scene::sendToBack, "A", {"A", "B", "C"}},
+        {&Scene::sendForward, "A", {"B", "A", "C"}}, {&Scene::sendToFront, "A", {"B", "C", "A"}},
+        {&Scene::sendToBack, "C", {"C", "A", "B"}},  {&Scene::sendBackward, "C", {"A", "C", "B"}},
+        {&Scene::sendForward, "C", {"A", "B", "C"}}, {&Scene::sendToBack, "A", {"A", "B", "C"}},
     };
     for (const Case& c : cases) {
         Scene scene = sceneWithChildren({"A", "B", "C"});
@@ -268,7 +270,8 @@ TEST(StandInPicture, ShowsTheVisibleObjectsWhereTheyAreNow) {
               std::string::npos)
         << svg;
     EXPECT_EQ(svg.find("<rect width=\"5\""), std::string::npos);
-    EXPECT_NE(svg.find(">a&lt;b&gt; &amp; &quot;c&quot; \xEF\xBF\xBD \xEF\xBF\xBD</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">a&lt;b&gt; &amp; &quot;c&quot; \xEF\xBF\xBD \xEF\xBF\xBD</text>"),
+              std::string::npos);
 
     // The back-most object comes first.
     EXPECT_LT(svg.find("<ellipse"), svg.find("<text"));
@@ -289,7 +292,8 @@ TEST(StandInPicture, DrawingPaintsTheObjectAsItIsUntilTheWindowIsCleared) {
     scene.createRect("tmp", 1, 2);
 
     std::string svg = pictureOfWindow(scene, *scene.window("w"));
-    EXPECT_NE(svg.find("<g transform=\"translate(10 20)\"><rect width=\"30\" height=\"40\""), std::string::npos);
+    EXPECT_NE(svg.find("<g transform=\"translate(10 20)\"><rect width=\"30\" height=\"40\""),
+              std::string::npos);
     EXPECT_EQ(svg.find("<rect width=\"1\""), std::string::npos);
 
     scene.clearWindow("w");
@@ -304,9 +308,14 @@ TEST(StandInPicture, ColorsFollowTheLibrarysNamesAndHexTexts) {
         double opacity;
     };
     const Case cases[] = {
-        {"", "#000000", 1},          {"RED", "#FF0000", 1},        {" light gray ", "#BFBFBF", 1},
-        {"#00ff00", "#00FF00", 1},   {"#80000000", "#000000", 128 / 255.0}, {"#FFF", "#000FFF", 1},
-        {"nonsense", "#000000", 1},  {"#12345678901", "#000000", 1},
+        {"", "#000000", 1},
+        {"RED", "#FF0000", 1},
+        {" light gray ", "#BFBFBF", 1},
+        {"#00ff00", "#00FF00", 1},
+        {"#80000000", "#000000", 128 / 255.0},
+        {"#FFF", "#000FFF", 1},
+        {"nonsense", "#000000", 1},
+        {"#12345678901", "#000000", 1},
     };
     for (const Case& c : cases) {
         double opacity = 0;

@@ -34,8 +34,8 @@ Outcome runStandIn(const std::vector<std::string>& lines, const std::string& scr
     options.env.push_back("CORVANTH_JAVA_PICTURES=" + folder.file("pictures"));
     options.timeoutSeconds = 30;
     for (const std::string& line : lines) options.input += line + "\n";
-    ProcessResult result =
-        runProcess({std::string(CORVANTH_STANDIN_BIN) + "/java", "-Xdock:name=t", "-jar", "vrk.jar", "t"}, options);
+    ProcessResult result = runProcess(
+        {std::string(CORVANTH_STANDIN_BIN) + "/java", "-Xdock:name=t", "-jar", "vrk.jar", "t"}, options);
     return {result.exitCode, result.out, result.err};
 }
 
@@ -87,7 +87,9 @@ TEST(StandInProtocol, ALineThatBreaksItsRowEndsTheStandInAndNamesTheLine) {
         {{}, "GFoo.bar()", "unknown command"},
         {{}, "no parenthesis", "no command"},
         {{}, R"(GRect.create("0x1a", 100))", "2 operands where 3 are wanted"},
-        {{}, R"(GRect.create("0x1a", 100, 50, 1))", "more than the 3 operands wanted, or no \")\" at the end"},
+        {{},
+         R"(GRect.create("0x1a", 100, 50, 1))",
+         "more than the 3 operands wanted, or no \")\" at the end"},
         {{}, "JBEConsole.println(1)", "operands where none are wanted"},
         {{}, "JBEConsole.println())", "operands where none are wanted"},
         {{}, R"(JBEConsole.print("x", false))", "operand 2: no bool where one is wanted"},
@@ -101,12 +103,17 @@ TEST(StandInProtocol, ALineThatBreaksItsRowEndsTheStandInAndNamesTheLine) {
         {{RECT}, R"(GObject.setVisible(0x1a, true))", "operand 1: no id where object is wanted"},
         {{RECT}, R"(GObject.setVisible("0x1A", true))", "operand 1: no id where object is wanted"},
         {{RECT}, R"(GObject.setVisible("0x01a", true))", "operand 1: no id where object is wanted"},
-        {{RECT}, R"(GObject.setVisible("0x99", true))",
+        {{RECT},
+         R"(GObject.setVisible("0x99", true))",
          "operand 1: the id 0x99 names no object the program has made"},
-        {{RECT}, R"(GWindow.draw("0x1a", "0x1a"))", "operand 1: the id 0x1a names no window the program has made"},
-        {{RECT, WINDOW}, R"(GObject.setVisible("0x2b", true))",
+        {{RECT},
+         R"(GWindow.draw("0x1a", "0x1a"))",
+         "operand 1: the id 0x1a names no window the program has made"},
+        {{RECT, WINDOW},
+         R"(GObject.setVisible("0x2b", true))",
          "operand 1: the id 0x2b names no object the program has made"},
-        {{RECT, R"(GObject.delete("0x1a"))"}, R"(GObject.setVisible("0x1a", true))",
+        {{RECT, R"(GObject.delete("0x1a"))"},
+         R"(GObject.setVisible("0x1a", true))",
          "operand 1: the id 0x1a names no object the program has made"},
         {{RECT}, "GLabel.setLabel(\"0x1a\", \"a\tb\")", "operand 2: no text where one is wanted"},
         {{RECT}, R"(GLabel.setLabel("0x1a", "open))", "operand 2: no text where one is wanted"},
@@ -139,5 +146,6 @@ TEST(StandInProtocol, ScriptRepliesNameTheIdsMadeAtRunTime) {
     EXPECT_EQ(run.status, 3);
     EXPECT_EQ(run.replies,
               "result:ok\nevent:windowResized(\"0x2b\", 5) {not an id}\nevent:timerTicked(\"0x4d\", 7)\n");
-    EXPECT_EQ(run.err, "java stand-in: script: {object2} names object 2, which the program has not made; ending\n");
+    EXPECT_EQ(run.err,
+              "java stand-in: script: {object2} names object 2, which the program has not made; ending\n");
 }

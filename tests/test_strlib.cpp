@@ -49,9 +49,15 @@ TEST(Conversions, WritersGiveTheDefaultStreamTexts) {
     EXPECT_EQ(charToString('q'), "q");
     EXPECT_EQ(charToString('\0'), std::string(1, '\0'));
 
-    struct IntCase { long value; std::string text; };
-    for (const IntCase& c : std::vector<IntCase>{{0, "0"}, {-42, "-42"}, {1234567, "1234567"},
-                                                 {INT_MAX, "2147483647"}, {INT_MIN, "-2147483648"}}) {
+    struct IntCase {
+        long value;
+        std::string text;
+    };
+    for (const IntCase& c : std::vector<IntCase>{{0, "0"},
+                                                 {-42, "-42"},
+                                                 {1234567, "1234567"},
+                                                 {INT_MAX, "2147483647"},
+                                                 {INT_MIN, "-2147483648"}}) {
         EXPECT_EQ(integerToString(static_cast<int>(c.value)), c.text);
         EXPECT_EQ(longToString(c.value), c.text);
     }
@@ -60,12 +66,25 @@ TEST(Conversions, WritersGiveTheDefaultStreamTexts) {
 }
 
 TEST(Conversions, RealToStringUsesSixDigitsAndACapitalE) {
-    struct Case { double value; const char* text; };
+    struct Case {
+        double value;
+        const char* text;
+    };
     const Case cases[] = {
-        {3.14159265, "3.14159"}, {100.0, "100"},       {0.5, "0.5"},     {1234567.0, "1.23457E+06"},
-        {1e10, "1E+10"},         {0.0001, "0.0001"},   {0.00001, "1E-05"}, {-2.5, "-2.5"},
-        {123456.0, "123456"},    {999999.5, "1E+06"},  {0.0, "0"},       {1e-300, "1E-300"},
-        {2.0 / 3.0, "0.666667"}, {-1234567.0, "-1.23457E+06"},
+        {3.14159265, "3.14159"},
+        {100.0, "100"},
+        {0.5, "0.5"},
+        {1234567.0, "1.23457E+06"},
+        {1e10, "1E+10"},
+        {0.0001, "0.0001"},
+        {0.00001, "1E-05"},
+        {-2.5, "-2.5"},
+        {123456.0, "123456"},
+        {999999.5, "1E+06"},
+        {0.0, "0"},
+        {1e-300, "1E-300"},
+        {2.0 / 3.0, "0.666667"},
+        {-1234567.0, "-1.23457E+06"},
     };
     for (const Case& c : cases) EXPECT_EQ(realToString(c.value), c.text) << c.text;
 }
@@ -94,7 +113,13 @@ TEST(Conversions, WritersAndParsersIgnoreTheGlobalLocale) {
 // ---- Parsers ----
 
 TEST(Conversions, IntegerParsersAcceptOneValueWithWhitespaceAround) {
-    struct Case { std::string text; bool isInt; int intValue; bool isLong; long longValue; };
+    struct Case {
+        std::string text;
+        bool isInt;
+        int intValue;
+        bool isLong;
+        long longValue;
+    };
     const Case cases[] = {
         {"  7  ", true, 7, true, 7},
         {"+5", true, 5, true, 5},
@@ -117,7 +142,9 @@ TEST(Conversions, IntegerParsersAcceptOneValueWithWhitespaceAround) {
         {"+", false, 0, false, 0},
         {"1 2", false, 0, false, 0},
         {"1,000", false, 0, false, 0},
-        {"\xA0" "5", false, 0, false, 0},
+        {"\xA0"
+         "5",
+         false, 0, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("text: [" + c.text + "]");
@@ -139,9 +166,12 @@ TEST(Conversions, IntegerParsersAcceptOneValueWithWhitespaceAround) {
 }
 
 TEST(Conversions, RealParserAcceptsDecimalNotationInRange) {
-    struct Good { std::string text; double value; };
+    struct Good {
+        std::string text;
+        double value;
+    };
     const Good good[] = {
-        {"1e5", 100000.0}, {" 3.5 ", 3.5}, {".5", 0.5},    {"1.5E+10", 1.5e10}, {"2", 2.0},
+        {"1e5", 100000.0}, {" 3.5 ", 3.5}, {".5", 0.5},     {"1.5E+10", 1.5e10}, {"2", 2.0},
         {"-0.25", -0.25},  {"+7.", 7.0},   {"1E-05", 1e-5}, {"\n42\t", 42.0},
     };
     for (const Good& c : good) {
@@ -150,7 +180,8 @@ TEST(Conversions, RealParserAcceptsDecimalNotationInRange) {
         EXPECT_TRUE(stringIsDouble(c.text));
         EXPECT_EQ(stringToReal(c.text), c.value);
     }
-    for (const std::string& text : Strings{"1e999", "-1e999", "3.5x", "", " ", ".", "e5", "1e", "1.2.3", "- 1"}) {
+    for (const std::string& text :
+         Strings{"1e999", "-1e999", "3.5x", "", " ", ".", "e5", "1e", "1.2.3", "- 1"}) {
         SCOPED_TRACE("text: [" + text + "]");
         EXPECT_FALSE(stringIsReal(text));
         EXPECT_FALSE(stringIsDouble(text));
@@ -160,12 +191,17 @@ TEST(Conversions, RealParserAcceptsDecimalNotationInRange) {
 }
 
 TEST(Conversions, BoolParserAcceptsOnlyTheLowerCaseWords) {
-    struct Case { std::string text; bool accepted; bool value; bool exact; };
+    struct Case {
+        std::string text;
+        bool accepted;
+        bool value;
+        bool exact;
+    };
     const Case cases[] = {
-        {"true", true, true, true},      {"false", true, false, true}, {" true ", true, true, false},
-        {"\tfalse\n", true, false, false}, {"1", false, false, false},  {"0", false, false, false},
-        {"TRUE", false, false, false},   {"True", false, false, false}, {"", false, false, false},
-        {"truex", false, false, false},  {"tru", false, false, false}, {"true false", false, false, false},
+        {"true", true, true, true},        {"false", true, false, true},  {" true ", true, true, false},
+        {"\tfalse\n", true, false, false}, {"1", false, false, false},    {"0", false, false, false},
+        {"TRUE", false, false, false},     {"True", false, false, false}, {"", false, false, false},
+        {"truex", false, false, false},    {"tru", false, false, false},  {"true false", false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("text: [" + c.text + "]");
@@ -204,7 +240,10 @@ TEST(Conversions, ParsersReadBackWhatTheWritersWrite) {
 // ---- Utilities ----
 
 TEST(Utilities, TrimRemovesOnlyOuterCLocaleWhitespace) {
-    struct Case { std::string text; std::string trimmed; };
+    struct Case {
+        std::string text;
+        std::string trimmed;
+    };
     const Case cases[] = {
         {"  a b \t\n", "a b"},
         {"", ""},
@@ -241,11 +280,21 @@ TEST(Utilities, EqualsIgnoreCase) {
 }
 
 TEST(Utilities, PrefixAndSuffixTests) {
-    struct Case { std::string text, part; bool starts, ends; };
+    struct Case {
+        std::string text, part;
+        bool starts, ends;
+    };
     const Case cases[] = {
-        {"abc", "", true, true},        {"ab", "abc", false, false},     {"abc", "ab", true, false},
-        {"file.txt", ".txt", false, true}, {"abc", "abc", true, true},   {"", "", true, true},
-        {"abc", "b", false, false},     {"\xFF" "a", "\xFF", true, false},
+        {"abc", "", true, true},
+        {"ab", "abc", false, false},
+        {"abc", "ab", true, false},
+        {"file.txt", ".txt", false, true},
+        {"abc", "abc", true, true},
+        {"", "", true, true},
+        {"abc", "b", false, false},
+        {"\xFF"
+         "a",
+         "\xFF", true, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(startsWith(c.text, c.part), c.starts) << c.text << " / " << c.part;
@@ -261,11 +310,14 @@ TEST(Utilities, PrefixAndSuffixTests) {
 }
 
 TEST(Utilities, IndexOfFollowsTheStandardSearch) {
-    struct Case { std::string text, sub; int start, index; };
+    struct Case {
+        std::string text, sub;
+        int start, index;
+    };
     const Case cases[] = {
-        {"abcabc", "c", 3, 5},  {"abc", "x", 0, -1},  {"abc", "", 3, 3},   {"abc", "", 4, -1},
-        {"abc", "a", -1, -1},   {"abcabc", "bc", 0, 1}, {"abcabc", "bc", 2, 4}, {"abc", "", 0, 0},
-        {"abc", "abcd", 0, -1}, {"", "", 0, 0},       {"abc", "c", INT_MAX, -1}, {"abc", "", INT_MIN, -1},
+        {"abcabc", "c", 3, 5},  {"abc", "x", 0, -1},    {"abc", "", 3, 3},         {"abc", "", 4, -1},
+        {"abc", "a", -1, -1},   {"abcabc", "bc", 0, 1}, {"abcabc", "bc", 2, 4},    {"abc", "", 0, 0},
+        {"abc", "abcd", 0, -1}, {"", "", 0, 0},         {"abc", "c", INT_MAX, -1}, {"abc", "", INT_MIN, -1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(stringIndexOf(c.text, c.sub, c.start), c.index)
@@ -274,7 +326,12 @@ TEST(Utilities, IndexOfFollowsTheStandardSearch) {
 }
 
 TEST(Utilities, ReplaceGoesOnAfterEachReplacement) {
-    struct Case { std::string text, search, replacement; int limit; std::string result; int count; };
+    struct Case {
+        std::string text, search, replacement;
+        int limit;
+        std::string result;
+        int count;
+    };
     const Case cases[] = {
         {"aaa", "a", "aa", -1, "aaaaaa", 3},
         {"aaa", "a", "aa", 1, "aaaa", 1},
@@ -305,7 +362,11 @@ TEST(Utilities, ReplaceGoesOnAfterEachReplacement) {
 }
 
 TEST(Utilities, SplitCutsAtEachDelimiter) {
-    struct Case { std::string text, delimiter; int limit; Strings pieces; };
+    struct Case {
+        std::string text, delimiter;
+        int limit;
+        Strings pieces;
+    };
     const Case cases[] = {
         {"a,,b,", ",", -1, {"a", "", "b"}},
         {",a", ",", -1, {"", "a"}},
@@ -338,7 +399,10 @@ TEST(Utilities, SplitCutsAtEachDelimiter) {
 // ---- Quoted strings ----
 
 TEST(QuotedStrings, WriterEncodesEachByte) {
-    struct Case { std::string text; std::string written; };
+    struct Case {
+        std::string text;
+        std::string written;
+    };
     const Case cases[] = {
         {"", "\"\""},
         {"abc", "\"abc\""},
@@ -348,7 +412,9 @@ TEST(QuotedStrings, WriterEncodesEachByte) {
         {"\x7F", R"("\177")"},
         {"',:", R"("',:")"},
         {"\a\b\v\f\r", R"("\a\b\v\f\r")"},
-        {"\x1B" "1", R"("\0331")"},
+        {"\x1B"
+         "1",
+         R"("\0331")"},
         {"a b", "\"a b\""},
     };
     for (const Case& c : cases) EXPECT_EQ(writeQuoted(c.text), c.written);
@@ -360,7 +426,8 @@ TEST(QuotedStrings, WriterLeavesTheStreamFormatAlone) {
     out.fill('*');
     writeQuotedString(out, "\x01", true);
     out << 255;
-    EXPECT_EQ(out.str(), R"("\001")" "0xff");
+    EXPECT_EQ(out.str(), R"("\001")"
+                         "0xff");
     EXPECT_EQ(out.fill(), '*');
 }
 
@@ -409,7 +476,11 @@ TEST(QuotedStrings, EveryByteMakesAValidLiteralThatReadsBack) {
 }
 
 TEST(QuotedStrings, ReaderDecodesQuotedStrings) {
-    struct Case { std::string input; std::string text; std::string rest; };
+    struct Case {
+        std::string input;
+        std::string text;
+        std::string rest;
+    };
     const Case cases[] = {
         {"  \"ab\\101\"xyz", "abA", "xyz"},
         {"\"\\x41\"", "A", ""},
@@ -420,8 +491,8 @@ TEST(QuotedStrings, ReaderDecodesQuotedStrings) {
         {"\"\\1\"", "\x01", ""},
         {"\"\\12a\"", "\na", ""},
         {"\"\\1011\"", "A1", ""},
-        {"\"\\400\"", std::string(1, '\0'), ""},   // 256 wraps to 0
-        {"\"\\99\"", "\x51", ""},                   // 8 and 9 at face value: 9*8+9
+        {"\"\\400\"", std::string(1, '\0'), ""},  // 256 wraps to 0
+        {"\"\\99\"", "\x51", ""},                 // 8 and 9 at face value: 9*8+9
         {"\"\\a\\b\\f\\n\\r\\t\\v\"", "\a\b\f\n\r\t\v", ""},
         {"\"\\\"\\'\\\\\\q\"", "\"'\\q", ""},
         {"'say \"hi\"' x", "say \"hi\"", " x"},
@@ -440,7 +511,11 @@ TEST(QuotedStrings, ReaderDecodesQuotedStrings) {
 }
 
 TEST(QuotedStrings, ReaderReadsUnquotedStringsUpToADelimiter) {
-    struct Case { std::string input; std::string text; std::string rest; };
+    struct Case {
+        std::string input;
+        std::string text;
+        std::string rest;
+    };
     const Case cases[] = {
         {"abc  , def", "abc", ", def"},
         {"x", "x", ""},
@@ -481,10 +556,13 @@ TEST(QuotedStrings, ReaderAtTheEndOfInput) {
 }
 
 TEST(QuotedStrings, ReaderRaisesOnAnUnterminatedString) {
-    struct Case { std::string input; std::string decodedSoFar; };
+    struct Case {
+        std::string input;
+        std::string decodedSoFar;
+    };
     const Case cases[] = {
-        {"\"abc", "abc"},   {"\"ab\\", "ab"},  {"\"\\10", ""},    {"\"\\101", ""},
-        {"\"\\x", ""},      {"\"\\x4", ""},    {"'a\"", "a\""},   {"\"", ""},
+        {"\"abc", "abc"}, {"\"ab\\", "ab"}, {"\"\\10", ""},  {"\"\\101", ""},
+        {"\"\\x", ""},    {"\"\\x4", ""},   {"'a\"", "a\""}, {"\"", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("input: " + c.input);
@@ -496,20 +574,22 @@ TEST(QuotedStrings, ReaderRaisesOnAnUnterminatedString) {
 }
 
 TEST(QuotedStrings, NeedsQuotingWhenTheUnquotedFormWouldNotReadBack) {
-    struct Case { std::string text; bool needsQuotes; };
+    struct Case {
+        std::string text;
+        bool needsQuotes;
+    };
     const Case cases[] = {
-        {"abc", false},   {"a b", false},  {"x-1.5", false}, {"a'b", false},
-        {"a,b", true},    {"f(x)", true},  {"k:v", true},    {"a}", true},  {"a]", true},
-        {"a\nb", true},   {"", true},      {" a", true},     {"a ", true},  {"a b,c", true},
-        {"'a", true},     {"\"a", true},   {"a\tb", true},   {"a\\b", true}, {"\xC3\xA9", true},
-        {std::string(1, '\0'), true},
+        {"abc", false}, {"a b", false}, {"x-1.5", false}, {"a'b", false},     {"a,b", true},
+        {"f(x)", true}, {"k:v", true},  {"a}", true},     {"a]", true},       {"a\nb", true},
+        {"", true},     {" a", true},   {"a ", true},     {"a b,c", true},    {"'a", true},
+        {"\"a", true},  {"a\tb", true}, {"a\\b", true},   {"\xC3\xA9", true}, {std::string(1, '\0'), true},
     };
     for (const Case& c : cases) EXPECT_EQ(stringNeedsQuoting(c.text), c.needsQuotes) << "[" << c.text << "]";
 }
 
 TEST(QuotedStrings, TextsWrittenWithoutForcedQuotesReadBackWhole) {
-    for (const std::string& text : Strings{"abc", "a b", "", " a", "a ", "a b,c", "'x'", "a\tb", "a\\b", "f(x)",
-                                   "\xC3\xA9", "x-1.5"}) {
+    for (const std::string& text :
+         Strings{"abc", "a b", "", " a", "a ", "a b,c", "'x'", "a\tb", "a\\b", "f(x)", "\xC3\xA9", "x-1.5"}) {
         std::string written = writeQuoted(text, false);
         EXPECT_EQ(written.front() == '"', stringNeedsQuoting(text)) << written;
         std::istringstream in(written);

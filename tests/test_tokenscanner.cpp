@@ -88,7 +88,9 @@ const ScanCase kScanCases[] = {
     {"highBitBytesAdded", "t\xC3\xA9t \xFF", Setup{WS, {}, "\xC3\xA9"}, {"t\xC3\xA9t", "\xFF"}},
 
     // Numbers.
-    {"mixedLine", "f('a b', -12.5e-3, x)", Setup{WS | NUMBERS | STRINGS},
+    {"mixedLine",
+     "f('a b', -12.5e-3, x)",
+     Setup{WS | NUMBERS | STRINGS},
      {"f", "(", "'a b'", ",", "-", "12.5e-3", ",", "x", ")"}},
     {"exponentMarkWithoutDigits", "12ex", kNumbers, {"12", "ex"}},
     {"exponentSignAtEnd", "12e+", kNumbers, {"12", "e", "+"}},
@@ -302,12 +304,11 @@ TEST(TokenScannerQueries, TokenTypes) {
         std::string token;
         TokenType type;
     } cases[] = {
-        {"", END_TOKEN},          {" ", SPACE_TOKEN},     {"\tx", SPACE_TOKEN},
-        {"\n", SPACE_TOKEN},      {"'", OPERATOR_TOKEN},  {"'x'", STRING_TOKEN},
-        {"''", STRING_TOKEN},     {"\"", STRING_TOKEN},   {"\"x\"", STRING_TOKEN},
-        {"42", NUMBER_TOKEN},     {"123abc", NUMBER_TOKEN}, {"abc", WORD_TOKEN},
-        {"_x", WORD_TOKEN},       {"\xC3\xA9", WORD_TOKEN}, {"\xA9", OPERATOR_TOKEN},
-        {"+", OPERATOR_TOKEN},    {"<=", OPERATOR_TOKEN},
+        {"", END_TOKEN},         {" ", SPACE_TOKEN},       {"\tx", SPACE_TOKEN},     {"\n", SPACE_TOKEN},
+        {"'", OPERATOR_TOKEN},   {"'x'", STRING_TOKEN},    {"''", STRING_TOKEN},     {"\"", STRING_TOKEN},
+        {"\"x\"", STRING_TOKEN}, {"42", NUMBER_TOKEN},     {"123abc", NUMBER_TOKEN}, {"abc", WORD_TOKEN},
+        {"_x", WORD_TOKEN},      {"\xC3\xA9", WORD_TOKEN}, {"\xA9", OPERATOR_TOKEN}, {"+", OPERATOR_TOKEN},
+        {"<=", OPERATOR_TOKEN},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(scanner.getTokenType(c.token), c.type) << '"' << c.token << '"';
@@ -324,7 +325,7 @@ TEST(TokenScannerQueries, WordCharacters) {
         char ch;
         bool word;
     } cases[] = {
-        {'a', true},  {'Z', true},  {'0', true},   {'9', true},   {'-', true},
+        {'a', true},    {'Z', true},  {'0', true},  {'9', true},     {'-', true},
         {'\xFF', true}, {'_', false}, {' ', false}, {'\xE9', false}, {'\0', false},
     };
     for (const auto& c : cases) {
@@ -350,8 +351,12 @@ TEST(TokenScannerQueries, StringValues) {
         {"\"\\a\\b\\f\\n\\r\\t\\v\"", "\a\b\f\n\r\t\v"},
         {"\"\\\"\\'\\\\\\q\"", "\"'\\q"},
         {"\"\\0\"", "\0"s},
-        {"\"\\8\"", "\0" "8"s},
-        {"\"\\18\"", "\x01" "8"s},
+        {"\"\\8\"",
+         "\0"
+         "8"s},
+        {"\"\\18\"",
+         "\x01"
+         "8"s},
         {"\"\\7777\"", "\xFF"},
         {"\"\\101101\"", "A"},
         {"\"\\x\"", "\0"s},

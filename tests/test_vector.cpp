@@ -54,15 +54,19 @@ TEST(Vector, IndexErrorsCarryTheExactMessages) {
     };
     const Case cases[] = {
         {[] { Vector<int>().get(0); }, "Vector::get: Index of 0 is outside of valid range of [0..-1]"},
-        {[] { Vector<int>(3, 7)[-1]; }, "Vector::operator []: Selection index of -1 is outside of valid range of [0..2]"},
+        {[] { Vector<int>(3, 7)[-1]; },
+         "Vector::operator []: Selection index of -1 is outside of valid range of [0..2]"},
         {[] {
              const Vector<int> v(3, 7);
              v[3];
          },
          "Vector::operator []: Selection index of 3 is outside of valid range of [0..2]"},
-        {[] { Vector<int>(2, 0).insert(3, 1); }, "Vector::insert: Index of 3 is outside of valid range of [0..2]"},
-        {[] { Vector<int>(2, 0).insert(-1, 1); }, "Vector::insert: Index of -1 is outside of valid range of [0..2]"},
-        {[] { Vector<int>(2, 0).remove(2); }, "Vector::remove: Index of 2 is outside of valid range of [0..1]"},
+        {[] { Vector<int>(2, 0).insert(3, 1); },
+         "Vector::insert: Index of 3 is outside of valid range of [0..2]"},
+        {[] { Vector<int>(2, 0).insert(-1, 1); },
+         "Vector::insert: Index of -1 is outside of valid range of [0..2]"},
+        {[] { Vector<int>(2, 0).remove(2); },
+         "Vector::remove: Index of 2 is outside of valid range of [0..1]"},
     };
     for (const Case& c : cases) EXPECT_EQ(errorMessageOf(c.action), c.message);
 }
@@ -253,6 +257,8 @@ TEST(ContainerGrowth, StopsAtTheLargestIntAndThenRaises) {
     for (const Case& c : cases) {
         EXPECT_EQ(grownCapacity(c.current, c.wanted, "full"), c.grown) << c.current;
     }
-    EXPECT_EQ(errorMessageOf([] { grownCapacity(INT_MAX, 2LL * INT_MAX, "Vector: cannot grow past 2147483647 elements"); }),
+    EXPECT_EQ(errorMessageOf([] {
+                  grownCapacity(INT_MAX, 2LL * INT_MAX, "Vector: cannot grow past 2147483647 elements");
+              }),
               "Vector: cannot grow past 2147483647 elements");
 }

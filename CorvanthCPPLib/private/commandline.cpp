@@ -19,7 +19,8 @@ namespace {
 // builds no stream per operand; the reals are those of printf's "%.6g".
 void appendAddress(std::string& out, const void* address) {
     char digits[2 * sizeof(std::uintptr_t)];
-    auto end = std::to_chars(digits, digits + sizeof digits, reinterpret_cast<std::uintptr_t>(address), 16).ptr;
+    auto end =
+        std::to_chars(digits, digits + sizeof digits, reinterpret_cast<std::uintptr_t>(address), 16).ptr;
     out += "0x";
     out.append(digits, end);
 }

@@ -1,8 +1,8 @@
 #include "private/replies.h"
 
 #include "error.h"
-#include "private/link.h"
 #include "private/eventparser.h"
+#include "private/link.h"
 #include "strlib.h"
 #include "tokenscanner.h"
 

@@ -109,7 +109,8 @@ call_stack::~call_stack() = default;
 
 int addr2line_all(void** addresses, int count, std::string& output) {
     std::string command = shellWord(getSymboliserPath()) + " -o " +
-                          shellWord(exceptions::getProgramNameForStackTrace()) + addressList(addresses, count);
+                          shellWord(exceptions::getProgramNameForStackTrace()) +
+                          addressList(addresses, count);
     return execAndCapture(command, output);
 }
 

@@ -76,7 +76,8 @@ int Main() {
         }
     }
 
-    for (GObject* shape : {static_cast<GObject*>(box), static_cast<GObject*>(ball), static_cast<GObject*>(label)}) {
+    for (GObject* shape :
+         {static_cast<GObject*>(box), static_cast<GObject*>(ball), static_cast<GObject*>(label)}) {
         window.remove(shape);
         delete shape;
     }

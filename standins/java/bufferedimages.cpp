@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <fstream>
 
-
 namespace {
 
 int clampToZero(int size) {
@@ -184,10 +183,12 @@ std::string svgOfPixels(const BufferedImage& image) {
         int start = 0;
         for (int px = 1; px <= image.width; px++) {
             int colour = image.pixels[static_cast<std::size_t>(py) * image.width + start];
-            if (px < image.width && image.pixels[static_cast<std::size_t>(py) * image.width + px] == colour) continue;
+            if (px < image.width && image.pixels[static_cast<std::size_t>(py) * image.width + px] == colour)
+                continue;
             char rect[128];
-            std::snprintf(rect, sizeof rect, "<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"1\" fill=\"#%06X\"/>",
-                          start, py, px - start, static_cast<unsigned>(colour) & 0xFFFFFFu);
+            std::snprintf(rect, sizeof rect,
+                          "<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"1\" fill=\"#%06X\"/>", start, py,
+                          px - start, static_cast<unsigned>(colour) & 0xFFFFFFu);
             out += rect;
             start = px;
         }

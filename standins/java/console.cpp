@@ -60,7 +60,8 @@ bool decodeQuoted(const std::string& text, std::string::size_type& pos, std::str
         default:
             if (isOctal(ch)) {
                 int value = ch - '0';
-                for (int digits = 1; digits < 3 && pos + 1 < text.size() && isOctal(text[pos + 1]); digits++) {
+                for (int digits = 1; digits < 3 && pos + 1 < text.size() && isOctal(text[pos + 1]);
+                     digits++) {
                     value = value * 8 + (text[++pos] - '0');
                 }
                 out += static_cast<char>(value & 0xFF);

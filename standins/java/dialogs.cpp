@@ -62,7 +62,8 @@ std::string confirmRequest(const std::vector<Choice>& choices) {
 }
 
 // The index of the option the answer names, or -1.
-long optionIndex(const std::string& answer, const std::vector<std::string>& options, const std::string& initial) {
+long optionIndex(const std::string& answer, const std::vector<std::string>& options,
+                 const std::string& initial) {
     const std::string& named = answer.empty() ? initial : answer;
     auto found = std::find(options.begin(), options.end(), named);
     if (found != options.end()) return found - options.begin();

@@ -61,7 +61,8 @@ void Display::repaint(const std::string& id) {
 void Display::pause(double milliseconds) {
     showChanges();
     if (milliseconds > 0) {
-        std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(std::fmin(milliseconds, 86400e3)));
+        std::this_thread::sleep_for(
+            std::chrono::duration<double, std::milli>(std::fmin(milliseconds, 86400e3)));
     }
 }
 
@@ -114,10 +115,10 @@ bool Display::prepareFolder() {
     if (folderFailed) return false;
     std::string folder = pictureFolder();
     struct stat info;
-    if (mkdir(folder.c_str(), 0777) != 0 && !(errno == EEXIST && stat(folder.c_str(), &info) == 0 &&
-                                              S_ISDIR(info.st_mode))) {
-        console.note("[The windows can't be shown: the folder " + folder + " can't be made: " +
-                     std::strerror(errno) + ".]");
+    if (mkdir(folder.c_str(), 0777) != 0 &&
+        !(errno == EEXIST && stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode))) {
+        console.note("[The windows can't be shown: the folder " + folder +
+                     " can't be made: " + std::strerror(errno) + ".]");
         folderFailed = true;
         return false;
     }
@@ -154,5 +155,6 @@ void Display::writePicture(Window& window) {
     std::rename(partial.c_str(), path.c_str());
     window.changed = false;
     window.shownOnce = true;
-    if (first) console.note("[Window " + std::to_string(window.number) + " is drawn in " + absolute(path) + "]");
+    if (first)
+        console.note("[Window " + std::to_string(window.number) + " is drawn in " + absolute(path) + "]");
 }

@@ -119,15 +119,9 @@ std::string Interactors::sizeText(const std::string& id) const {
         width = 16 + CHARACTER_WIDTH * static_cast<double>(control.caption.size());
         height = 26;
         break;
-    case Kind::CHECK_BOX:
-        width = 24 + CHARACTER_WIDTH * static_cast<double>(control.caption.size());
-        break;
-    case Kind::SLIDER:
-        width = 200;
-        break;
-    case Kind::TEXT_FIELD:
-        width = 8 + CHARACTER_WIDTH * static_cast<double>(control.columns);
-        break;
+    case Kind::CHECK_BOX: width = 24 + CHARACTER_WIDTH * static_cast<double>(control.caption.size()); break;
+    case Kind::SLIDER: width = 200; break;
+    case Kind::TEXT_FIELD: width = 8 + CHARACTER_WIDTH * static_cast<double>(control.columns); break;
     case Kind::CHOOSER: {
         std::string::size_type longest = 0;
         for (const std::string& item : control.items) longest = std::max(longest, item.size());

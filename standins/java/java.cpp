@@ -27,8 +27,7 @@ const char SCRIPT_VARIABLE[] = "CORVANTH_JAVA_SCRIPT";
 const char SIGTERM_VARIABLE[] = "CORVANTH_JAVA_SIGTERM";
 
 const char DOCK_OPTION[] = "-Xdock:name=";
-const char DEBUG_AGENT[] =
-    "-Xrunjdwp:transport=dt_socket,address=127.0.0.1:8888,server=y,suspend=n";
+const char DEBUG_AGENT[] = "-Xrunjdwp:transport=dt_socket,address=127.0.0.1:8888,server=y,suspend=n";
 
 // Exit statuses.
 const int REFUSED = 2;
@@ -42,8 +41,8 @@ bool startsWith(const std::string& text, const std::string& prefix) {
 // NAME", with the three debugging arguments before "-jar" when tracing.
 bool launchedAsBackEnd(const std::vector<std::string>& args) {
     static const std::vector<std::string> plain = {"-jar", "vrk.jar"};
-    static const std::vector<std::string> tracing = {
-        "-Xdebug", DEBUG_AGENT, "-Dcorvanthvrk.debug=true", "-jar", "vrk.jar"};
+    static const std::vector<std::string> tracing = {"-Xdebug", DEBUG_AGENT, "-Dcorvanthvrk.debug=true",
+                                                     "-jar", "vrk.jar"};
     if (args.size() < 4 || !startsWith(args[1], DOCK_OPTION)) return false;
     std::string name = args[1].substr(std::strlen(DOCK_OPTION));
     std::vector<std::string> middle(args.begin() + 2, args.end() - 1);
@@ -146,8 +145,8 @@ struct Reply {
 // the stand-in then ends.
 struct Rule {
     enum Trigger { START, COMMAND, PREFIX } trigger;
-    long commandNumber;  // for COMMAND: 1 for the first command line
-    std::string prefix;  // for PREFIX
+    long commandNumber;          // for COMMAND: 1 for the first command line
+    std::string prefix;          // for PREFIX
     std::vector<Reply> replies;  // bytes with their line end, unless @unended
     bool exits = false;
     int exitStatus = 0;
@@ -188,7 +187,8 @@ std::vector<Rule> readScript(const char* path) {
         if (startsWith(line, "@#")) continue;
         if (startsWith(line, "@@") || !startsWith(line, "@")) {
             if (rules.empty()) badScript(lineNumber, "a reply line before the first rule");
-            rules.back().replies.push_back({Reply::BYTES, (startsWith(line, "@@") ? line.substr(1) : line) + '\n', 0});
+            rules.back().replies.push_back(
+                {Reply::BYTES, (startsWith(line, "@@") ? line.substr(1) : line) + '\n', 0});
         } else if (startsWith(line, "@unended ")) {
             if (rules.empty()) badScript(lineNumber, "@unended before the first rule");
             rules.back().replies.push_back({Reply::BYTES, line.substr(9), 0});

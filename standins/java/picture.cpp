@@ -1,8 +1,8 @@
 #include "picture.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -20,7 +20,8 @@ std::string number(double value) {
     char text[32];
     // As "%.6g" writes it, without the locale lookup: pictures of many
     // objects write many numbers.
-    std::to_chars_result written = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6);
+    std::to_chars_result written =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6);
     return std::string(text, written.ptr);
 }
 
@@ -30,9 +31,9 @@ struct NamedColor {
 };
 
 const NamedColor COLOR_NAMES[] = {
-    {"black", "#000000"},   {"darkgray", "#595959"}, {"gray", "#999999"}, {"lightgray", "#BFBFBF"},
-    {"white", "#FFFFFF"},   {"red", "#FF0000"},      {"yellow", "#FFFF00"}, {"green", "#00FF00"},
-    {"cyan", "#00FFFF"},    {"blue", "#0000FF"},     {"magenta", "#FF00FF"}, {"orange", "#FFC800"},
+    {"black", "#000000"}, {"darkgray", "#595959"}, {"gray", "#999999"},    {"lightgray", "#BFBFBF"},
+    {"white", "#FFFFFF"}, {"red", "#FF0000"},      {"yellow", "#FFFF00"},  {"green", "#00FF00"},
+    {"cyan", "#00FFFF"},  {"blue", "#0000FF"},     {"magenta", "#FF00FF"}, {"orange", "#FFC800"},
     {"pink", "#FFAFAF"},
 };
 
@@ -75,12 +76,17 @@ std::string xmlText(const std::string& text) {
             case '>': out += "&gt;"; break;
             case '"': out += "&quot;"; break;
             case '\'': out += "&apos;"; break;
-            default: out += (byte < ' ' && byte != '\t') || byte == 0x7F ? "\xEF\xBF\xBD" : std::string(1, text[i]);
+            default:
+                out +=
+                    (byte < ' ' && byte != '\t') || byte == 0x7F ? "\xEF\xBF\xBD" : std::string(1, text[i]);
             }
             i++;
             continue;
         }
-        int length = byte >= 0xF0 && byte <= 0xF4 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC2 && byte < 0xE0 ? 2 : 0;
+        int length = byte >= 0xF0 && byte <= 0xF4  ? 4
+                     : byte >= 0xE0                ? 3
+                     : byte >= 0xC2 && byte < 0xE0 ? 2
+                                                   : 0;
         bool whole = length > 0 && i + length <= text.size();
         for (int k = 1; whole && k < length; k++) {
             whole = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
@@ -115,8 +121,8 @@ std::string strokeAndFill(const Shape& s) {
 std::string transformOf(const Shape& s) {
     std::string out = " transform=\"translate(" + number(s.x) + " " + number(s.y) + ")";
     if (s.m00 != 1 || s.m01 != 0 || s.m10 != 0 || s.m11 != 1) {
-        out += " matrix(" + number(s.m00) + " " + number(s.m10) + " " + number(s.m01) + " " +
-               number(s.m11) + " 0 0)";
+        out += " matrix(" + number(s.m00) + " " + number(s.m10) + " " + number(s.m01) + " " + number(s.m11) +
+               " 0 0)";
     }
     return out + "\"";
 }
@@ -142,7 +148,8 @@ std::string arcPath(const Shape& s) {
     // flag 0.
     std::string arc = "A " + point(rx, ry) + " 0 " + (std::fabs(sweep) > 180 ? "1" : "0") + " " +
                       (sweep > 0 ? "0" : "1") + " " + to;
-    std::string d = s.filled ? "M " + point(rx, ry) + " L " + from + " " + arc + " Z" : "M " + from + " " + arc;
+    std::string d =
+        s.filled ? "M " + point(rx, ry) + " L " + from + " " + arc + " Z" : "M " + from + " " + arc;
     return "<path d=\"" + d + "\"" + strokeAndFill(s) + "/>";
 }
 
@@ -150,7 +157,8 @@ std::string fontAttributes(const std::string& description) {
     FontSpec font = parseFont(description);
     std::string family = font.monospaced ? "monospace" : "sans-serif";
     std::string name = canonicalName(font.family);
-    if (name == "serif" || name == "timesroman" || name == "times" || name == "timesnewroman") family = "serif";
+    if (name == "serif" || name == "timesroman" || name == "times" || name == "timesnewroman")
+        family = "serif";
     std::string out = " font-family=\"" + family + "\" font-size=\"" + number(font.size) + "\"";
     if (font.bold) out += " font-weight=\"bold\"";
     if (font.italic) out += " font-style=\"italic\"";
@@ -178,16 +186,14 @@ std::string body(const Scene& scene, const Shape& s) {
     std::string box = "width=\"" + number(s.width) + "\" height=\"" + number(s.height) + "\"";
     switch (s.kind) {
     case Shape::RECT:
-    case Shape::RECT_3D:
-        return "<rect " + box + strokeAndFill(s) + "/>";
+    case Shape::RECT_3D: return "<rect " + box + strokeAndFill(s) + "/>";
     case Shape::ROUND_RECT:
         return "<rect " + box + " rx=\"" + number(std::min(s.corner, s.width) / 2) + "\" ry=\"" +
                number(std::min(s.corner, s.height) / 2) + "\"" + strokeAndFill(s) + "/>";
     case Shape::OVAL:
         return "<ellipse cx=\"" + number(s.width / 2) + "\" cy=\"" + number(s.height / 2) + "\" rx=\"" +
                number(s.width / 2) + "\" ry=\"" + number(s.height / 2) + "\"" + strokeAndFill(s) + "/>";
-    case Shape::ARC:
-        return arcPath(s);
+    case Shape::ARC: return arcPath(s);
     case Shape::LINE:
         return "<line x1=\"0\" y1=\"0\" x2=\"" + number(s.dx) + "\" y2=\"" + number(s.dy) + "\"" +
                paint("stroke", s.color) + " stroke-width=\"" + number(s.lineWidth) + "\"/>";
@@ -201,8 +207,7 @@ std::string body(const Scene& scene, const Shape& s) {
                " xml:space=\"preserve\">" + xmlText(s.text) + "</text>";
     case Shape::IMAGE:
         return "<image " + box + " preserveAspectRatio=\"none\" href=\"" + xmlText(fileUri(s.path)) + "\"/>";
-    case Shape::BUFFERED_IMAGE:
-        return s.drawing;
+    case Shape::BUFFERED_IMAGE: return s.drawing;
     case Shape::COMPOUND: {
         std::string children;
         for (const std::string& id : s.children) children += pictureOfShape(scene, id);

@@ -3,8 +3,8 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <iostream>
 #include <cstdlib>
+#include <iostream>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -191,8 +191,9 @@ const std::vector<Row>& table() {
         {"GWindow.exitGraphics", "", [](const Call&) { endWith(0); }},
 
         // Files.
-        {"File.openFileDialog", "text text text text",
-         dialog([](const Call& c) { return fileDialog(console(), c.text(0), c.text(1), c.text(2), c.text(3)); })},
+        {"File.openFileDialog", "text text text text", dialog([](const Call& c) {
+             return fileDialog(console(), c.text(0), c.text(1), c.text(2), c.text(3));
+         })},
 
         // Shapes, labels, images and compounds.
         {"GRect.create", "new-object real real",
@@ -220,19 +221,27 @@ const std::vector<Row>& table() {
         {"GObject.sendToBack", "object", [](const Call& c) { scene().sendToBack(c.id(0)); }},
         {"GObject.setLocation", "object real real",
          [](const Call& c) { scene().setLocation(c.id(0), c.real(1), c.real(2)); }},
-        {"GObject.setSize", "object real real", [](const Call& c) { scene().setSize(c.id(0), c.real(1), c.real(2)); }},
+        {"GObject.setSize", "object real real",
+         [](const Call& c) { scene().setSize(c.id(0), c.real(1), c.real(2)); }},
         {"GObject.setColor", "object text", [](const Call& c) { scene().setColor(c.id(0), c.text(1)); }},
-        {"GObject.setFillColor", "object text", [](const Call& c) { scene().setFillColor(c.id(0), c.text(1)); }},
+        {"GObject.setFillColor", "object text",
+         [](const Call& c) { scene().setFillColor(c.id(0), c.text(1)); }},
         {"GObject.setFilled", "object bool", [](const Call& c) { scene().setFilled(c.id(0), c.flag(1)); }},
         {"GObject.setVisible", "object bool", [](const Call& c) { scene().setVisible(c.id(0), c.flag(1)); }},
-        {"GObject.setLineWidth", "object real", [](const Call& c) { scene().setLineWidth(c.id(0), c.real(1)); }},
-        {"GObject.scale", "object real real", [](const Call& c) { scene().scale(c.id(0), c.real(1), c.real(2)); }},
+        {"GObject.setLineWidth", "object real",
+         [](const Call& c) { scene().setLineWidth(c.id(0), c.real(1)); }},
+        {"GObject.scale", "object real real",
+         [](const Call& c) { scene().scale(c.id(0), c.real(1), c.real(2)); }},
         {"GObject.rotate", "object real", [](const Call& c) { scene().rotate(c.id(0), c.real(1)); }},
         {"G3DRect.setRaised", "object bool", [](const Call& c) { scene().setRaised(c.id(0), c.flag(1)); }},
-        {"GArc.setStartAngle", "object real", [](const Call& c) { scene().setStartAngle(c.id(0), c.real(1)); }},
-        {"GArc.setSweepAngle", "object real", [](const Call& c) { scene().setSweepAngle(c.id(0), c.real(1)); }},
+        {"GArc.setStartAngle", "object real",
+         [](const Call& c) { scene().setStartAngle(c.id(0), c.real(1)); }},
+        {"GArc.setSweepAngle", "object real",
+         [](const Call& c) { scene().setSweepAngle(c.id(0), c.real(1)); }},
         {"GArc.setFrameRectangle", "object real real real real",
-         [](const Call& c) { scene().setFrameRectangle(c.id(0), c.real(1), c.real(2), c.real(3), c.real(4)); }},
+         [](const Call& c) {
+             scene().setFrameRectangle(c.id(0), c.real(1), c.real(2), c.real(3), c.real(4));
+         }},
         {"GLine.setStartPoint", "object real real",
          [](const Call& c) { scene().setStartPoint(c.id(0), c.real(1), c.real(2)); }},
         {"GLine.setEndPoint", "object real real",
@@ -268,8 +277,10 @@ const std::vector<Row>& table() {
         {"GWindow.requestFocus", "window", none},
         {"GWindow.clear", "window", [](const Call& c) { scene().clearWindow(c.id(0)); }},
         {"GWindow.repaint", "window", [](const Call& c) { display().repaint(c.id(0)); }},
-        {"GWindow.setVisible", "window bool", [](const Call& c) { scene().setWindowVisible(c.id(0), c.flag(1)); }},
-        {"GWindow.setTitle", "window text", [](const Call& c) { scene().setWindowTitle(c.id(0), c.text(1)); }},
+        {"GWindow.setVisible", "window bool",
+         [](const Call& c) { scene().setWindowVisible(c.id(0), c.flag(1)); }},
+        {"GWindow.setTitle", "window text",
+         [](const Call& c) { scene().setWindowTitle(c.id(0), c.text(1)); }},
         {"GWindow.getCanvasWidth", "window", [](const Call& c) { answerCanvasSize(c, true); }},
         {"GWindow.getCanvasHeight", "window", [](const Call& c) { answerCanvasSize(c, false); }},
         {"GWindow.getScreenWidth", "", value("1440")},
@@ -285,7 +296,8 @@ const std::vector<Row>& table() {
              display().pause(c.real(0));
              send("result:ok");
          }},
-        {"GTimer.create", "new-timer real", [](const Call& c) { display().timers().create(c.id(0), c.real(1)); }},
+        {"GTimer.create", "new-timer real",
+         [](const Call& c) { display().timers().create(c.id(0), c.real(1)); }},
         {"GTimer.deleteTimer", "gone-timer", [](const Call& c) { display().timers().remove(c.id(0)); }},
         {"GTimer.startTimer", "timer", [](const Call& c) { display().timers().start(c.id(0)); }},
         {"GTimer.stopTimer", "timer", [](const Call& c) { display().timers().stop(c.id(0)); }},
@@ -295,7 +307,8 @@ const std::vector<Row>& table() {
         // Interactors.
         {"GInteractor.setActionCommand", "object text",
          onControls([](const Call& c) { interactors().setActionCommand(c.id(0), c.text(1)); })},
-        {"GInteractor.getSize", "object", onControls([](const Call& c) { sendResult(interactors().sizeText(c.id(0))); })},
+        {"GInteractor.getSize", "object",
+         onControls([](const Call& c) { sendResult(interactors().sizeText(c.id(0))); })},
         {"GButton.create", "new-interactor text",
          onControls([](const Call& c) { interactors().createButton(c.id(0), c.text(1)); })},
         {"GButton.setEnabled", "object bool",
@@ -306,52 +319,61 @@ const std::vector<Row>& table() {
          onControls([](const Call& c) { sendResult(interactors().isSelected(c.id(0)) ? "true" : "false"); })},
         {"GCheckBox.setSelected", "object bool",
          onControls([](const Call& c) { interactors().setSelected(c.id(0), c.flag(1)); })},
-        {"GSlider.create", "new-interactor int int int",
-         onControls([](const Call& c) { interactors().createSlider(c.id(0), c.integer(1), c.integer(2), c.integer(3)); })},
+        {"GSlider.create", "new-interactor int int int", onControls([](const Call& c) {
+             interactors().createSlider(c.id(0), c.integer(1), c.integer(2), c.integer(3));
+         })},
         {"GSlider.getValue", "object",
          onControls([](const Call& c) { sendResult(std::to_string(interactors().value(c.id(0)))); })},
         {"GSlider.setValue", "object int",
          onControls([](const Call& c) { interactors().setValue(c.id(0), c.integer(1)); })},
         {"GTextField.create", "new-interactor int",
          onControls([](const Call& c) { interactors().createTextField(c.id(0), c.integer(1)); })},
-        {"GTextField.getText", "object", onControls([](const Call& c) { sendResult(interactors().text(c.id(0))); })},
+        {"GTextField.getText", "object",
+         onControls([](const Call& c) { sendResult(interactors().text(c.id(0))); })},
         {"GTextField.setText", "object text",
          onControls([](const Call& c) { interactors().setText(c.id(0), c.text(1)); })},
-        {"GChooser.create", "new-interactor", onControls([](const Call& c) { interactors().createChooser(c.id(0)); })},
-        {"GChooser.addItem", "object text", onControls([](const Call& c) { interactors().addItem(c.id(0), c.text(1)); })},
+        {"GChooser.create", "new-interactor",
+         onControls([](const Call& c) { interactors().createChooser(c.id(0)); })},
+        {"GChooser.addItem", "object text",
+         onControls([](const Call& c) { interactors().addItem(c.id(0), c.text(1)); })},
         {"GChooser.getSelectedItem", "object",
          onControls([](const Call& c) { sendResult(interactors().selectedItem(c.id(0))); })},
         {"GChooser.setSelectedItem", "object text",
          onControls([](const Call& c) { interactors().setSelectedItem(c.id(0), c.text(1)); })},
         // Buffered images.
-        {"GBufferedImage.create", "new-object int int int int int",
-         onImage([](const Call& c) {
-             bufferedImages().create(c.id(0), c.integer(1), c.integer(2), c.integer(3), c.integer(4), c.integer(5));
+        {"GBufferedImage.create", "new-object int int int int int", onImage([](const Call& c) {
+             bufferedImages().create(c.id(0), c.integer(1), c.integer(2), c.integer(3), c.integer(4),
+                                     c.integer(5));
          })},
-        {"GBufferedImage.fill", "object int", onImage([](const Call& c) { bufferedImages().fill(c.id(0), c.integer(1)); })},
-        {"GBufferedImage.fillRegion", "object int int int int int",
-         onImage([](const Call& c) {
-             bufferedImages().fillRegion(c.id(0), c.integer(1), c.integer(2), c.integer(3), c.integer(4), c.integer(5));
+        {"GBufferedImage.fill", "object int",
+         onImage([](const Call& c) { bufferedImages().fill(c.id(0), c.integer(1)); })},
+        {"GBufferedImage.fillRegion", "object int int int int int", onImage([](const Call& c) {
+             bufferedImages().fillRegion(c.id(0), c.integer(1), c.integer(2), c.integer(3), c.integer(4),
+                                         c.integer(5));
          })},
         {"GBufferedImage.load", "object text", onImage(loadImage)},
-        {"GBufferedImage.resize", "object int int bool",
-         onImage([](const Call& c) { bufferedImages().resize(c.id(0), c.integer(1), c.integer(2), c.flag(3)); })},
+        {"GBufferedImage.resize", "object int int bool", onImage([](const Call& c) {
+             bufferedImages().resize(c.id(0), c.integer(1), c.integer(2), c.flag(3));
+         })},
         {"GBufferedImage.save", "object text",
          onControls([](const Call& c) { sendResult(bufferedImages().save(c.id(0), c.text(1))); })},
-        {"GBufferedImage.scale", "object object int int",
-         onControls([](const Call& c) {
+        {"GBufferedImage.scale", "object object int int", onControls([](const Call& c) {
              std::string size = bufferedImages().scale(c.id(0), c.id(1), c.integer(2), c.integer(3));
              showImage(c.id(1));
              sendResult(size);
          })},
-        {"GBufferedImage.setRGB", "object int int int",
-         onImage([](const Call& c) { bufferedImages().setRGB(c.id(0), c.integer(1), c.integer(2), c.integer(3)); })},
+        {"GBufferedImage.setRGB", "object int int int", onImage([](const Call& c) {
+             bufferedImages().setRGB(c.id(0), c.integer(1), c.integer(2), c.integer(3));
+         })},
         // Text areas.
         {"GTextArea.create", "new-object real real",
          onControls([](const Call& c) { interactors().createTextArea(c.id(0), c.real(1), c.real(2)); })},
-        {"GTextArea.setText", "object text", onControls([](const Call& c) { interactors().setText(c.id(0), c.text(1)); })},
-        {"GTextArea.getText", "object", onControls([](const Call& c) { sendResult(interactors().text(c.id(0))); })},
-        {"GTextArea.setFont", "object text", onControls([](const Call& c) { interactors().setFont(c.id(0), c.text(1)); })},
+        {"GTextArea.setText", "object text",
+         onControls([](const Call& c) { interactors().setText(c.id(0), c.text(1)); })},
+        {"GTextArea.getText", "object",
+         onControls([](const Call& c) { sendResult(interactors().text(c.id(0))); })},
+        {"GTextArea.setFont", "object text",
+         onControls([](const Call& c) { interactors().setFont(c.id(0), c.text(1)); })},
         {"GTextArea.setEditable", "object bool",
          onControls([](const Call& c) { interactors().setEditable(c.id(0), c.flag(1)); })},
         {"GTextArea.setBackgroundColor", "object text",
@@ -363,8 +385,9 @@ const std::vector<Row>& table() {
          dialog([](const Call& c) { return inputDialog(console(), c.text(0), c.text(1)); })},
         {"GOptionPane.showMessageDialog", "text,text,int,parent",
          dialog([](const Call& c) { return messageDialog(console(), c.text(0), c.text(1)); })},
-        {"GOptionPane.showOptionDialog", "text,text,list,text,parent",
-         dialog([](const Call& c) { return optionDialog(console(), c.text(0), c.text(1), c.list(2), c.text(3)); })},
+        {"GOptionPane.showOptionDialog", "text,text,list,text,parent", dialog([](const Call& c) {
+             return optionDialog(console(), c.text(0), c.text(1), c.list(2), c.text(3));
+         })},
     };
     return rows;
 }
@@ -379,12 +402,12 @@ struct IdKind {
 };
 
 const IdKind ID_KINDS[] = {
-    {"object", "object", IdKind::KNOWN},        {"window", "window", IdKind::KNOWN},
-    {"timer", "timer", IdKind::KNOWN},          {"sound", "sound", IdKind::KNOWN},
-    {"new-object", "object", IdKind::NEW},      {"new-interactor", "interactor", IdKind::NEW},
-    {"new-window", "window", IdKind::NEW},      {"new-timer", "timer", IdKind::NEW},
-    {"new-sound", "sound", IdKind::NEW},        {"gone-object", "object", IdKind::GONE},
-    {"gone-window", "window", IdKind::GONE},    {"gone-timer", "timer", IdKind::GONE},
+    {"object", "object", IdKind::KNOWN},     {"window", "window", IdKind::KNOWN},
+    {"timer", "timer", IdKind::KNOWN},       {"sound", "sound", IdKind::KNOWN},
+    {"new-object", "object", IdKind::NEW},   {"new-interactor", "interactor", IdKind::NEW},
+    {"new-window", "window", IdKind::NEW},   {"new-timer", "timer", IdKind::NEW},
+    {"new-sound", "sound", IdKind::NEW},     {"gone-object", "object", IdKind::GONE},
+    {"gone-window", "window", IdKind::GONE}, {"gone-timer", "timer", IdKind::GONE},
     {"gone-sound", "sound", IdKind::GONE},
 };
 
@@ -513,7 +536,8 @@ bool isIdText(const std::string& id) {
     return true;
 }
 
-bool readId(const std::string& line, std::size_t& pos, const IdKind& kind, std::string& out, std::string& problem) {
+bool readId(const std::string& line, std::size_t& pos, const IdKind& kind, std::string& out,
+            std::string& problem) {
     if (!readText(line, pos, out) || !isIdText(out)) {
         problem = "no id where " + std::string(kind.name) + " is wanted";
         return false;

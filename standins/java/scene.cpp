@@ -450,9 +450,7 @@ void addPlaced(const Scene& scene, const Shape& s, std::vector<Point>& points) {
 std::vector<Point> outline(const Scene& scene, const Shape& s) {
     std::vector<Point> points;
     switch (s.kind) {
-    case Shape::LINE:
-        points = {{0, 0}, {s.dx, s.dy}};
-        break;
+    case Shape::LINE: points = {{0, 0}, {s.dx, s.dy}}; break;
     case Shape::POLYGON:
         points = s.vertices;
         if (points.empty()) points.push_back({0, 0});
@@ -480,24 +478,18 @@ std::vector<Point> outline(const Scene& scene, const Shape& s) {
             if (const Shape* child = scene.find(id)) addPlaced(scene, *child, points);
         }
         break;
-    default:
-        points = {{0, 0}, {s.width, 0}, {0, s.height}, {s.width, s.height}};
+    default: points = {{0, 0}, {s.width, 0}, {0, s.height}, {s.width, s.height}};
     }
     return points;
 }
 
 bool containsLocal(const Scene& scene, const Shape& s, double u, double v) {
     switch (s.kind) {
-    case Shape::ROUND_RECT:
-        return roundRectContains(s, u, v);
-    case Shape::OVAL:
-        return ovalContains(s.width, s.height, u, v);
-    case Shape::ARC:
-        return arcContains(s, u, v);
-    case Shape::LINE:
-        return segmentContains(0, 0, s.dx, s.dy, u, v);
-    case Shape::POLYGON:
-        return polygonContains(s.vertices, u, v);
+    case Shape::ROUND_RECT: return roundRectContains(s, u, v);
+    case Shape::OVAL: return ovalContains(s.width, s.height, u, v);
+    case Shape::ARC: return arcContains(s, u, v);
+    case Shape::LINE: return segmentContains(0, 0, s.dx, s.dy, u, v);
+    case Shape::POLYGON: return polygonContains(s.vertices, u, v);
     case Shape::LABEL: {
         double ascent = fontAscent(parseFont(s.font));
         return 0 <= u && u <= s.width && -ascent <= v && v <= s.height - ascent;
@@ -509,8 +501,7 @@ bool containsLocal(const Scene& scene, const Shape& s, double u, double v) {
             if (child != nullptr && scene.contains(id, u, v, inside) && inside) return true;
         }
         return false;
-    default:
-        return 0 < u && u <= s.width && 0 < v && v <= s.height;
+    default: return 0 < u && u <= s.width && 0 < v && v <= s.height;
     }
 }
 

@@ -8,8 +8,8 @@
 #define CORVANTH_STANDIN_SCENE_H
 
 #include <map>
-#include <unordered_map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct Point {
@@ -36,9 +36,9 @@ struct Shape {
     double height = 0;  // the same; a label's line height
     double corner = 0;
     bool raised = false;
-    double start = 0;   // arc angles, in degrees
+    double start = 0;  // arc angles, in degrees
     double sweep = 0;
-    double dx = 0;      // a line's end, from its start
+    double dx = 0;  // a line's end, from its start
     double dy = 0;
     std::vector<Point> vertices;  // relative to the origin
     std::string color;            // as the program gave it; "" draws black
@@ -49,12 +49,12 @@ struct Shape {
     // Scale and rotation about the origin: local (u, v) lies at
     // (x + m00 u + m01 v, y + m10 u + m11 v).
     double m00 = 1, m01 = 0, m10 = 0, m11 = 1;
-    std::string text;      // a label's text
+    std::string text;  // a label's text
     std::string font = "Dialog-13";
-    std::string filename;  // an image's file, as the program named it
-    std::string drawing;   // a buffered image's pixels as picture fragments
-    std::string path;      // the same, absolute
-    std::string parent;    // the compound's id, or ""
+    std::string filename;               // an image's file, as the program named it
+    std::string drawing;                // a buffered image's pixels as picture fragments
+    std::string path;                   // the same, absolute
+    std::string parent;                 // the compound's id, or ""
     std::vector<std::string> children;  // a compound's, back to front
 
     Point image(double u, double v) const { return {m00 * u + m01 * v, m10 * u + m11 * v}; }
@@ -64,11 +64,11 @@ struct Shape {
 struct Window {
     double width = 0;
     double height = 0;
-    std::string top;    // the top compound's id
+    std::string top;  // the top compound's id
     std::string title;
     bool visible = false;
     bool open = true;
-    int number = 0;     // 1 for the first window the program opened
+    int number = 0;  // 1 for the first window the program opened
     // What GWindow.draw painted, as picture fragments in window
     // coordinates, oldest first; cleared with the window.
     std::vector<std::string> painted;

@@ -8,7 +8,8 @@ void Timers::create(const std::string& id, double delayMilliseconds) {
     // At most a day, so that the time arithmetic never overflows.
     if (delayMilliseconds > 0) {
         double capped = std::fmin(delayMilliseconds, 86400e3);
-        timer.delay = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(capped));
+        timer.delay =
+            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(capped));
     }
 }
 

@@ -42,7 +42,8 @@ std::string baseName(const std::string& path) {
 // output: a function line and a location line per address. Its error stream
 // goes to /dev/null. "" when it cannot be run.
 std::string runAddr2line(const std::string& program, const std::vector<std::string>& addresses) {
-    std::vector<std::string> words = {ADDR2LINE, "--functions", "--demangle", "--basenames", "-e", program, "--"};
+    std::vector<std::string> words = {ADDR2LINE, "--functions", "--demangle", "--basenames",
+                                      "-e",      program,       "--"};
     words.insert(words.end(), addresses.begin(), addresses.end());
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(&word[0]);

@@ -110,7 +110,8 @@ Vector<std::string> colours() {
 }
 
 int dialogs() {
-    std::cout << "confirm " << pp->goptionpane_showConfirmDialog("Continue?", "Question", 0, nullptr) << std::endl;
+    std::cout << "confirm " << pp->goptionpane_showConfirmDialog("Continue?", "Question", 0, nullptr)
+              << std::endl;
     std::cout << "input [" << pp->goptionpane_showInputDialog("Name?", "Ask", nullptr) << "]" << std::endl;
     pp->goptionpane_showMessageDialog("Saved.", "Note", 1, nullptr);
     std::cout << "message done" << std::endl;

@@ -23,8 +23,12 @@ struct EarlyAnswers {
 };
 
 EarlyAnswers askFilelib() {
-    return {getDirectoryPathSeparator(), getSearchPathSeparator(), expandPathname("a\\b"),
-            getCurrentDirectory(),       isDirectory("/"),         fileExists("/"),
+    return {getDirectoryPathSeparator(),
+            getSearchPathSeparator(),
+            expandPathname("a\\b"),
+            getCurrentDirectory(),
+            isDirectory("/"),
+            fileExists("/"),
             isFile("/")};
 }
 

@@ -39,7 +39,8 @@ int Main() {
     timer.start();
     for (int ticks = 0; ticks < 2;) {
         GTimerEvent tick(waitForEvent(TIMER_EVENT));
-        if (tick.getEventType() == TIMER_TICKED && tick.getGTimer() == timer) std::cout << "tick " << ++ticks << std::endl;
+        if (tick.getEventType() == TIMER_TICKED && tick.getGTimer() == timer)
+            std::cout << "tick " << ++ticks << std::endl;
     }
     timer.stop();
     pause(10);

@@ -32,10 +32,12 @@ void LinkPipes::reply(const std::string& text) {
 std::vector<std::string> LinkPipes::sent() {
     char buffer[65536];
     ssize_t n;
-    while (fromLibrary[0] >= 0 && (n = read(fromLibrary[0], buffer, sizeof buffer)) > 0) partial.append(buffer, n);
+    while (fromLibrary[0] >= 0 && (n = read(fromLibrary[0], buffer, sizeof buffer)) > 0)
+        partial.append(buffer, n);
     std::vector<std::string> lines;
     std::string::size_type start = 0;
-    for (std::string::size_type end; (end = partial.find('\n', start)) != std::string::npos; start = end + 1) {
+    for (std::string::size_type end; (end = partial.find('\n', start)) != std::string::npos;
+         start = end + 1) {
         lines.push_back(partial.substr(start, end - start));
     }
     partial.erase(0, start);

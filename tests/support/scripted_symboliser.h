@@ -24,9 +24,7 @@ public:
         stacktrace::setSymboliserPath(script);
     }
 
-    ~ScriptedSymboliser() {
-        stacktrace::setSymboliserPath(realTool);
-    }
+    ~ScriptedSymboliser() { stacktrace::setSymboliserPath(realTool); }
 
     ScriptedSymboliser(const ScriptedSymboliser&) = delete;
     ScriptedSymboliser& operator=(const ScriptedSymboliser&) = delete;

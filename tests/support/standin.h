@@ -13,13 +13,13 @@
 #include "subprocess.h"
 
 struct BackEndRun {
-    ProcessResult process;              // the program's own outcome
-    std::vector<std::string> arguments; // the launcher's arguments, "java" first
-    std::string workingDirectory;       // where the back end was started
-    std::vector<std::string> commands;  // command lines the back end received
-    std::string console;                // the text its console window showed
-    bool terminated = false;            // the back end was ended by SIGTERM
-    pid_t backEnd = 0;                  // the stand-in's process id; 0 if it never ran
+    ProcessResult process;               // the program's own outcome
+    std::vector<std::string> arguments;  // the launcher's arguments, "java" first
+    std::string workingDirectory;        // where the back end was started
+    std::vector<std::string> commands;   // command lines the back end received
+    std::string console;                 // the text its console window showed
+    bool terminated = false;             // the back end was ended by SIGTERM
+    pid_t backEnd = 0;                   // the stand-in's process id; 0 if it never ran
 };
 
 class StandInSession {

@@ -18,8 +18,8 @@
 
 namespace {
 
-[[noreturn]] void execChild(const std::vector<std::string>& argv, const ProcessOptions& options,
-                            int in, int out, int err) {
+[[noreturn]] void execChild(const std::vector<std::string>& argv, const ProcessOptions& options, int in,
+                            int out, int err) {
     signal(SIGPIPE, SIG_DFL);
     dup2(in, 0);
     dup2(out, 1);
@@ -39,8 +39,8 @@ namespace {
 // Milliseconds left until deadline for poll: -1 without a deadline.
 int millisecondsLeft(const std::chrono::steady_clock::time_point* deadline) {
     if (deadline == nullptr) return -1;
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*deadline -
-                                                                      std::chrono::steady_clock::now());
+    auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - std::chrono::steady_clock::now());
     return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
@@ -107,11 +107,11 @@ ProcessResult runProcess(const std::vector<std::string>& argv, const ProcessOpti
     close(out[1]);
     close(err[1]);
     ProcessResult result;
-    auto deadline = std::chrono::steady_clock::now() +
-                    std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                        std::chrono::duration<double>(options.timeoutSeconds));
-    bool finished = pump(in[1], options.input, out[0], err[0], result,
-                         options.timeoutSeconds > 0 ? &deadline : nullptr);
+    auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                               std::chrono::duration<double>(options.timeoutSeconds));
+    bool finished =
+        pump(in[1], options.input, out[0], err[0], result, options.timeoutSeconds > 0 ? &deadline : nullptr);
     int status = 0;
     if (!finished && waitpid(pid, &status, WNOHANG) == 0) {
         result.hung = true;

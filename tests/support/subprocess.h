@@ -12,9 +12,9 @@
 struct ProcessResult {
     std::string out;
     std::string err;
-    int exitCode = -1;   // the exit status, or -1 when a signal ended it
-    int signal = 0;      // the signal that ended it, or 0
-    bool hung = false;   // still running at the time-out, and killed then
+    int exitCode = -1;  // the exit status, or -1 when a signal ended it
+    int signal = 0;     // the signal that ended it, or 0
+    bool hung = false;  // still running at the time-out, and killed then
 };
 
 struct ProcessOptions {

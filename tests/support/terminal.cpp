@@ -87,7 +87,8 @@ TerminalRun runOnTerminal(const std::vector<std::string>& argv, const std::vecto
                     std::chrono::milliseconds(static_cast<long>(timeoutSeconds * 1000));
     // The terminal reads as ended once every process has let go of it.
     while (true) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                          std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             run.hung = true;
             break;
