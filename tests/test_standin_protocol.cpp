@@ -149,3 +149,18 @@ TEST(StandInProtocol, ScriptRepliesNameTheIdsMadeAtRunTime) {
     EXPECT_EQ(run.err,
               "java stand-in: script: {object2} names object 2, which the program has not made; ending\n");
 }
+
+// A file name the program chose is named in the error line, its line ends
+// written as escapes, so that no part of it reaches the library as a reply
+// of its own.
+TEST(StandInProtocol, AnErrorLineNamingAFileStaysOneLine) {
+    Outcome run = runStandIn({
+        R"(GImage.create("0x1a", "a\nresult:42\r"))",
+        R"(GBufferedImage.create("0x2b", 0, 0, 2, 2, 0))",
+        R"(GBufferedImage.load("0x2b", "b\nresult:7"))",
+    });
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.replies,
+              "error:GImage.create: can't read the picture a\\nresult:42\\r: No such file or directory\n"
+              "error:load: can't read b\\nresult:7\n");
+}

@@ -32,6 +32,21 @@ Handler value(const std::string& result) {
     return [result](const Call&) { send("result:" + result); };
 }
 
+// An error line carries one line of text: a line end in it (from a file
+// name, say) is written as the two characters "\n" or "\r", so that the
+// rest can't reach the library as a reply of its own.
+void sendError(const std::string& message) {
+    std::string line = "error:";
+    for (char ch : message) {
+        if (ch == '\n' || ch == '\r') {
+            line += ch == '\n' ? "\\n" : "\\r";
+        } else {
+            line += ch;
+        }
+    }
+    send(line);
+}
+
 std::string dimension(double width, double height) {
     return "result:GDimension(" + numberText(width) + ", " + numberText(height) + ")";
 }
@@ -102,7 +117,7 @@ void answerImage(const Call& c) {
         const Shape* image = scene().find(c.id(0));
         send(dimension(image->width, image->height));
     } else {
-        send("error:GImage.create: can't read the picture " + c.text(1) + ": " + problem);
+        sendError("GImage.create: can't read the picture " + c.text(1) + ": " + problem);
     }
 }
 
@@ -162,7 +177,7 @@ Handler dialog(const std::function<std::string(const Call&)>& ask) {
 
 void loadImage(const Call& c) {
     std::string why;
-    if (!bufferedImages().load(c.id(0), c.text(1), why)) return send("error:" + why);
+    if (!bufferedImages().load(c.id(0), c.text(1), why)) return sendError(why);
     sendResult(sizeText(*bufferedImages().find(c.id(0))));
 }
 
