@@ -173,3 +173,31 @@ TEST(StandInProtocol, AnErrorLineNamingAFileStaysOneLine) {
               "error:GImage.create: can't read the picture a\\nresult:42\\r: No such file or directory\n"
               "error:load: can't read b\\nresult:7\n");
 }
+
+// A script that can't play as written is refused before anything is read,
+// naming its line.
+TEST(StandInProtocol, AScriptThatCantPlayIsRefusedWithItsLine) {
+    struct Case {
+        std::string script;
+        std::string why;
+    };
+    const Case cases[] = {
+        {"@command 0\nresult:1\n", "script line 1: not a number from 1 to 9223372036854775807: 0"},
+        {"@command 99999999999999999999\n",
+         "script line 1: not a number from 1 to 9223372036854775807: "
+         "99999999999999999999"},
+        {"@start\n@exit 256\n", "script line 2: not a number from 0 to 255: 256"},
+        {"@start\n@exit -1\n", "script line 2: not a number from 0 to 255: -1"},
+        {"@start\n@type 0 Ada\n", "script line 2: not a number from 1 to 2147483647: 0"},
+        {"@command\nresult:1\n", "script line 1: @command without the rest of its line"},
+        {"@start\n@exit\n", "script line 2: @exit without the rest of its line"},
+        {"@stop\n", "script line 1: unknown directive: @stop"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        Outcome run = runStandIn({"GWindow.getScreenWidth()"}, c.script);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.replies, "");
+        EXPECT_EQ(run.err, "java stand-in: " + c.why + "\n");
+    }
+}

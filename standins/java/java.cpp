@@ -10,6 +10,8 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -158,10 +160,16 @@ struct Rule {
     std::exit(REFUSED);
 }
 
-long parseNumber(const std::string& text, int lineNumber) {
+// A number from low to high; any other text would make a rule that never
+// plays, or an exit status that the system cuts to eight bits.
+long parseNumber(const std::string& text, int lineNumber, long low, long high) {
     char* end = nullptr;
+    errno = 0;
     long number = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0') badScript(lineNumber, "not a number: " + text);
+    if (text.empty() || *end != '\0' || errno != 0 || number < low || number > high) {
+        badScript(lineNumber,
+                  "not a number from " + std::to_string(low) + " to " + std::to_string(high) + ": " + text);
+    }
     return number;
 }
 
@@ -176,6 +184,14 @@ std::vector<std::string> readLines(const char* path) {
     std::string line;
     while (std::getline(file, line)) lines.push_back(line);
     return lines;
+}
+
+// A directive that takes the rest of its line, given without it.
+bool isBareDirective(const std::string& line) {
+    for (const char* name : {"@command", "@prefix", "@exit", "@unended", "@click", "@type"}) {
+        if (line == name) return true;
+    }
+    return false;
 }
 
 std::vector<Rule> readScript(const char* path) {
@@ -199,18 +215,21 @@ std::vector<Rule> readScript(const char* path) {
             if (rules.empty()) badScript(lineNumber, "@type before the first rule");
             std::string::size_type blank = line.find(' ', 6);
             if (blank == std::string::npos) badScript(lineNumber, "@type needs a field number and a text");
-            int field = static_cast<int>(parseNumber(line.substr(6, blank - 6), lineNumber));
+            int field = static_cast<int>(parseNumber(line.substr(6, blank - 6), lineNumber, 1, INT_MAX));
             rules.back().replies.push_back({Reply::TYPE, line.substr(blank + 1), field});
         } else if (line == "@start") {
             rules.push_back(Rule{Rule::START, 0, "", {}});
         } else if (startsWith(line, "@command ")) {
-            rules.push_back(Rule{Rule::COMMAND, parseNumber(line.substr(9), lineNumber), "", {}});
+            rules.push_back(
+                Rule{Rule::COMMAND, parseNumber(line.substr(9), lineNumber, 1, LONG_MAX), "", {}});
         } else if (startsWith(line, "@prefix ")) {
             rules.push_back(Rule{Rule::PREFIX, 0, line.substr(8), {}});
         } else if (startsWith(line, "@exit ")) {
             if (rules.empty()) badScript(lineNumber, "@exit before the first rule");
             rules.back().exits = true;
-            rules.back().exitStatus = static_cast<int>(parseNumber(line.substr(6), lineNumber));
+            rules.back().exitStatus = static_cast<int>(parseNumber(line.substr(6), lineNumber, 0, 255));
+        } else if (isBareDirective(line)) {
+            badScript(lineNumber, line + " without the rest of its line");
         } else {
             badScript(lineNumber, "unknown directive: " + line);
         }
