@@ -33,6 +33,26 @@ bool startsWithText(const std::string& text, const std::string& prefix) {
     return true;
 }
 
+// Called while a stream buffer's exception is being handled, and does what
+// the stream's own input functions do then: the stream turns bad, and the
+// exception passes on only where the stream's exception mask holds the bad
+// state (so a program's scanner sees the end of its input, not an error).
+void turnBadAfterBufferException(std::istream& stream) {
+    std::ios::iostate mask = stream.exceptions();
+    stream.exceptions(std::ios::goodbit);
+    stream.setstate(std::ios::badbit);
+    if ((mask & std::ios::badbit) == 0) {
+        stream.exceptions(mask);
+        return;
+    }
+    try {
+        stream.exceptions(mask);
+    } catch (const std::ios::failure&) {
+        // The buffer's own exception is the one to pass on.
+    }
+    throw;
+}
+
 void freeCells(TokenScanner::StringCell*& head) {
     while (head != nullptr) {
         TokenScanner::StringCell* next = head->link;
@@ -123,14 +143,22 @@ void TokenScanner::addOperator(std::string op) {
 // Reads through the stream buffer, which costs far less than a get() per
 // character, and leaves the stream as get() would: a stream that is not
 // good reads nothing and fails, the end of the input sets the end and
-// failure flags, and a tied stream is flushed before every read.
+// failure flags, a buffer that raises turns the stream bad, and a tied
+// stream is flushed before every read.
 inline int TokenScanner::readChar() {
     if (!input->good()) {
         input->setstate(std::ios::failbit);
         return EOF;
     }
     if (input->tie() != nullptr) input->tie()->flush();
-    int ch = input->rdbuf()->sbumpc();
+    int ch;
+    try {
+        ch = input->rdbuf()->sbumpc();
+    } catch (...) {
+        turnBadAfterBufferException(*input);
+        input->setstate(std::ios::failbit);
+        return EOF;
+    }
     if (ch == EOF) input->setstate(std::ios::eofbit | std::ios::failbit);
     return ch;
 }
@@ -147,7 +175,14 @@ inline void TokenScanner::putBack(int ch) {
         return;
     }
     if (input->tie() != nullptr) input->tie()->flush();
-    if (input->rdbuf()->sungetc() == EOF) input->setstate(std::ios::badbit);
+    int result;
+    try {
+        result = input->rdbuf()->sungetc();
+    } catch (...) {
+        turnBadAfterBufferException(*input);
+        return;
+    }
+    if (result == EOF) input->setstate(std::ios::badbit);
 }
 
 std::string TokenScanner::nextToken() {

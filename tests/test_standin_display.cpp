@@ -280,6 +280,35 @@ TEST(StandInPicture, ShowsTheVisibleObjectsWhereTheyAreNow) {
     EXPECT_GT(svg.find("<ellipse"), svg.find("<text"));
 }
 
+// Every byte sequence a label can hold gives text an XML parser accepts:
+// sequences that are UTF-8 in form but not characters XML allows become
+// the replacement character, one per byte.
+TEST(StandInPicture, LabelTextsThatAreNotXmlCharactersAreReplaced) {
+    const std::string bad = "\xEF\xBF\xBD";
+    struct Case {
+        std::string label;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80"},
+        {"\xED\xA0\x80", bad + bad + bad},                                // a surrogate
+        {"\xE0\x9F\xBF", bad + bad + bad},                                // U+07FF in three bytes
+        {"\xF0\x8F\xBF\xBF", bad + bad + bad + bad},                      // U+FFFF in four bytes
+        {"\xF4\x90\x80\x80", bad + bad + bad + bad},                      // past U+10FFFF
+        {"\xEF\xBF\xBE\xEF\xBF\xBF", bad + bad + bad + bad + bad + bad},  // U+FFFE and U+FFFF
+        {"\xEF\xBF\xBD\xEE\x80\x80", "\xEF\xBF\xBD\xEE\x80\x80"},
+    };
+    for (const Case& c : cases) {
+        Scene scene;
+        scene.createCompound("top");
+        scene.createWindow("w", 100, 100, "top");
+        scene.createLabel("l", c.label);
+        scene.add("top", "l");
+        std::string svg = pictureOfWindow(scene, *scene.window("w"));
+        EXPECT_NE(svg.find(">" + c.shown + "</text>"), std::string::npos) << svg;
+    }
+}
+
 TEST(StandInPicture, DrawingPaintsTheObjectAsItIsUntilTheWindowIsCleared) {
     Scene scene;
     scene.createCompound("top");

@@ -61,6 +61,9 @@ TEST(StandInProtocol, WellFormedLinesPassAndQueriesAnswerFromTheScene) {
         R"(GObject.setColor("0x3c", ""))",
         WINDOW,
         R"(GWindow.draw("0x2b", "0x3c"))",
+        R"(GWindow.draw("0x2b", "0x0"))",
+        R"(GWindow.addToRegion("0x2b", "0x0", "SOUTH"))",
+        R"(GWindow.removeFromRegion("0x2b", "0x0", "SOUTH"))",
         R"(GWindow.setRegionAlignment("0x2b", "SOUTH", "CENTER"))",
         R"(GObject.setFilled("0x1a", true))",
         R"(GObject.setLineWidth("0x1a", 1e-05))",
@@ -110,6 +113,9 @@ TEST(StandInProtocol, ALineThatBreaksItsRowEndsTheStandInAndNamesTheLine) {
          R"(GWindow.draw("0x1a", "0x1a"))",
          "operand 1: the id 0x1a names no window the program has made"},
         {{RECT, WINDOW},
+         R"(GWindow.draw("0x2b", "0x99"))",
+         "operand 2: the id 0x99 names no object the program has made"},
+        {{RECT, WINDOW},
          R"(GObject.setVisible("0x2b", true))",
          "operand 1: the id 0x2b names no object the program has made"},
         {{RECT, R"(GObject.delete("0x1a"))"},
@@ -148,4 +154,19 @@ TEST(StandInProtocol, ScriptRepliesNameTheIdsMadeAtRunTime) {
               "result:ok\nevent:windowResized(\"0x2b\", 5) {not an id}\nevent:timerTicked(\"0x4d\", 7)\n");
     EXPECT_EQ(run.err,
               "java stand-in: script: {object2} names object 2, which the program has not made; ending\n");
+}
+
+// A file name the program chose is named in the error line, its line ends
+// written as escapes, so that no part of it reaches the library as a reply
+// of its own.
+TEST(StandInProtocol, AnErrorLineNamingAFileStaysOneLine) {
+    Outcome run = runStandIn({
+        R"(GImage.create("0x1a", "a\nresult:42\r"))",
+        R"(GBufferedImage.create("0x2b", 0, 0, 2, 2, 0))",
+        R"(GBufferedImage.load("0x2b", "b\nresult:7"))",
+    });
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.replies,
+              "error:GImage.create: can't read the picture a\\nresult:42\\r: No such file or directory\n"
+              "error:load: can't read b\\nresult:7\n");
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -453,4 +454,82 @@ TEST(TokenScannerInput, ATiedStreamIsFlushedBeforeReading) {
     theirs.unget();
     EXPECT_GT(oursBuffer.syncs, 0);
     EXPECT_EQ(oursBuffer.syncs, theirsBuffer.syncs);
+}
+
+namespace {
+
+// A stream buffer that hands out its text and then raises, as the console's
+// buffer raises for a typed line that is too long or a back end that has gone.
+class RaisingBuffer : public std::streambuf {
+public:
+    explicit RaisingBuffer(std::string text) : held(std::move(text)) {
+        setg(&held[0], &held[0], &held[0] + held.size());
+    }
+
+protected:
+    int_type underflow() override { throw std::runtime_error("the buffer failed"); }
+
+private:
+    std::string held;
+};
+
+// What a step did: the character read, or the exception that passed out.
+template <typename Step>
+std::string outcomeOf(Step step) {
+    try {
+        return std::to_string(step());
+    } catch (const std::ios::failure&) {
+        return "the stream's own failure";
+    } catch (const std::runtime_error& ex) {
+        return ex.what();
+    }
+}
+
+}  // namespace
+
+// A buffer that raises while the scanner reads turns the stream bad, as it
+// does under get: the exception passes on only where the stream's exception
+// mask asks for it, and the stream's own failure is raised where the mask
+// holds the failure flag alone.
+TEST(TokenScannerInput, ARaisingBufferLeavesTheStreamAsGetWould) {
+    const std::ios::iostate masks[] = {std::ios::goodbit, std::ios::badbit, std::ios::failbit,
+                                       std::ios::eofbit};
+    for (std::ios::iostate mask : masks) {
+        RaisingBuffer oursBuffer("ab");
+        RaisingBuffer theirsBuffer("ab");
+        std::istream ours(&oursBuffer);
+        std::istream theirs(&theirsBuffer);
+        ours.exceptions(mask);
+        theirs.exceptions(mask);
+        TokenScanner scanner(ours);
+        for (const char* step = "ggggug"; *step != '\0'; step++) {
+            if (*step == 'g') {
+                EXPECT_EQ(outcomeOf([&] { return scanner.getChar(); }),
+                          outcomeOf([&] { return theirs.get(); }))
+                    << "mask " << mask << ", step " << step;
+            } else {
+                EXPECT_EQ(outcomeOf([&] {
+                              scanner.ungetChar('x');
+                              return 0;
+                          }),
+                          outcomeOf([&] {
+                              theirs.clear(theirs.rdstate() & std::ios::badbit);
+                              theirs.unget();
+                              return 0;
+                          }))
+                    << "mask " << mask << ", step " << step;
+            }
+            EXPECT_EQ(ours.rdstate(), theirs.rdstate()) << "mask " << mask << ", step " << step;
+        }
+    }
+}
+
+// Scanning up to a failure ends the token there, and the stream is bad.
+TEST(TokenScannerInput, ATokenEndsWhereTheBufferRaises) {
+    RaisingBuffer buffer("ab");
+    std::istream input(&buffer);
+    TokenScanner scanner(input);
+    EXPECT_EQ(scanner.nextToken(), "ab");
+    EXPECT_EQ(scanner.nextToken(), "");
+    EXPECT_TRUE(input.bad());
 }

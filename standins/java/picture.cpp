@@ -63,6 +63,22 @@ bool hexColor(const std::string& color, std::string& svg, double& opacity) {
     return true;
 }
 
+// The character of a well-formed UTF-8 sequence of length bytes at text[at].
+std::uint32_t codePoint(const std::string& text, std::string::size_type at, int length) {
+    std::uint32_t value = static_cast<unsigned char>(text[at]) & (0xFF >> (length + 1));
+    for (int k = 1; k < length; k++) value = value << 6 | (static_cast<unsigned char>(text[at + k]) & 0x3F);
+    return value;
+}
+
+// A character XML allows beyond ASCII, written in its shortest form of
+// length bytes: an overlong form, a surrogate, U+FFFE, U+FFFF or one past
+// U+10FFFF makes a parser reject the whole picture.
+bool isXmlCharacter(std::uint32_t value, int length) {
+    std::uint32_t shortest = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+    return value >= shortest && value <= 0x10FFFF && (value < 0xD800 || value > 0xDFFF) && value != 0xFFFE &&
+           value != 0xFFFF;
+}
+
 // Text for XML: the five special characters as entities, control
 // characters and bytes that are not UTF-8 as the replacement character.
 std::string xmlText(const std::string& text) {
@@ -91,6 +107,7 @@ std::string xmlText(const std::string& text) {
         for (int k = 1; whole && k < length; k++) {
             whole = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
         }
+        whole = whole && isXmlCharacter(codePoint(text, i, length), length);
         if (whole) {
             out.append(text, i, length);
             i += length;

@@ -32,6 +32,21 @@ Handler value(const std::string& result) {
     return [result](const Call&) { send("result:" + result); };
 }
 
+// An error line carries one line of text: a line end in it (from a file
+// name, say) is written as the two characters "\n" or "\r", so that the
+// rest can't reach the library as a reply of its own.
+void sendError(const std::string& message) {
+    std::string line = "error:";
+    for (char ch : message) {
+        if (ch == '\n' || ch == '\r') {
+            line += ch == '\n' ? "\\n" : "\\r";
+        } else {
+            line += ch;
+        }
+    }
+    send(line);
+}
+
 std::string dimension(double width, double height) {
     return "result:GDimension(" + numberText(width) + ", " + numberText(height) + ")";
 }
@@ -102,7 +117,7 @@ void answerImage(const Call& c) {
         const Shape* image = scene().find(c.id(0));
         send(dimension(image->width, image->height));
     } else {
-        send("error:GImage.create: can't read the picture " + c.text(1) + ": " + problem);
+        sendError("GImage.create: can't read the picture " + c.text(1) + ": " + problem);
     }
 }
 
@@ -162,7 +177,7 @@ Handler dialog(const std::function<std::string(const Call&)>& ask) {
 
 void loadImage(const Call& c) {
     std::string why;
-    if (!bufferedImages().load(c.id(0), c.text(1), why)) return send("error:" + why);
+    if (!bufferedImages().load(c.id(0), c.text(1), why)) return sendError(why);
     sendResult(sizeText(*bufferedImages().find(c.id(0))));
 }
 
@@ -285,9 +300,9 @@ const std::vector<Row>& table() {
         {"GWindow.getCanvasHeight", "window", [](const Call& c) { answerCanvasSize(c, false); }},
         {"GWindow.getScreenWidth", "", value("1440")},
         {"GWindow.getScreenHeight", "", value("900")},
-        {"GWindow.draw", "window object", [](const Call& c) { scene().draw(c.id(0), c.id(1)); }},
-        {"GWindow.addToRegion", "window object text", none},
-        {"GWindow.removeFromRegion", "window object text", none},
+        {"GWindow.draw", "window object-or-none", [](const Call& c) { scene().draw(c.id(0), c.id(1)); }},
+        {"GWindow.addToRegion", "window object-or-none text", none},
+        {"GWindow.removeFromRegion", "window object-or-none text", none},
         {"GWindow.setRegionAlignment", "window text text", none},
 
         // Timers and sounds.
@@ -398,7 +413,7 @@ const std::vector<Row>& table() {
 struct IdKind {
     const char* name;
     const char* list;  // the things of that kind the program made, in order
-    enum Use { KNOWN, NEW, GONE } use;
+    enum Use { KNOWN, KNOWN_OR_NONE, NEW, GONE } use;
 };
 
 const IdKind ID_KINDS[] = {
@@ -408,7 +423,7 @@ const IdKind ID_KINDS[] = {
     {"new-window", "window", IdKind::NEW},   {"new-timer", "timer", IdKind::NEW},
     {"new-sound", "sound", IdKind::NEW},     {"gone-object", "object", IdKind::GONE},
     {"gone-window", "window", IdKind::GONE}, {"gone-timer", "timer", IdKind::GONE},
-    {"gone-sound", "sound", IdKind::GONE},
+    {"gone-sound", "sound", IdKind::GONE},   {"object-or-none", "object", IdKind::KNOWN_OR_NONE},
 };
 
 const IdKind* idKind(const std::string& name) {
@@ -547,6 +562,8 @@ bool readId(const std::string& line, std::size_t& pos, const IdKind& kind, std::
     // event about one the library no longer knows makes it close "0x0": a
     // deletion only needs a well-formed id.
     if (kind.use == IdKind::GONE) return true;
+    // A null object pointer, which the library names as "0x0".
+    if (kind.use == IdKind::KNOWN_OR_NONE && out == "0x0") return true;
     if (liveIds()[category(kind.list)].count(out) == 0) {
         problem = "the id " + out + " names no " + category(kind.list) + " the program has made";
         return false;

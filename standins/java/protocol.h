@@ -9,6 +9,8 @@
 // that joins it to the next: a blank for ", " and a comma for a bare ",".
 //   id kinds     object window timer sound: an id between double quotes that
 //                a creation command made and no deletion took back;
+//                object-or-none: an object's id, or "0x0" for a null object
+//                that the program passed;
 //                new-object new-interactor new-window new-timer new-sound:
 //                the id of the thing being made, known from then on;
 //                gone-object gone-window gone-timer gone-sound: any id, a
