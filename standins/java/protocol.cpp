@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -528,6 +530,14 @@ bool readNumber(const std::string& line, std::size_t& pos, bool whole, std::stri
     return true;
 }
 
+// The library writes ints, and truncated reals, within the range of int
+// only; the stand-in would otherwise take a wrapped value.
+bool fitsInt(const std::string& digits) {
+    errno = 0;
+    long long value = std::strtoll(digits.c_str(), nullptr, 10);
+    return errno == 0 && value >= INT_MIN && value <= INT_MAX;
+}
+
 // A text between double quotes, decoded; every byte in it must be printable
 // ASCII, so that the command stays one clean line.
 bool readText(const std::string& line, std::size_t& pos, std::string& out) {
@@ -576,7 +586,7 @@ bool readId(const std::string& line, std::size_t& pos, const IdKind& kind, std::
 bool readValue(const std::string& line, std::size_t& pos, const std::string& kind, Operand& operand,
                std::string& problem) {
     if (kind == "real") return readNumber(line, pos, false, operand.text);
-    if (kind == "int") return readNumber(line, pos, true, operand.text);
+    if (kind == "int") return readNumber(line, pos, true, operand.text) && fitsInt(operand.text);
     if (kind == "text") return readText(line, pos, operand.text);
     if (kind == "bool") {
         for (const char* word : {"true", "false"}) {
