@@ -148,9 +148,7 @@ void GWindow::add(GObject* gobj) {
 }
 
 void GWindow::add(GObject* gobj, double x, double y) {
-    record("add");
-    gobj->setLocation(x, y);
-    add(gobj);
+    record("add").top->add(gobj, x, y);
 }
 
 void GWindow::remove(GObject* gobj) {

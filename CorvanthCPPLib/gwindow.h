@@ -91,7 +91,9 @@ public:
 
     // The window's objects are its top compound's: add appends at the front
     // (after moving the object to (x, y) in the second form), remove takes
-    // an object out and ignores one that is not there.
+    // an object out and ignores one that is not there. add raises the
+    // compound's errors for null and for the top compound itself before
+    // anything is moved or sent.
     void add(GObject* gobj);
     void add(GObject* gobj, double x, double y);
     void remove(GObject* gobj);

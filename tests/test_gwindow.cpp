@@ -394,6 +394,24 @@ TEST(GWindow, ObjectsAreFoundFromTheFrontAndClearedFromTheBack) {
     EXPECT_EQ(front.getParent(), nullptr);
 }
 
+// Adding at a place refuses what the window can't hold before it moves
+// anything: nothing is sent and the object stays where it was.
+TEST(GWindow, AddingAtAPlaceRefusesNullAndTheTopCompoundFirst) {
+    LinkPipes link;
+    Opened opened = openWindow(link);
+    GRect rect(1, 1);
+    opened.window.add(&rect);
+    GCompound* top = rect.getParent();
+    link.sent();
+    EXPECT_EQ(errorMessageOf([&] { opened.window.add(nullptr, 1, 2); }),
+              "GCompound::add: Cannot add a null object");
+    EXPECT_EQ(errorMessageOf([&] { opened.window.add(top, 1, 2); }),
+              "GCompound::add: Cannot add a compound to itself or to a compound inside it");
+    EXPECT_EQ(link.sent(), Lines{});
+    EXPECT_EQ(top->getLocation(), GPoint(0, 0));
+    EXPECT_EQ(top->getElementCount(), 1);
+}
+
 TEST(GWindow, DrawingAnObjectMovesItOnlyWhenAskedAndKeepsItOut) {
     LinkPipes link;
     Opened opened = openWindow(link);
