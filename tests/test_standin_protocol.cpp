@@ -17,11 +17,13 @@ struct Outcome {
     int status;
     std::string replies;
     std::string err;
+    std::string console;  // what its console window showed
 };
 
 // Runs the stand-in on the command lines, with the script, until its input
 // ends.
-Outcome runStandIn(const std::vector<std::string>& lines, const std::string& script = "") {
+Outcome runStandIn(const std::vector<std::string>& lines, const std::string& script = "",
+                   double timeoutSeconds = 30) {
     ScratchFolder folder("standin-protocol");
     StandInFiles files;
     files.home = folder.path();
@@ -32,11 +34,11 @@ Outcome runStandIn(const std::vector<std::string>& lines, const std::string& scr
     options.cwd = folder.path();
     options.env = standInEnvironment(files);
     options.env.push_back("CORVANTH_JAVA_PICTURES=" + folder.file("pictures"));
-    options.timeoutSeconds = 30;
+    options.timeoutSeconds = timeoutSeconds;
     for (const std::string& line : lines) options.input += line + "\n";
     ProcessResult result = runProcess(
         {std::string(CORVANTH_STANDIN_BIN) + "/java", "-Xdock:name=t", "-jar", "vrk.jar", "t"}, options);
-    return {result.exitCode, result.out, result.err};
+    return {result.exitCode, result.out, result.err, ScratchFolder::read(files.console)};
 }
 
 std::string ending(const std::string& why, const std::string& line) {
@@ -199,5 +201,23 @@ TEST(StandInProtocol, AScriptThatCantPlayIsRefusedWithItsLine) {
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.replies, "");
         EXPECT_EQ(run.err, "java stand-in: " + c.why + "\n");
+    }
+}
+
+// While the stand-in waits for a pause or for a timer, the console shows all
+// the text the program sent before: a stand-in killed in the middle of the
+// wait has shown it.
+TEST(StandInProtocol, TheConsoleShowsItsTextBeforeAWait) {
+    const std::vector<std::string> waits[] = {
+        {"GTimer.pause(60000)"},
+        {R"(GTimer.create("0x4d", 60000))", R"(GTimer.startTimer("0x4d"))", "GEvent.waitForEvent(64)"},
+    };
+    for (const std::vector<std::string>& wait : waits) {
+        SCOPED_TRACE(wait.back());
+        std::vector<std::string> lines = {R"(JBEConsole.print("Thinking...",false))"};
+        lines.insert(lines.end(), wait.begin(), wait.end());
+        Outcome run = runStandIn(lines, "", 2);
+        EXPECT_EQ(run.status, -1);
+        EXPECT_EQ(run.console, "Thinking...");
     }
 }

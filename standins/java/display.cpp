@@ -60,6 +60,7 @@ void Display::repaint(const std::string& id) {
 
 void Display::pause(double milliseconds) {
     showChanges();
+    console.settle();
     if (milliseconds > 0) {
         std::this_thread::sleep_for(
             std::chrono::duration<double, std::milli>(std::fmin(milliseconds, 86400e3)));
@@ -75,7 +76,10 @@ bool Display::answerEventRequest(int mask, bool wait, Replies& replies) {
     std::string timer;
     Timers::Clock::time_point due;
     if (wants(mask, TIMER_EVENT) && running.next(timer, due)) {
-        if (wait) std::this_thread::sleep_until(due);
+        if (wait) {
+            console.settle();
+            std::this_thread::sleep_until(due);
+        }
         if (wait || due <= Timers::Clock::now()) {
             running.tick(timer);
             replies.push_back("event:timerTicked(\"" + timer + "\", " + eventTime() + ")");

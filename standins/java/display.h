@@ -29,7 +29,8 @@ public:
     // Writes the window's last picture and closes it.
     void closeWindow(const std::string& id);
 
-    // Shows the changes, then waits that many milliseconds (at most a day).
+    // Shows the changes and the console text, then waits that many
+    // milliseconds (at most a day).
     void pause(double milliseconds);
 
     // Answers an event request for the mask: the tick of the timer that
