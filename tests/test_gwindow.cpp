@@ -523,3 +523,22 @@ TEST(WindowsEndToEnd, TheStandInMeasuresTicksAndDrawsTheWindow) {
     EXPECT_NE(svg.find(">Hi there</text>"), std::string::npos) << svg;
     EXPECT_EQ(svg.find("<rect width=\"7\""), std::string::npos) << svg;
 }
+
+// The user closes the window, and the program goes on using it for a moment
+// before it notices: the stand-in takes every such command as a real back end
+// would, leaves the closed window's picture as it was, and the program ends
+// normally.
+TEST(WindowsEndToEnd, AProgramMayStillUseAWindowItsUserClosed) {
+    StandInSession session;
+    session.setTimeout(60);
+    BackEndRun run = session.run({CLOSED_WINDOW_PROBE_PATH}, "\n\n");
+    EXPECT_EQ(run.process.exitCode, 0) << run.process.err;
+    for (const char* line : {"closed 1\n", "canvas 300x200\n", "end\n"}) {
+        EXPECT_NE(run.console.find(line), std::string::npos) << line << " in:\n" << run.console;
+    }
+    std::string svg =
+        ScratchFolder::read(session.folder() + "/corvanth-windows/closed_window_probe-window-1.svg");
+    EXPECT_NE(svg.find("<rect width=\"20\" height=\"20\""), std::string::npos) << svg;
+    EXPECT_EQ(svg.find("<ellipse"), std::string::npos) << svg;
+    EXPECT_EQ(svg.find(">late</text>"), std::string::npos) << svg;
+}

@@ -83,6 +83,30 @@ TEST(StandInProtocol, WellFormedLinesPassAndQueriesAnswerFromTheScene) {
     EXPECT_EQ(run.replies, "result:true\nresult:false\nresult:GRectangle(12.5, -3, 100, 50)\nresult:ok\n");
 }
 
+// A program may still name a window it closed, for a moment: the window
+// ignores what it is told and keeps the size it had.
+TEST(StandInProtocol, AClosedWindowIsStillNamedAndIgnoresWhatItIsTold) {
+    Outcome run = runStandIn({
+        RECT,
+        WINDOW,
+        R"(GWindow.close("0x2b"))",
+        R"(GWindow.delete("0x2b"))",
+        R"(GWindow.clear("0x2b"))",
+        R"(GWindow.draw("0x2b", "0x1a"))",
+        R"(GWindow.repaint("0x2b"))",
+        R"(GWindow.setVisible("0x2b", true))",
+        R"(GWindow.setTitle("0x2b", "late"))",
+        R"(GWindow.requestFocus("0x2b"))",
+        R"(GWindow.addToRegion("0x2b", "0x0", "SOUTH"))",
+        R"(GWindow.getCanvasWidth("0x2b"))",
+        R"(GWindow.getCanvasHeight("0x2b"))",
+        R"(GOptionPane.showMessageDialog("m","t",1,"0x2b"))",
+        R"(GWindow.close("0x2b"))",
+    });
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.replies, "result:ok\nresult:300\nresult:200\nresult:\n");
+}
+
 TEST(StandInProtocol, ALineThatBreaksItsRowEndsTheStandInAndNamesTheLine) {
     struct Case {
         std::vector<std::string> before;
@@ -126,6 +150,12 @@ TEST(StandInProtocol, ALineThatBreaksItsRowEndsTheStandInAndNamesTheLine) {
         {{RECT, R"(GObject.delete("0x1a"))"},
          R"(GObject.setVisible("0x1a", true))",
          "operand 1: the id 0x1a names no object the program has made"},
+        {{RECT, R"(GWindow.close("0x3c"))", R"(GWindow.delete("0x3c"))"},
+         R"(GWindow.repaint("0x3c"))",
+         "operand 1: the id 0x3c names no window the program has made"},
+        {{RECT, WINDOW, R"(GWindow.close("0x2b"))"},
+         R"(GOptionPane.showMessageDialog("m","t",1,"0x3c"))",
+         "operand 4: the id 0x3c names no window the program has made"},
         {{RECT}, "GLabel.setLabel(\"0x1a\", \"a\tb\")", "operand 2: no text where one is wanted"},
         {{RECT}, R"(GLabel.setLabel("0x1a", "open))", "operand 2: no text where one is wanted"},
         {{RECT}, R"(GLabel.setLabel("0x1a", unquoted))", "operand 2: no text where one is wanted"},

@@ -415,11 +415,11 @@ const std::vector<Row>& table() {
 struct IdKind {
     const char* name;
     const char* list;  // the things of that kind the program made, in order
-    enum Use { KNOWN, KNOWN_OR_NONE, NEW, GONE } use;
+    enum Use { KNOWN, KNOWN_OR_NONE, KNOWN_OR_CLOSED, NEW, GONE } use;
 };
 
 const IdKind ID_KINDS[] = {
-    {"object", "object", IdKind::KNOWN},     {"window", "window", IdKind::KNOWN},
+    {"object", "object", IdKind::KNOWN},     {"window", "window", IdKind::KNOWN_OR_CLOSED},
     {"timer", "timer", IdKind::KNOWN},       {"sound", "sound", IdKind::KNOWN},
     {"new-object", "object", IdKind::NEW},   {"new-interactor", "interactor", IdKind::NEW},
     {"new-window", "window", IdKind::NEW},   {"new-timer", "timer", IdKind::NEW},
@@ -446,6 +446,12 @@ std::string category(const std::string& list) {
 // The ids the program has made and not deleted, by category, and every id
 // made, by list, in order.
 std::map<std::string, std::set<std::string>>& liveIds() {
+    static std::map<std::string, std::set<std::string>> ids;
+    return ids;
+}
+
+// The ids the program made and then deleted, by category.
+std::map<std::string, std::set<std::string>>& closedIds() {
     static std::map<std::string, std::set<std::string>> ids;
     return ids;
 }
@@ -574,6 +580,10 @@ bool readId(const std::string& line, std::size_t& pos, const IdKind& kind, std::
     if (kind.use == IdKind::GONE) return true;
     // A null object pointer, which the library names as "0x0".
     if (kind.use == IdKind::KNOWN_OR_NONE && out == "0x0") return true;
+    // A program may still use a window for a moment after it closed it, or
+    // after the user did, before it notices: such a window ignores what it is
+    // told and keeps its last size, as a real one would.
+    if (kind.use == IdKind::KNOWN_OR_CLOSED && closedIds()[category(kind.list)].count(out) > 0) return true;
     if (liveIds()[category(kind.list)].count(out) == 0) {
         problem = "the id " + out + " names no " + category(kind.list) + " the program has made";
         return false;
@@ -697,12 +707,14 @@ void noteIds(const Row& row, const Call& call) {
         const IdKind* kind = slots[index].id;
         if (kind == nullptr) continue;
         std::set<std::string>& live = liveIds()[category(kind->list)];
+        std::set<std::string>& closed = closedIds()[category(kind->list)];
         const std::string& id = call.id(index);
         if (kind->use == IdKind::NEW) {
             live.insert(id);
+            closed.erase(id);
             madeIds()[kind->list].push_back(id);
-        } else if (kind->use == IdKind::GONE) {
-            live.erase(id);
+        } else if (kind->use == IdKind::GONE && live.erase(id) > 0) {
+            closed.insert(id);
         }
     }
 }

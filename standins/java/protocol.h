@@ -2,13 +2,16 @@
 // library sends, giving its head, the kinds of its operands and the handler
 // that gives the usual answer. Every line is checked against its row before
 // anything else happens to it: an unknown head, a wrong operand count or
-// kind, an id the program never made (or has deleted) or a malformed text
+// kind, an id the program never made (or has deleted, a window apart) or a malformed text
 // ends the stand-in with status 3 and a message naming the line.
 //
 // A row's operands are written as kind names, each followed by the piece
 // that joins it to the next: a blank for ", " and a comma for a bare ",".
-//   id kinds     object window timer sound: an id between double quotes that
-//                a creation command made and no deletion took back;
+//   id kinds     object timer sound: an id between double quotes that a
+//                creation command made and no deletion took back;
+//                window: a window's id the same way, or one the program made
+//                and has since closed or deleted (its handlers ignore it, and
+//                answer its size from when it was open);
 //                object-or-none: an object's id, or "0x0" for a null object
 //                that the program passed;
 //                new-object new-interactor new-window new-timer new-sound:
