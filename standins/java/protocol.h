@@ -2,8 +2,9 @@
 // library sends, giving its head, the kinds of its operands and the handler
 // that gives the usual answer. Every line is checked against its row before
 // anything else happens to it: an unknown head, a wrong operand count or
-// kind, an id the program never made (or has deleted, a window apart) or a malformed text
-// ends the stand-in with status 3 and a message naming the line.
+// kind, an id the program never made (or has deleted, a window apart) or a
+// malformed text ends the stand-in with status 3 and a message naming the
+// line.
 //
 // A row's operands are written as kind names, each followed by the piece
 // that joins it to the next: a blank for ", " and a comma for a bare ",".
