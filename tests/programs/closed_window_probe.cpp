@@ -13,7 +13,8 @@
 
 int Main() {
     GWindow window(300, 200);
-    window.add(new GRect(10, 10, 20, 20));
+    GRect square(10, 10, 20, 20);  // the program's own: clear() gives it back
+    window.add(&square);
     GWindowEvent closed(waitForEvent(WINDOW_EVENT));
     std::cout << "closed " << (closed.getEventType() == WINDOW_CLOSED && closed.getGWindow() == window)
               << std::endl;
