@@ -181,9 +181,11 @@ void GWindow::draw(GObject& gobj, double x, double y) {
     draw(&gobj, x, y);
 }
 
+// A null object has no location to set; it is drawn as the form without a
+// location draws it, by the id "0x0".
 void GWindow::draw(GObject* gobj, double x, double y) {
     record("draw");
-    gobj->setLocation(x, y);
+    if (gobj != nullptr) gobj->setLocation(x, y);
     draw(gobj);
 }
 

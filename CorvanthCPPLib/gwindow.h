@@ -103,7 +103,7 @@ public:
     GObject* getGObjectAt(double x, double y) const;
 
     // Paint the object as it looks now, without adding it to the window; the
-    // forms with x and y move it there first.
+    // forms with x and y move it there first (a null object is drawn as "0x0").
     void draw(const GObject& gobj);
     void draw(const GObject* gobj);
     void draw(GObject* gobj);

@@ -419,9 +419,11 @@ TEST(GWindow, DrawingAnObjectMovesItOnlyWhenAskedAndKeepsItOut) {
     link.sent();
     opened.window.draw(rect, 3, 4);
     opened.window.draw(static_cast<const GObject*>(nullptr));
+    opened.window.draw(static_cast<GObject*>(nullptr), 3, 4);
     std::string r = idText(&rect);
     EXPECT_EQ(link.sent(), (Lines{"GObject.setLocation(\"" + r + "\", 3, 4)",
                                   "GWindow.draw(\"" + opened.id + "\", \"" + r + "\")",
+                                  "GWindow.draw(\"" + opened.id + "\", \"0x0\")",
                                   "GWindow.draw(\"" + opened.id + "\", \"0x0\")"}));
     EXPECT_EQ(rect.getParent(), nullptr);
 }
