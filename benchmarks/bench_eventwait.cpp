@@ -1,0 +1,183 @@
+// The event round trip: a wait for an event that the back end answers at
+// once with one event line and its result line. The library's waitForEvent,
+// over a link made as the library makes it for a back end (a socket for the
+// commands, a pipe for the replies), against the same line exchange done
+// with plain write and read on a pipe pair, the reply lines read in blocks
+// and the event's fields taken with sscanf. The same answering thread
+// serves both.
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "gevents.h"
+#include "platform.h"
+#include "private/link.h"
+#include "ratio_main.h"
+
+namespace {
+
+const char COMMAND[] = "GEvent.waitForEvent(256)\n";
+const char ANSWER[] = "event:mouseClicked(\"0x0\", 1234.5, 16, 30, 40)\nresult:___jbe___ack___\n";
+
+// One direction of a channel: a descriptor to read commands from and one to
+// answer on.
+struct Channel {
+    int commands;
+    int answers;
+};
+
+// Answers every command line that arrives on either channel with ANSWER,
+// until both channels' command ends are closed.
+class AnsweringPeer {
+public:
+    AnsweringPeer() {
+        int commandSocket[2];
+        int replyPipe[2];
+        int referenceCommands[2];
+        int referenceReplies[2];
+        if (socketpair(AF_UNIX, SOCK_STREAM, 0, commandSocket) != 0 || pipe(replyPipe) != 0 ||
+            pipe(referenceCommands) != 0 || pipe(referenceReplies) != 0) {
+            std::abort();
+        }
+        library = {commandSocket[1], replyPipe[1]};
+        reference = {referenceCommands[0], referenceReplies[1]};
+        libraryReplies = replyPipe[0];
+        libraryCommands = commandSocket[0];
+        referenceWrite = referenceCommands[1];
+        referenceRead = referenceReplies[0];
+        peer = std::thread([this] { serve(); });
+        connectLink(libraryReplies, libraryCommands);
+    }
+
+    ~AnsweringPeer() {
+        disconnectLink();
+        close(libraryCommands);
+        close(referenceWrite);
+        peer.join();
+        for (int fd : {library.commands, library.answers, reference.commands, reference.answers,
+                       libraryReplies, referenceRead}) {
+            close(fd);
+        }
+    }
+
+    int referenceWriteEnd() const { return referenceWrite; }
+    int referenceReadEnd() const { return referenceRead; }
+
+private:
+    void serve() {
+        pollfd ends[2] = {{library.commands, POLLIN, 0}, {reference.commands, POLLIN, 0}};
+        Channel channels[2] = {library, reference};
+        int open = 2;
+        char buffer[4096];
+        while (open > 0 && poll(ends, 2, -1) > 0) {
+            for (int i = 0; i < 2; i++) {
+                if (ends[i].revents == 0) continue;
+                ssize_t count = read(ends[i].fd, buffer, sizeof buffer);
+                if (count <= 0) {
+                    ends[i].fd = -1;
+                    open--;
+                    continue;
+                }
+                for (ssize_t at = 0; at < count; at++) {
+                    if (buffer[at] == '\n' && write(channels[i].answers, ANSWER, sizeof ANSWER - 1) < 0)
+                        std::abort();
+                }
+            }
+        }
+    }
+
+    Channel library;
+    Channel reference;
+    int libraryReplies;
+    int libraryCommands;
+    int referenceWrite;
+    int referenceRead;
+    std::thread peer;
+};
+
+AnsweringPeer& answeringPeer() {
+    static AnsweringPeer peer;
+    return peer;
+}
+
+// Reads reply lines in blocks, as a program on the standard library would.
+class LineReader {
+public:
+    explicit LineReader(int from) : fd(from) {}
+
+    // The next line without its "\n".
+    std::string next() {
+        while (true) {
+            const char* end = static_cast<const char*>(std::memchr(buffer + start, '\n', filled - start));
+            if (end != nullptr) {
+                std::string line(buffer + start, static_cast<std::size_t>(end - (buffer + start)));
+                start = static_cast<std::size_t>(end - buffer) + 1;
+                return line;
+            }
+            std::memmove(buffer, buffer + start, filled - start);
+            filled -= start;
+            start = 0;
+            ssize_t count = read(fd, buffer + filled, sizeof buffer - filled);
+            if (count <= 0) std::abort();
+            filled += static_cast<std::size_t>(count);
+        }
+    }
+
+private:
+    int fd;
+    char buffer[4096];
+    std::size_t start = 0;
+    std::size_t filled = 0;
+};
+
+struct Click {
+    double time;
+    int modifiers;
+    double x;
+    double y;
+};
+
+Click referenceWait(int out, LineReader& replies) {
+    if (write(out, COMMAND, sizeof COMMAND - 1) != sizeof COMMAND - 1) std::abort();
+    Click click{};
+    char window[32];
+    std::string event = replies.next();
+    if (std::sscanf(event.c_str(), "event:mouseClicked(\"%31[^\"]\", %lf, %d, %lf, %lf)", window, &click.time,
+                    &click.modifiers, &click.x, &click.y) != 5) {
+        std::abort();
+    }
+    if (replies.next().compare(0, 7, "result:") != 0) std::abort();
+    return click;
+}
+
+void EventWait_corvanth(benchmark::State& state) {
+    answeringPeer();
+    for (auto _ : state) {
+        GMouseEvent click(waitForEvent(MOUSE_EVENT));
+        benchmark::DoNotOptimize(click.getX());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void EventWait_reference(benchmark::State& state) {
+    AnsweringPeer& peer = answeringPeer();
+    static LineReader replies(peer.referenceReadEnd());
+    for (auto _ : state) {
+        Click click = referenceWait(peer.referenceWriteEnd(), replies);
+        benchmark::DoNotOptimize(click.x);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+}  // namespace
+
+BENCHMARK(EventWait_corvanth)->Name("EventWait/corvanth")->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(EventWait_reference)->Name("EventWait/reference")->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+CORVANTH_BENCHMARK_MAIN();
