@@ -1,7 +1,8 @@
 // Command lines per second: the library's object commands, each built by the
-// command encoder and written to a pipe that a reader thread drains, against
-// the same lines built with snprintf and written with write.
+// command encoder and written to a channel that a reader thread drains,
+// against the same lines built with snprintf and written with write.
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cinttypes>
@@ -19,29 +20,40 @@ namespace {
 
 const int LINES_PER_ROUND = 6000;
 
-// A pipe in place of the back end, and a thread that reads it empty.
-class DrainedPipe {
+// A channel in place of the back end, and a thread that reads it empty. The
+// library's link is a socket pair, as the library makes it for a back end;
+// the pipe is for the reference that writes to a pipe.
+class DrainedChannel {
 public:
-    DrainedPipe() {
-        if (pipe(ends) != 0) std::abort();
-        reader = std::thread([this] {
-            char buffer[1 << 16];
-            while (read(ends[0], buffer, sizeof buffer) > 0) {
-            }
-        });
-        connectLink(-1, ends[1]);
+    DrainedChannel() {
+        if (socketpair(AF_UNIX, SOCK_STREAM, 0, socketEnds) != 0 || pipe(pipeEnds) != 0) std::abort();
+        socketReader = std::thread(drain, socketEnds[0]);
+        pipeReader = std::thread(drain, pipeEnds[0]);
+        connectLink(-1, socketEnds[1]);
     }
-    ~DrainedPipe() {
+    ~DrainedChannel() {
         disconnectLink();
-        close(ends[1]);
-        reader.join();
-        close(ends[0]);
+        close(socketEnds[1]);
+        close(pipeEnds[1]);
+        socketReader.join();
+        pipeReader.join();
+        close(socketEnds[0]);
+        close(pipeEnds[0]);
     }
-    int writeEnd() const { return ends[1]; }
+    int socketWriteEnd() const { return socketEnds[1]; }
+    int pipeWriteEnd() const { return pipeEnds[1]; }
 
 private:
-    int ends[2];
-    std::thread reader;
+    static void drain(int fd) {
+        char buffer[1 << 16];
+        while (read(fd, buffer, sizeof buffer) > 0) {
+        }
+    }
+
+    int socketEnds[2];
+    int pipeEnds[2];
+    std::thread socketReader;
+    std::thread pipeReader;
 };
 
 std::uintmax_t address(const void* pointer) {
@@ -83,9 +95,9 @@ void referenceLines(int fd, GObject* obj, const GWindowData* window, int count) 
     }
 }
 
-DrainedPipe& drainedPipe() {
-    static DrainedPipe pipe;
-    return pipe;
+DrainedChannel& drainedChannel() {
+    static DrainedChannel channel;
+    return channel;
 }
 
 long storage = 0;
@@ -93,24 +105,37 @@ GObject* const OBJECT = reinterpret_cast<GObject*>(&storage);
 GWindowData record;
 
 void CommandLines_corvanth(benchmark::State& state) {
-    drainedPipe();
+    drainedChannel();
     Platform& pp = *getPlatform();
     GWindow window(&record);
     for (auto _ : state) libraryLines(pp, OBJECT, window, LINES_PER_ROUND);
     state.SetItemsProcessed(state.iterations() * LINES_PER_ROUND);
 }
 
-void CommandLines_reference(benchmark::State& state) {
-    int fd = drainedPipe().writeEnd();
+void CommandLines_reference(benchmark::State& state, int fd) {
     for (auto _ : state) referenceLines(fd, OBJECT, &record, LINES_PER_ROUND);
     state.SetItemsProcessed(state.iterations() * LINES_PER_ROUND);
 }
 
+void CommandLines_referenceSocket(benchmark::State& state) {
+    CommandLines_reference(state, drainedChannel().socketWriteEnd());
+}
+
+void CommandLines_referencePipe(benchmark::State& state) {
+    CommandLines_reference(state, drainedChannel().pipeWriteEnd());
+}
+
 }  // namespace
 
+// The library against the same lines written with one write each to the
+// same kind of channel, and, as a second line, to a pipe.
 BENCHMARK(CommandLines_corvanth)->Name("CommandLines/corvanth")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(CommandLines_reference)
+BENCHMARK(CommandLines_referenceSocket)
     ->Name("CommandLines/reference")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(CommandLines_referencePipe)
+    ->Name("CommandLines/reference_pipe")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -89,8 +89,10 @@ TEST_P(FloodingBackEnd, EveryEventArrivesAndEveryCommandGoesOutInOrder) {
     const std::string& createLine = commands[create];
     std::string window = createLine.substr(16, createLine.find('"', 16) - 16);
 
-    // The printed lines, then the wait, then the closings it brought.
+    // After the window's own set-up: the printed lines, then the wait, then
+    // the closings it brought.
     std::size_t at = create + 1;
+    while (at < commands.size() && commands[at].rfind("GWindow.", 0) == 0) at++;
     for (int i = 0; i < flood.printedLines; i++, at += 2) {
         ASSERT_LT(at + 1, commands.size());
         ASSERT_EQ(commands[at], "JBEConsole.print(\"line " + std::to_string(i) + "\",false)");
