@@ -7,6 +7,8 @@
 #include "error.h"
 #include "private/charclass.h"
 
+using namespace corvanth_detail;
+
 namespace {
 
 bool isOctalDigit(char ch) {
