@@ -15,6 +15,8 @@
 #include "private/link.h"
 #include "ratio_main.h"
 
+using namespace corvanth_detail;
+
 namespace {
 
 // The shapes' creation commands go to /dev/null in place of a back end.
