@@ -20,6 +20,8 @@
 #include "private/link.h"
 #include "ratio_main.h"
 
+using namespace corvanth_detail;
+
 namespace {
 
 const char COMMAND[] = "GEvent.waitForEvent(256)\n";

@@ -1,19 +1,31 @@
-// The link's write path, end to end over the real link: a back end that
-// writes a flood of events while the program writes its commands must never
-// leave both processes blocked in their writes, and every event and command
-// crosses in order.
+// The link's write path. A back end that writes a flood of events while the
+// program writes its commands must never leave both processes blocked in
+// their writes, and every event and command crosses in order: end to end
+// against a fake back end that floods on cue, and line for line through the
+// link seam on a channel made as the link makes it for a back end (a socket
+// pair for the commands, a pipe for the replies). A back end that has gone
+// never ends the program by SIGPIPE, and the program's own SIGPIPE stays as
+// it was.
 
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "private/link.h"
+#include "support/error_message.h"
 #include "support/scratch_folder.h"
 #include "support/subprocess.h"
+
+using namespace corvanth_detail;
 
 namespace {
 
@@ -116,5 +128,142 @@ INSTANTIATE_TEST_SUITE_P(Link, FloodingBackEnd,
                          ::testing::Values(FloodCase{"WhileAReplyIsAwaited", "GEvent.waitForEvent", 0},
                                            FloodCase{"WhileTheProgramPrints", "GWindow.create", 20000}),
                          [](const ::testing::TestParamInfo<FloodCase>& flood) { return flood.param.name; });
+
+// The back end's ends of a link made as the link makes it for a back end,
+// connected through the seam for the life of the object.
+class SeamChannel {
+public:
+    SeamChannel() {
+        if (socketpair(AF_UNIX, SOCK_STREAM, 0, commands) != 0 || pipe(replies) != 0) std::abort();
+        connectLink(replies[0], commands[0]);
+    }
+    ~SeamChannel() {
+        disconnectLink();
+        for (int fd : {commands[0], commands[1], replies[0], replies[1]}) {
+            if (fd >= 0) close(fd);
+        }
+    }
+    SeamChannel(const SeamChannel&) = delete;
+    SeamChannel& operator=(const SeamChannel&) = delete;
+
+    int commandsIn() const { return commands[1]; }
+    int repliesOut() const { return replies[1]; }
+    void closeCommandsIn() {
+        close(commands[1]);
+        commands[1] = -1;
+    }
+
+private:
+    int commands[2];
+    int replies[2];
+};
+
+std::string readToEnd(int fd) {
+    std::string text;
+    char block[65536];
+    for (ssize_t count; (count = read(fd, block, sizeof block)) > 0;)
+        text.append(block, static_cast<size_t>(count));
+    return text;
+}
+
+// The back end writes all its reply lines before it reads a single command,
+// more than either direction holds, while the program writes commands: the
+// program's writes take the replies in, and getPipe then returns every one
+// in order, after which the back end has every command in order. Runs in a
+// child with an alarm, so that a deadlock fails instead of hanging.
+TEST(LinkSeamWrite, AWriteThatWouldBlockTakesInTheRepliesInOrder) {
+    const int COUNT = 30000;
+    ChildOutcome outcome = runInChild([&](std::string& report) {
+        alarm(60);
+        SeamChannel channel;
+        std::string replies;
+        std::string expectedCommands;
+        for (int i = 0; i < COUNT; i++) {
+            replies += "event:timerTicked(\"0x" + std::to_string(i) + "\", 1)\n";
+            expectedCommands += "GWindow.repaint(\"0x" + std::to_string(i) + "\")\n";
+        }
+        std::string received;
+        std::thread backEnd([&] {
+            std::size_t done = 0;
+            while (done < replies.size()) {
+                ssize_t count = write(channel.repliesOut(), replies.data() + done, replies.size() - done);
+                if (count <= 0) std::abort();
+                done += static_cast<std::size_t>(count);
+            }
+            received = readToEnd(channel.commandsIn());
+        });
+        for (int i = 0; i < COUNT; i++) putPipe("GWindow.repaint(\"0x" + std::to_string(i) + "\")");
+        int outOfOrder = 0;
+        for (int i = 0; i < COUNT; i++) {
+            if (getPipe() != "event:timerTicked(\"0x" + std::to_string(i) + "\", 1)") outOfOrder++;
+        }
+        LinkState link = currentLink();
+        disconnectLink();
+        shutdown(link.toBackEnd, SHUT_WR);
+        backEnd.join();
+        report += "replies out of order " + std::to_string(outOfOrder) + "|";
+        report += received == expectedCommands ? "commands in order" : "commands differ";
+    });
+    EXPECT_EQ(outcome.status, 0) << "a status of 14 is the alarm: the writes blocked each other";
+    EXPECT_EQ(outcome.report, "replies out of order 0|commands in order");
+}
+
+// Whether this thread holds SIGPIPE back and whether one is pending.
+std::string sigpipeState() {
+    sigset_t blocked;
+    sigset_t pending;
+    pthread_sigmask(SIG_SETMASK, nullptr, &blocked);
+    sigpending(&pending);
+    return std::string(sigismember(&blocked, SIGPIPE) ? "blocked" : "unblocked") + "|" +
+           (sigismember(&pending, SIGPIPE) ? "pending" : "not pending") + "|";
+}
+
+// A back end that has gone raises; it never ends the program by SIGPIPE,
+// whether the program holds SIGPIPE back or not, and leaves the program's
+// mask and pending signals as they were. The program's own write to a broken
+// pipe still ends it by SIGPIPE.
+TEST(LinkSeamWrite, ABackEndThatHasGoneLeavesTheProgramsSigpipeAsItWas) {
+    struct Case {
+        const char* name;
+        bool heldBack;
+        bool pendingBefore;
+        std::string state;
+    };
+    const Case cases[] = {
+        {"SIGPIPE not held back", false, false, "unblocked|not pending|"},
+        {"held back", true, false, "blocked|not pending|"},
+        {"held back and pending", true, true, "blocked|pending|"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChildOutcome outcome = runInChild([&](std::string& report) {
+            signal(SIGPIPE, SIG_DFL);
+            sigset_t pipeSignal;
+            sigemptyset(&pipeSignal);
+            sigaddset(&pipeSignal, SIGPIPE);
+            if (c.heldBack) pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+            if (c.pendingBefore) raise(SIGPIPE);
+            SeamChannel channel;
+            channel.closeCommandsIn();
+            report += errorMessageOf([] { putPipe("JBEConsole.println()"); }) + "|";
+            report += sigpipeState();
+            const timespec noWait = {0, 0};
+            sigtimedwait(&pipeSignal, nullptr, &noWait);
+        });
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_EQ(outcome.report, "putPipe: The back end has closed the link|" + c.state);
+    }
+    ChildOutcome own = runInChild([](std::string&) {
+        signal(SIGPIPE, SIG_DFL);
+        SeamChannel channel;
+        channel.closeCommandsIn();
+        errorMessageOf([] { putPipe("JBEConsole.println()"); });
+        int ends[2];
+        if (pipe(ends) != 0) _exit(2);
+        close(ends[0]);
+        if (write(ends[1], "x", 1) < 0) _exit(3);
+    });
+    EXPECT_TRUE(WIFSIGNALED(own.status) && WTERMSIG(own.status) == SIGPIPE);
+}
 
 }  // namespace

@@ -5,9 +5,11 @@
 #include "private/link.h"
 
 #include <fcntl.h>
+#include <linux/sockios.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -95,12 +97,12 @@ void closePipe(const int ends[2]) {
     close(ends[1]);
 }
 
-// Creates a pipe whose ends are above the standard streams' descriptors. A
-// program started with descriptor 0, 1 or 2 closed would otherwise get a
-// pipe end there, and its own plain writes to the standard output would go
-// into the command stream. False, with errno set, when that fails.
-bool openPipeAboveStandardStreams(int ends[2]) {
-    if (pipe(ends) != 0) return false;
+// Moves both ends of a new channel above the standard streams'
+// descriptors. A program started with descriptor 0, 1 or 2 closed would
+// otherwise get a channel end there, and its own plain writes to the
+// standard output would go into the command stream. False, with errno set
+// and both ends closed, when that fails.
+bool keepAboveStandardStreams(int ends[2]) {
     for (int i = 0; i < 2; i++) {
         if (ends[i] > STDERR_FILENO) continue;
         int moved = fcntl(ends[i], F_DUPFD, STDERR_FILENO + 1);
@@ -114,6 +116,18 @@ bool openPipeAboveStandardStreams(int ends[2]) {
         }
     }
     return true;
+}
+
+// The channel that carries the commands: a socket pair, so that each write
+// is one system call that can't raise SIGPIPE (see sendLines). The back end
+// reads it as its standard input as it would a pipe.
+bool openCommandChannel(int ends[2]) {
+    return socketpair(AF_UNIX, SOCK_STREAM, 0, ends) == 0 && keepAboveStandardStreams(ends);
+}
+
+// The channel that carries the back end's output.
+bool openReplyChannel(int ends[2]) {
+    return pipe(ends) == 0 && keepAboveStandardStreams(ends);
 }
 
 void moveDescriptor(int from, int to) {
@@ -138,13 +152,14 @@ void moveDescriptor(int from, int to) {
     _exit(127);
 }
 
-// Writes size bytes of data to fd. Returns 0, or the errno of a failed
-// write; done tells how many bytes went out. SIGPIPE is held back meanwhile,
-// so that a reader that has gone shows as EPIPE instead of silently ending
-// the program, and the SIGPIPE that this write raised is taken back. Where
-// the program holds SIGPIPE back itself, its mask stays as it is, and only a
-// SIGPIPE that was not already pending is taken back.
-int writeFully(int fd, const char* data, std::size_t size, std::size_t& done) {
+// Writes size bytes of data to fd, which is not a socket (a pipe that a
+// test connected through connectLink). Returns 0, or the errno of a failed
+// write; done tells how many bytes went out. SIGPIPE is held back
+// meanwhile, so that a reader that has gone shows as EPIPE instead of
+// silently ending the program, and the SIGPIPE that this write raised is
+// taken back. Where the program holds SIGPIPE back itself, its mask stays
+// as it is, and only a SIGPIPE that was not already pending is taken back.
+int writeHoldingBackPipeSignal(int fd, const char* data, std::size_t size, std::size_t& done) {
     sigset_t pipeSignal;
     sigset_t savedMask;
     sigemptyset(&pipeSignal);
@@ -160,7 +175,6 @@ int writeFully(int fd, const char* data, std::size_t size, std::size_t& done) {
         pendingBefore = sigismember(&pending, SIGPIPE) == 1;
     }
     int failure = 0;
-    done = 0;
     while (done < size) {
         ssize_t written = write(fd, data + done, size - done);
         if (written >= 0) {
@@ -176,6 +190,63 @@ int writeFully(int fd, const char* data, std::size_t size, std::size_t& done) {
     }
     if (!blockedBefore) pthread_sigmask(SIG_SETMASK, &savedMask, nullptr);
     return failure;
+}
+
+// What the back end wrote while the program was waiting to write to it:
+// lines kept, in the order they came, for getPipe. Only the part from
+// repliesTaken on is still to be read.
+std::string waitingReplies;
+std::size_t repliesTaken = 0;
+
+void forgetWaitingReplies() {
+    waitingReplies.clear();
+    repliesTaken = 0;
+}
+
+// Takes in what the back end has written so far. False once its output has
+// ended or can't be read: getPipe meets that end again when it gets there.
+bool takeInReplies() {
+    if (repliesTaken > 0 && repliesTaken >= waitingReplies.size() / 2) {
+        waitingReplies.erase(0, repliesTaken);
+        repliesTaken = 0;
+    }
+    char block[16384];
+    ssize_t count = read(pin, block, sizeof block);
+    if (count > 0) waitingReplies.append(block, static_cast<std::size_t>(count));
+    return count > 0 || (count < 0 && errno == EINTR);
+}
+
+// Waits until the back end can take more commands. Meanwhile the back end
+// may itself be blocked writing to the program, waiting for it to read, and
+// would then never read again: its output is taken in while waiting.
+// repliesOpen turns false once that output has ended.
+void waitUntilWritable(bool& repliesOpen) {
+    pollfd ends[2] = {{pout, POLLOUT, 0}, {repliesOpen ? pin : -1, POLLIN, 0}};
+    if (poll(ends, 2, -1) <= 0) return;
+    if (ends[1].revents != 0 && !takeInReplies()) repliesOpen = false;
+}
+
+// Writes size bytes of data to the back end. Returns 0, or the errno of a
+// failed write; done tells how many bytes went out. A write that the back
+// end can take is one system call: the socket is written without waiting
+// and without SIGPIPE, which leaves the program's own handling of SIGPIPE
+// as it is.
+int writeToBackEnd(const char* data, std::size_t size, std::size_t& done) {
+    done = 0;
+    bool repliesOpen = true;
+    while (done < size) {
+        ssize_t sent = send(pout, data + done, size - done, MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (sent >= 0) {
+            done += static_cast<std::size_t>(sent);
+        } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            waitUntilWritable(repliesOpen);
+        } else if (errno == ENOTSOCK) {
+            return writeHoldingBackPipeSignal(pout, data, size, done);
+        } else if (errno != EINTR) {
+            return errno;
+        }
+    }
+    return 0;
 }
 
 // Logs each command line of lines, each ended by "\n", up to end.
@@ -194,7 +265,7 @@ void traceSent(const std::string& lines, std::size_t end) {
 // that has crossed the link whole. Returns 0, or the errno of a failed write.
 int sendLines(const std::string& lines) {
     std::size_t done = 0;
-    int failure = writeFully(pout, lines.data(), lines.size(), done);
+    int failure = writeToBackEnd(lines.data(), lines.size(), done);
     if (tracePipe) traceSent(lines, done);
     return failure;
 }
@@ -238,6 +309,20 @@ bool sendCommands(const std::string& lines) {
     return true;
 }
 
+// Takes the oldest line that waits, without its "\n", into line; false when
+// no whole line waits, leaving in line the start of the next one.
+bool takeWaitingLine(std::string& line) {
+    std::size_t end = waitingReplies.find('\n', repliesTaken);
+    if (end == std::string::npos) {
+        line.assign(waitingReplies, repliesTaken, std::string::npos);
+        forgetWaitingReplies();
+        return false;
+    }
+    line.assign(waitingReplies, repliesTaken, end - repliesTaken);
+    repliesTaken = end + 1;
+    return true;
+}
+
 // The next byte from the back end. A back end that has gone raises: its
 // line end would never come.
 char readByte() {
@@ -267,10 +352,10 @@ void initPipe() {
 
     int toJBE[2];
     int fromJBE[2];
-    if (!openPipeAboveStandardStreams(toJBE)) {
+    if (!openCommandChannel(toJBE)) {
         systemError("initPipe: Could not create a pipe to the back end", errno);
     }
-    if (!openPipeAboveStandardStreams(fromJBE)) {
+    if (!openReplyChannel(fromJBE)) {
         int failure = errno;
         closePipe(toJBE);
         systemError("initPipe: Could not create a pipe to the back end", failure);
@@ -325,7 +410,9 @@ void putPipeQuietly(std::string line) noexcept {
 std::string getPipe() {
     if (pin < 0) error("getPipe: No back end is running");
     std::string line;
-    for (char byte = readByte(); byte != '\n'; byte = readByte()) line += byte;
+    if (!takeWaitingLine(line)) {
+        for (char byte = readByte(); byte != '\n'; byte = readByte()) line += byte;
+    }
     if (tracePipe) traceLog() << "<- " << line << std::endl;
     return line;
 }
@@ -335,12 +422,14 @@ LinkState currentLink() {
 }
 
 void connectLink(int fromBackEnd, int toBackEnd) {
+    forgetWaitingReplies();
     pin = fromBackEnd;
     pout = toBackEnd;
     child = 0;
 }
 
 void disconnectLink() {
+    forgetWaitingReplies();
     pin = -1;
     pout = -1;
     child = 0;
@@ -363,19 +452,32 @@ void pauseBriefly() {
     nanosleep(&millisecond, nullptr);
 }
 
-// Waits while the back end reads what is still in the pipe to it, as long as
-// it keeps reading. Returns false when it stops: it has gone with bytes
+// Whether what the link has sent is still waiting for the back end to read
+// it; unread tells how much memory it holds, which falls as the back end
+// reads.
+bool sentButUnread(int& unread) {
+    return ioctl(pout, SIOCOUTQ, &unread) == 0 && unread > 0;
+}
+
+// A back end that has ended while commands waited for it to read them.
+bool backEndLeftCommandsUnread() {
+    pollfd writer = {pout, 0, 0};
+    return poll(&writer, 1, 0) == 1 && (writer.revents & POLLERR) != 0;
+}
+
+// Waits while the back end reads what the link has sent, as long as it
+// keeps reading. Returns false when it stops: it has gone with commands
 // unread, and that output is lost, or it has read nothing for a while.
 bool waitUntilTakenIn() {
     int unread = 0;
     int unreadBefore = -1;
     long lastProgress = nowMs();
-    while (ioctl(pout, FIONREAD, &unread) == 0 && unread > 0) {
-        pollfd writer = {pout, 0, 0};
-        if (poll(&writer, 1, 0) == 1 && (writer.revents & POLLERR) != 0) {
+    while (true) {
+        if (backEndLeftCommandsUnread()) {
             noteConsoleOutputLost();
             return false;
         }
+        if (!sentButUnread(unread)) return true;
         if (unread != unreadBefore) {
             unreadBefore = unread;
             lastProgress = nowMs();
@@ -384,7 +486,6 @@ bool waitUntilTakenIn() {
         }
         pauseBriefly();
     }
-    return true;
 }
 
 // Once the back end's input is closed: waits, at most PATIENCE_MS, until it

@@ -20,11 +20,12 @@ namespace corvanth_detail {
 void setProgramName(std::string name);
 
 // Starts the back-end process (java -jar vrk.jar, found on the search path)
-// and connects the two pipes to it; JBETRACE beginning with "t" or "T" turns
-// tracing on. Raises "initPipe: Could not create a pipe to the back end: "
-// or "initPipe: Could not start the back end: " with the system's reason.
-// When the launcher can't be run, the child says "Could not exec vrk.jar"
-// on the standard error stream and ends; the first read then raises.
+// and connects it: its standard input is one end of a socket pair that
+// carries the commands, its standard output a pipe that carries its replies.
+// JBETRACE beginning with "t" or "T" turns tracing on. Raises "initPipe: Could not create a pipe to the back
+// end: " or "initPipe: Could not start the back end: " with the system's reason. When the launcher can't be
+// run, the child says "Could not exec vrk.jar" on the standard error stream and ends; the first read then
+// raises.
 void initPipe();
 
 // Closes the trace log when it is open; a line logged afterwards is dropped.
@@ -36,6 +37,11 @@ void closeTraceLog();
 // mode), "putPipe: The back end has closed the link" when it has gone (the
 // broken pipe never raises SIGPIPE), and "putPipe: Writing to the back end
 // failed: " with the system's reason for any other failed write.
+//
+// A back end may write while the program writes: a write that it can't take
+// at once waits, and meanwhile takes in what the back end writes, which
+// getPipe then returns first, in order. So neither side ever waits for the
+// other for good. Every write the back end takes at once is one system call.
 void putPipe(std::string line);
 
 // putPipe for the console window's output and settings, which cannot fail:
@@ -61,7 +67,7 @@ void putPipeQuietly(std::string line) noexcept;
 void putPipeLinesUnlessGone(const std::string& lines);
 
 // Before the program ends: waits while the back end takes in what is still
-// in the pipe to it, closes the pipe, and waits for the back end to end,
+// in the channel to it, closes it, and waits for the back end to end,
 // dropping what it still sends. A back end that stops reading, or that
 // keeps running once its input has ended, delays the end by about a second
 // at most; one that has gone with commands unread counts as lost console
@@ -72,7 +78,8 @@ void closeLinkAndWaitForBackEnd() noexcept;
 
 // Reads one line from the back end and returns it without its "\n"; a
 // carriage return before the "\n" stays. Logs "<- " and the line when
-// tracing is on. Reads nothing past the line end. Raises "getPipe: No back
+// tracing is on. The lines taken in while a write waited (see putPipe) come
+// first; otherwise it reads nothing past the line end. Raises "getPipe: No back
 // end is running" when none was started, "getPipe: The back end has closed
 // the link" at the end of its output (a partial last line is dropped), and
 // "getPipe: Reading from the back end failed: " with the system's reason for
@@ -91,7 +98,10 @@ LinkState currentLink();
 
 // Connects the link to the two descriptors in place of a back-end process:
 // getPipe reads fromBackEnd, putPipe writes toBackEnd. The caller keeps
-// ownership of both; the link never closes them.
+// ownership of both; the link never closes them. toBackEnd is written as
+// the link writes to a back end when it is a socket; any other descriptor
+// (a pipe, say) is written with SIGPIPE held back for the write, and a
+// write to it that would block waits.
 void connectLink(int fromBackEnd, int toBackEnd);
 
 // Forgets the link's descriptors and process without closing or signalling
@@ -104,7 +114,7 @@ void disconnectLink();
 // own standard error again, and the user still sees why the program stops.
 void setBackEndGoneHook(void (*hook)());
 
-// Ends the back end with SIGTERM, closes the pipe to it and waits, at most
+// Ends the back end with SIGTERM, closes the channel to it and waits, at most
 // about a second, for it to end. Does nothing without a started back end.
 void terminateBackEnd() noexcept;
 
