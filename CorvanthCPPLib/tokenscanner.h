@@ -130,8 +130,8 @@ private:
     static void skipSpaces(corvanth_detail::CharReader& in);
     static void skipLineComment(corvanth_detail::CharReader& in);
     static void skipBlockComment(corvanth_detail::CharReader& in);
-    static std::string scanString(corvanth_detail::CharReader& in);
-    static std::string scanNumber(corvanth_detail::CharReader& in);
+    static std::string scanString(corvanth_detail::CharReader& in, int quote);
+    static std::string scanNumber(corvanth_detail::CharReader& in, int first);
     std::string scanWord(corvanth_detail::CharReader& in, int first) const;
     std::string scanOperator(corvanth_detail::CharReader& in, int first) const;
     bool isOperatorPrefix(const std::string& op) const;
