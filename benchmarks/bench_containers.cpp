@@ -2,6 +2,7 @@
 // like the id tables' address texts and with keys of 20 bytes), and Queue
 // against std::deque (filling a new queue and draining it, and a steady
 // stream through a queue that holds a few elements).
+#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <deque>
 #include <string>
@@ -10,7 +11,6 @@
 
 #include "hashmap.h"
 #include "queue.h"
-#include "ratio_main.h"
 
 namespace {
 
@@ -186,5 +186,3 @@ BENCHMARK(QueueFillDrain)->Name("QueueFillDrain/corvanth")->Apply(queueSizes);
 BENCHMARK(DequeFillDrain)->Name("QueueFillDrain/reference")->Apply(queueSizes);
 BENCHMARK(QueueSteady)->Name("QueueSteadyDepth8/corvanth");
 BENCHMARK(DequeSteady)->Name("QueueSteadyDepth8/reference");
-
-CORVANTH_BENCHMARK_MAIN();

@@ -5,12 +5,12 @@
 // compares with plain ">>", which splits at whitespace only and so splits
 // the quoted strings apart. All report tokens per second; the ratio compares
 // their times for one pass over the text.
+#include <benchmark/benchmark.h>
 #include <cstdint>
 #include <iomanip>
 #include <sstream>
 #include <string>
 
-#include "ratio_main.h"
 #include "tokenscanner.h"
 
 namespace {
@@ -134,5 +134,3 @@ void BM_WhitespaceSplit(benchmark::State& state) {
 BENCHMARK(BM_WhitespaceSplit)->Name("Scan1MB/reference_whitespace_split")->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-CORVANTH_BENCHMARK_MAIN();

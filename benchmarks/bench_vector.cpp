@@ -1,8 +1,8 @@
 // Vector::add against std::vector::push_back.
+#include <benchmark/benchmark.h>
 #include <string>
 #include <vector>
 
-#include "ratio_main.h"
 #include "vector.h"
 
 namespace {
@@ -50,5 +50,3 @@ BENCHMARK(VectorAdd<int>)->Name("Add<int>/corvanth")->Arg(1 << 16);
 BENCHMARK(StdPushBack<int>)->Name("Add<int>/reference")->Arg(1 << 16);
 BENCHMARK(VectorAdd<std::string>)->Name("Add<string>/corvanth")->Arg(1 << 14);
 BENCHMARK(StdPushBack<std::string>)->Name("Add<string>/reference")->Arg(1 << 14);
-
-CORVANTH_BENCHMARK_MAIN();

@@ -28,7 +28,6 @@
 #include "gtimer.h"
 #include "gwindow.h"
 #include "private/link.h"
-#include "ratio_main.h"
 
 namespace {
 
@@ -192,5 +191,3 @@ BENCHMARK(BM_PictureRewrite_reference)
     ->RangeMultiplier(10)
     ->Range(1000, 100000)
     ->Unit(benchmark::kMillisecond);
-
-CORVANTH_BENCHMARK_MAIN()
