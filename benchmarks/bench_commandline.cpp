@@ -15,6 +15,8 @@
 #include "platform.h"
 #include "private/link.h"
 
+using namespace corvanth_detail;
+
 namespace {
 
 const int LINES_PER_ROUND = 6000;

@@ -27,6 +27,8 @@
 #include "gobjects.h"
 #include "private/link.h"
 
+using namespace corvanth_detail;
+
 namespace {
 
 const int SHAPES = 10000;
