@@ -1,6 +1,7 @@
 // Command lines per second: the library's object commands, each built by the
 // command encoder and written to a channel that a reader thread drains,
 // against the same lines built with snprintf and written with write.
+#include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -14,7 +15,6 @@
 #include "gwindow.h"
 #include "platform.h"
 #include "private/link.h"
-#include "ratio_main.h"
 
 using namespace corvanth_detail;
 
@@ -140,5 +140,3 @@ BENCHMARK(CommandLines_referencePipe)
     ->Name("CommandLines/reference_pipe")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-
-CORVANTH_BENCHMARK_MAIN();

@@ -5,6 +5,7 @@
 // with plain write and read on a pipe pair, the reply lines read in blocks
 // and the event's fields taken with sscanf. The same answering thread
 // serves both.
+#include <benchmark/benchmark.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -18,7 +19,6 @@
 #include "gevents.h"
 #include "platform.h"
 #include "private/link.h"
-#include "ratio_main.h"
 
 using namespace corvanth_detail;
 
@@ -181,5 +181,3 @@ void EventWait_reference(benchmark::State& state) {
 
 BENCHMARK(EventWait_corvanth)->Name("EventWait/corvanth")->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(EventWait_reference)->Name("EventWait/reference")->Unit(benchmark::kMicrosecond)->UseRealTime();
-
-CORVANTH_BENCHMARK_MAIN();
