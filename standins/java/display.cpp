@@ -4,13 +4,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <memory>
 
 #include "picture.h"
+#include "replacefile.h"
 
 namespace {
 
@@ -76,21 +75,6 @@ std::string Display::pathWithoutExtension(const Window& window) const {
 
 namespace {
 
-// Written beside its place and then renamed over it, so that a viewer that
-// reloads the file never finds half of it.
-bool replaceFile(const std::string& path, const std::string& content) {
-    std::string partial = path + ".partial";
-    {
-        std::ofstream file(partial, std::ios::binary | std::ios::trunc);
-        file << content;
-        if (!file.flush()) {
-            std::remove(partial.c_str());
-            return false;
-        }
-    }
-    return std::rename(partial.c_str(), path.c_str()) == 0;
-}
-
 // A file name as a relative URL, which is also safe inside an HTML
 // attribute: every byte but letters, digits and "-._~" percent-encoded.
 std::string urlOf(const std::string& name) {
@@ -126,6 +110,7 @@ std::string liveView(const std::string& pictureName, int number) {
 }  // namespace
 
 void Display::writePicture(Window& window) {
+    shown.markChangedWindows();
     if (!window.changed || !window.visible || !prepareFolder()) return;
     std::string base = pathWithoutExtension(window);
     bool first = !window.shownOnce;

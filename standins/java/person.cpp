@@ -2,9 +2,9 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
+#include "protocol.h"
 #include "session.h"
 
 using Clock = Timers::Clock;
@@ -28,12 +28,6 @@ bool wants(int mask, int eventClass) {
 long long millisecondsNow() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-}
-
-std::string numberText(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.6g", value);
-    return text;
 }
 
 std::string trimmed(const std::string& line) {
@@ -97,7 +91,7 @@ std::string Person::typingNote() const {
 }
 
 void Person::windowOpened() {
-    lastWindowClosed = false;
+    lastWindow = LastWindow::OPEN;
     if (hinted || !console().typedLive()) return;
     hinted = true;
     console().note(typingNote());
@@ -155,8 +149,8 @@ void Person::closeNewest() {
     int number = windowNumber(id);
     display().closeWindow(id);
     send("event:windowClosed(\"" + id + "\", " + std::to_string(millisecondsNow()) + ")");
-    closedWhileWaiting = true;
-    if (openWindows().empty()) lastWindowClosed = true;
+    closedSinceAnswer = true;
+    if (openWindows().empty()) lastWindow = LastWindow::CLOSED;
     console().note("[Window " + std::to_string(number) + " is closed.]");
 }
 
@@ -173,8 +167,8 @@ void Person::click(double x, double y) {
     std::vector<std::string> open = openWindows();
     if (open.empty()) return refuse("No window is open to click.");
     std::string at = "\"" + open.back() + "\", " + std::to_string(millisecondsNow()) + ", 0, " +
-                     numberText(x) + ", " + numberText(y) + ")";
-    console().note("[Click at " + numberText(x) + ", " + numberText(y) + " in window " +
+                     replyNumber(x) + ", " + replyNumber(y) + ")";
+    console().note("[Click at " + replyNumber(x) + ", " + replyNumber(y) + " in window " +
                    std::to_string(windowNumber(open.back())) + ".]");
     keep(
         {MOUSE_EVENT, {"event:mousePressed(" + at, "event:mouseReleased(" + at, "event:mouseClicked(" + at}});
@@ -288,11 +282,10 @@ bool Person::hasActionFor(int mask) const {
 bool Person::waitForPerson(int mask) {
     waitingForPerson = true;
     sayWhatIsAwaited(mask);
-    closedWhileWaiting = false;
-    while (!closedWhileWaiting && !hasActionFor(mask) && !console().typingEnded()) {
+    while (!closedSinceAnswer && !hasActionFor(mask) && !console().typingEnded()) {
         std::string line;
         if (console().typedLive()) {
-            waitUntil([&] { return closedWhileWaiting || hasActionFor(mask) || console().typingEnded(); },
+            waitUntil([&] { return closedSinceAnswer || hasActionFor(mask) || console().typingEnded(); },
                       Clock::time_point::max());
         } else if (console().takeTypedLine(line)) {
             handleLine(line);
@@ -301,17 +294,35 @@ bool Person::waitForPerson(int mask) {
         }
     }
     waitingForPerson = false;
-    if (!closedWhileWaiting && !hasActionFor(mask)) typingEnded();
-    return handOut(mask) || closedWhileWaiting;
+    if (!closedSinceAnswer && !hasActionFor(mask)) typingEnded();
+    return handOut(mask) || closedSinceAnswer;
+}
+
+// Once the program has been answered after the person closed the last
+// window, its next request ends it.
+bool Person::endsTheProgram(const char* result) {
+    if (lastWindow != LastWindow::ANSWERED_SINCE) return false;
+    send("event:lastWindowClosed");
+    send(result);
+    return true;
 }
 
 void Person::answerEventRequest(int mask, bool wait) {
     display().showChanges();
-    if (lastWindowClosed) {
-        send("event:lastWindowClosed");
-        return send(ACK);
-    }
-    if (handOut(mask)) return send(ACK);
+    if (endsTheProgram(ACK)) return;
+    answerRequest(mask, wait);
+    answered();
+}
+
+// A window the person closed has been reported ahead of the answer: the
+// answer hands it to the program.
+void Person::answered() {
+    closedSinceAnswer = false;
+    if (lastWindow == LastWindow::CLOSED) lastWindow = LastWindow::ANSWERED_SINCE;
+}
+
+void Person::answerRequest(int mask, bool wait) {
+    if (handOut(mask) || closedSinceAnswer) return send(ACK);
     Timers& timers = display().timers();
     std::string timer;
     Clock::time_point due;
@@ -320,9 +331,8 @@ void Person::answerEventRequest(int mask, bool wait) {
         if (wait) {
             console().settle();
             takeTyping();
-            closedWhileWaiting = false;
-            waitUntil([&] { return closedWhileWaiting || hasActionFor(mask) || Clock::now() >= due; }, due);
-            if (handOut(mask) || closedWhileWaiting) return send(ACK);
+            waitUntil([&] { return closedSinceAnswer || hasActionFor(mask) || Clock::now() >= due; }, due);
+            if (handOut(mask) || closedSinceAnswer) return send(ACK);
         }
         if (ticks && due <= Clock::now()) {
             timers.tick(timer);
@@ -339,14 +349,11 @@ void Person::answerEventRequest(int mask, bool wait) {
 void Person::pause(double milliseconds) {
     display().showChanges();
     console().settle();
-    if (lastWindowClosed) {
-        send("event:lastWindowClosed");
-        send("result:ok");
-        return;
-    }
+    if (endsTheProgram("result:ok")) return;
     auto length = std::chrono::duration<double, std::milli>(std::fmin(std::fmax(milliseconds, 0), 86400e3));
     Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(length);
     takeTyping();
-    waitUntil([&] { return lastWindowClosed || Clock::now() >= end; }, end);
+    waitUntil([&] { return lastWindow != LastWindow::OPEN || Clock::now() >= end; }, end);
     send("result:ok");
+    answered();
 }

@@ -73,10 +73,13 @@ private:
 
     Typing typing = Typing::PROGRAM;
     bool hinted = false;
-    bool waitingForPerson = false;  // the program waits for what only the person can do
-    bool closedWhileWaiting = false;
-    bool lastWindowClosed = false;  // the person closed the last open window
-    std::string asking;             // the control whose answer the next line is
+    bool waitingForPerson = false;   // the program waits for what only the person can do
+    bool closedSinceAnswer = false;  // a window closed, not yet followed by an answer
+    // Whether the person has closed the last open window, and whether the
+    // program has been answered since, so that it has had the chance to take
+    // the windowClosed event before "lastWindowClosed" ends it.
+    enum class LastWindow { OPEN, CLOSED, ANSWERED_SINCE } lastWindow = LastWindow::OPEN;
+    std::string asking;  // the control whose answer the next line is
     std::vector<Action> actions;
     std::string lastWaitNote;
     long lastWaitNoteAt = -1;
@@ -97,6 +100,9 @@ private:
     void listControls();
     void refuse(const std::string& why);
     bool waitForPerson(int mask);
+    void answerRequest(int mask, bool wait);
+    bool endsTheProgram(const char* result);
+    void answered();
 };
 
 #endif
