@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/scratch_folder.h"
+#include "support/standin.h"
 #include "support/standin_env.h"
 #include "support/subprocess.h"
 #include "support/terminal.h"
@@ -223,4 +224,47 @@ TEST_F(PersonAtTheTerminal, WithNothingToActOnALineIsRefusedAndTheEndOfTypingEnd
     EXPECT_NE(result.screen.find("Prematurely exiting program because console window was closed."),
               std::string::npos)
         << result.screen;
+}
+
+// Typed lines from a file stand for the person too: each control is used by
+// its number, a check box flips, a slider and a chooser first ask for their
+// value and item, and an answer that does not fit is asked again.
+TEST(PersonTypingFromAFile, UsesEachKindOfControl) {
+    StandInSession session;
+    session.setTimeout(30);
+    BackEndRun run = session.run({TERMINAL_PROBE_PATH, "controls"}, "4\n1\n2\n11\n7\n3\nBlue\n");
+    EXPECT_EQ(run.process.exitCode, 0) << run.process.err;
+    std::vector<std::string> lines = consoleLines(run.console);
+    std::vector<std::string> expected = {
+        "[The program waits for a control: a number uses a control.]",
+        "  1. check box \"Bold\", off",
+        "  2. slider from 0 to 10, at 5",
+        "  3. chooser of \"Red\", \"Blue\", at \"Red\"",
+        "4",
+        "[There is no control 4; the controls are 1 to 3.]",
+        "1",
+        "[Used the check box \"Bold\", on.]",
+        "box 1",
+        "[The program waits for a control: a number uses a control.]",
+        "  1. check box \"Bold\", on",
+        "  2. slider from 0 to 10, at 5",
+        "  3. chooser of \"Red\", \"Blue\", at \"Red\"",
+        "2",
+        "[New value, from 0 to 10 for the slider from 0 to 10, at 5:]",
+        "11",
+        "[That is not a whole number from 0 to 10. New value, from 0 to 10:]",
+        "7",
+        "[Used the slider from 0 to 10, at 7.]",
+        "slider 7",
+        "[The program waits for a control: a number uses a control.]",
+        "  1. check box \"Bold\", on",
+        "  2. slider from 0 to 10, at 7",
+        "  3. chooser of \"Red\", \"Blue\", at \"Red\"",
+        "3",
+        "[Item (1 \"Red\", 2 \"Blue\") for the chooser of \"Red\", \"Blue\", at \"Red\":]",
+        "Blue",
+        "[Used the chooser of \"Red\", \"Blue\", at \"Blue\".]",
+        "chooser Blue",
+    };
+    EXPECT_EQ(lines, expected) << run.console;
 }

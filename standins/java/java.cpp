@@ -129,6 +129,7 @@ void serveOnce(Timers::Clock::time_point deadline, Keys keys) {
     std::string line;
     while (person().typingToWindows() && console().takeTypedLine(line)) person().handleLine(line);
     if (console().typingEnded()) person().typingEnded();
+    console().show();
 }
 
 Keys keysForTheWindows() {

@@ -98,13 +98,17 @@ void Person::windowOpened() {
     if (!console().lineTypedAhead()) typing = Typing::WINDOWS;
 }
 
+// A control's question left unanswered is dropped: the next line the
+// person types for the windows means what it says.
 void Person::programReads() {
     if (typing == Typing::WINDOWS) console().note("[Typing now goes to the program.]");
     typing = Typing::PROGRAM;
+    asking.clear();
 }
 
 void Person::dialogAsks() {
     typing = Typing::PROGRAM;
+    asking.clear();
 }
 
 bool Person::couldTakeTyping() const {
@@ -195,7 +199,7 @@ void Person::answerControl(const std::string& answer) {
     std::string id = asking;
     std::string event = interactors().use(id, answer, millisecondsNow(), problem);
     if (event.empty()) {
-        return console().note("[That is " + problem + "; " + interactors().question(id) + ":]");
+        return console().note("[That is " + problem + ". " + interactors().question(id) + ":]");
     }
     asking.clear();
     console().note("[Used the " + interactors().describe(id) + ".]");

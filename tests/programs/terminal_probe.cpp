@@ -6,6 +6,8 @@
 //   pause    the same, pausing between moves instead of a timer;
 //   ask      opens a window, reads a console line and shows it, then shows
 //            each click until its window is closed;
+//   controls makes a check box, a slider and a chooser, and shows each of
+//            three action events with the state of its control;
 //   nothing  opens nothing and waits for any event.
 #include <iostream>
 #include <string>
@@ -14,6 +16,7 @@
 #include "gobjects.h"
 #include "gtimer.h"
 #include "gwindow.h"
+#include "platform.h"
 #include "startup.h"
 
 namespace {
@@ -59,6 +62,27 @@ int ask() {
     }
 }
 
+int controls() {
+    Platform* pp = getPlatform();
+    long memory[3];
+    GObject* box = reinterpret_cast<GObject*>(&memory[0]);
+    GObject* slider = reinterpret_cast<GObject*>(&memory[1]);
+    GObject* chooser = reinterpret_cast<GObject*>(&memory[2]);
+    pp->createGCheckBox(box, "Bold");
+    pp->createGSlider(slider, 0, 10, 5);
+    pp->createGChooser(chooser);
+    pp->addItem(chooser, "Red");
+    pp->addItem(chooser, "Blue");
+    for (int i = 0; i < 3; i++) {
+        GActionEvent action(waitForEvent(ACTION_EVENT));
+        if (action.getSource() == box) std::cout << "box " << pp->isSelected(box) << std::endl;
+        if (action.getSource() == slider) std::cout << "slider " << pp->getValue(slider) << std::endl;
+        if (action.getSource() == chooser)
+            std::cout << "chooser " << pp->getSelectedItem(chooser) << std::endl;
+    }
+    return 0;
+}
+
 int nothing() {
     GEvent event = waitForEvent(0);
     std::cout << "event " << event.toString() << std::endl;
@@ -73,6 +97,7 @@ int Main() {
     if (mode == "timer") return timer();
     if (mode == "pause") return pauses();
     if (mode == "ask") return ask();
+    if (mode == "controls") return controls();
     return nothing();
 }
 
