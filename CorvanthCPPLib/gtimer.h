@@ -39,9 +39,7 @@ public:
 private:
     GTimerData* timerData;
 
-    friend class Platform;
     friend class CommandLine;
-    friend class GEvent;
     friend class GTimerEvent;
 };
 
