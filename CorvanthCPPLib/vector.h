@@ -5,6 +5,7 @@
 #ifndef CORVANTH_VECTOR_H
 #define CORVANTH_VECTOR_H
 
+#include <cstddef>
 #include <locale>
 #include <sstream>
 #include <string>
@@ -89,7 +90,7 @@ private:
     // element type is a class, unset otherwise), for a caller that fills
     // them before it reads them; n must be positive. Spares writing every
     // slot twice when most are about to be overwritten.
-    explicit Vector(int n) : elements(new ValueType[n]), capacity(n), count(n) {}
+    explicit Vector(int n) : elements(new ValueType[static_cast<std::size_t>(n)]), capacity(n), count(n) {}
 
     void expandCapacity();
     void deepCopy(const Vector& source);
@@ -103,7 +104,7 @@ private:
 template <typename ValueType>
 Vector<ValueType>::Vector(int n, ValueType value) {
     if (n <= 0) return;
-    ValueType* array = new ValueType[n];
+    ValueType* array = new ValueType[static_cast<std::size_t>(n)];
     try {
         for (int i = 0; i < n; i++) array[i] = value;
     } catch (...) {
@@ -186,7 +187,7 @@ template <typename ValueType>
 void Vector<ValueType>::expandCapacity() {
     int newCapacity = grownCapacity(capacity, capacity == 0 ? 1 : 2LL * capacity,
                                     "Vector: cannot grow past 2147483647 elements");
-    ValueType* array = new ValueType[newCapacity];
+    ValueType* array = new ValueType[static_cast<std::size_t>(newCapacity)];
     try {
         for (int i = 0; i < count; i++) array[i] = std::move_if_noexcept(elements[i]);
     } catch (...) {
@@ -201,7 +202,8 @@ void Vector<ValueType>::expandCapacity() {
 // Exact-size copy of source; the caller releases any array it replaces.
 template <typename ValueType>
 void Vector<ValueType>::deepCopy(const Vector& source) {
-    ValueType* array = source.count == 0 ? nullptr : new ValueType[source.count];
+    std::size_t n = static_cast<std::size_t>(source.count);
+    ValueType* array = n == 0 ? nullptr : new ValueType[n];
     try {
         for (int i = 0; i < source.count; i++) array[i] = source.elements[i];
     } catch (...) {

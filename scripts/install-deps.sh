@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when missing.
 set -euo pipefail
-packages=(cmake g++ make pkgconf libgtest-dev libgmock-dev libbenchmark-dev binutils bsdutils)
+packages=(cmake g++ clang make pkgconf libgtest-dev libgmock-dev libbenchmark-dev binutils bsdutils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -7,7 +7,9 @@
 #   - pkg-config: a plain Makefile, against the installed package.
 # The programs are tests/package/hello.cpp (the README's quick start) and
 # tests/package/main.cpp, whose crash report must name main.cpp and the line
-# that raised the error.
+# that raised the error. Last, tests/package/headers.cpp, which includes
+# every installed header, must compile without a warning under g++ and
+# clang++ with a consumer's strictest usual warnings made errors.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 work=$root/build-package
@@ -54,7 +56,25 @@ check_programs() {
     echo "$what: passed"
 }
 
+# check_headers: every installed header is included by headers.cpp, which
+# each compiler builds with the package's flags from pkg-config.
+check_headers() {
+    local header name cxx
+    for header in "$work/prefix/include/CorvanthCPP/"*.h; do
+        name=$(basename "$header")
+        grep -qx "#include \"$name\"" "$programs/headers.cpp" || fail "headers: headers.cpp does not include $name"
+    done
+    local flags
+    flags=$(PKG_CONFIG_PATH=$work/prefix/lib/pkgconfig pkg-config --cflags corvanthcpp)
+    for cxx in g++ clang++; do
+        "$cxx" -std=c++17 -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion -Werror $flags \
+            -c "$programs/headers.cpp" -o "$work/headers-$cxx.o" || fail "headers: $cxx warns about the public headers"
+    done
+    echo "headers: passed"
+}
+
 cd "$root"
+scripts/install-deps.sh
 cmake --preset release -B "$work/library" -DCMAKE_INSTALL_PREFIX="$work/prefix" >/dev/null
 "$progress" "Building the release library" cmake --build "$work/library" -j"$(nproc)"
 cmake --install "$work/library" >/dev/null
@@ -70,3 +90,5 @@ check_programs subproject "$work/subproject" "$work/subproject/corvanth/standins
 PKG_CONFIG_PATH=$work/prefix/lib/pkgconfig "$progress" "Building through pkg-config" \
     make -C "$work/makefile" -f "$programs/Makefile" SOURCE_DIR="$programs"
 check_programs pkg-config "$work/makefile" "$work/prefix/bin/corvanth-run-console"
+
+check_headers
