@@ -9,6 +9,7 @@
 #include "error.h"
 #include "private/crash_reporter.h"
 #include "private/link.h"
+#include "private/symboliser.h"
 #include "stacktrace/call_stack.h"
 #include "strlib.h"
 
@@ -285,14 +286,17 @@ void corvanthCppLibPosixSignalHandler(int signum, siginfo_t*, void*) {
 
 void printStackTrace(std::ostream& out) {
     stacktrace::call_stack trace(0);
-    writeStackTrace(out, trace.stack, stacktrace::getFakeCallStackPointer());
+    std::string symboliser = stacktrace::getSymboliserPath();
+    writeStackTrace(out, trace.stack, stacktrace::getFakeCallStackPointer(),
+                    stacktrace::symboliserCanRun(symboliser) ? "" : symboliser);
 }
 
 void printStackTrace() {
     printStackTrace(std::cerr);
 }
 
-void writeStackTrace(std::ostream& out, std::vector<stacktrace::entry> frames, void* fakeCallStackPointer) {
+void writeStackTrace(std::ostream& out, std::vector<stacktrace::entry> frames, void* fakeCallStackPointer,
+                     const std::string& unrunnableSymboliser) {
     int width = 0;
     int shown = 0;
     for (stacktrace::entry& frame : frames) {
@@ -317,6 +321,10 @@ void writeStackTrace(std::ostream& out, std::vector<stacktrace::entry> frames, v
     }
     if (frames.size() == 1 && frames[0].address == fakeCallStackPointer) {
         out << " *** (partial stack due to crash)" << std::endl;
+    }
+    if (!unrunnableSymboliser.empty()) {
+        out << " *** (No file names or line numbers: the symboliser " << unrunnableSymboliser
+            << " cannot be run; set CORVANTH_SYMBOLISER to its path.)" << std::endl;
     }
     writeNotes(out);
 }

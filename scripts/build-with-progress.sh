@@ -2,19 +2,28 @@
 # build-with-progress.sh LABEL COMMAND [ARGS...]
 #
 # Runs a build command and keeps its output for when it fails. On a terminal
-# it shows the build's progress as one line that updates in place
-# ("LABEL: 45%"); elsewhere it prints LABEL once. When the command fails,
-# its whole output follows, and its exit status is this script's.
+# it shows "LABEL ..." at once, then the build's progress as one line that
+# updates in place ("LABEL:  45%", read from make's "[ 45%]" or Ninja's
+# "[9/20]"); elsewhere it prints LABEL once. The figure is the build's own,
+# so give the command one target that depends on everything it needs: make
+# counts each target of several from 0 % again. When the command fails, its
+# whole output follows, and its exit status is this script's.
 set -uo pipefail
 label=$1
 shift
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 if [ -t 2 ]; then
+    printf '\r\033[K%s ...' "$label" >&2
     "$@" 2>&1 | tee "$log" | while IFS= read -r line; do
         if [[ $line =~ ^\[\ *([0-9]+)%\] ]]; then
-            printf '\r%s: %3d%%' "$label" "${BASH_REMATCH[1]}" >&2
+            percent=${BASH_REMATCH[1]}
+        elif [[ $line =~ ^\[([0-9]+)/([0-9]+)\] ]]; then
+            percent=$((BASH_REMATCH[1] * 100 / BASH_REMATCH[2]))
+        else
+            continue
         fi
+        printf '\r\033[K%s: %3d%%' "$label" "$percent" >&2
     done
     status=${PIPESTATUS[0]}
     printf '\r\033[K' >&2

@@ -1,12 +1,28 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when missing.
+# install-deps.sh [run|tests]
+#
+# Installs the Debian packages that are missing for running programs (run,
+# the default: the compiler, CMake, make, and addr2line for the symboliser)
+# or for building and running the tests and benchmarks (tests: those, plus
+# GoogleTest, Google Benchmark, pkg-config, and clang for the package check
+# of the public headers).
 set -euo pipefail
-packages=(cmake g++ clang make pkgconf libgtest-dev libgmock-dev libbenchmark-dev binutils bsdutils)
+run_packages=(cmake g++ make binutils)
+test_packages=(clang pkgconf libgtest-dev libgmock-dev libbenchmark-dev bsdutils)
+case ${1:-run} in
+  run) packages=("${run_packages[@]}") ;;
+  tests) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *)
+    echo "usage: install-deps.sh [run|tests]" >&2
+    exit 2
+    ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing ${missing[*]}" >&2
   sudo_cmd=()
   [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
   "${sudo_cmd[@]}" apt-get update -qq

@@ -3,7 +3,7 @@
 # benchmarks (the dev preset), then runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh tests
 cmake --preset dev >/dev/null
 scripts/build-with-progress.sh "Building the tests" cmake --build --preset dev -j"$(nproc)"
 ctest --preset dev -j"$(nproc)" --progress

@@ -5,17 +5,22 @@
 #     found with find_package, built with no build type;
 #   - subproject: the source tree through add_subdirectory;
 #   - pkg-config: a plain Makefile, against the installed package.
+# Then tests/package/headers.cpp, which includes every installed header,
+# must compile without a warning under g++ and clang++ with a consumer's
+# strictest usual warnings made errors. Then it checks the runner's help and
+# its errors, runs a program by its bare name, and moves the installed
+# prefix: a crash report must then say once that the symboliser cannot be
+# run, and name its lines again when CORVANTH_SYMBOLISER or the moved runner
+# names the moved symboliser.
 # The programs are tests/package/hello.cpp (the README's quick start) and
 # tests/package/main.cpp, whose crash report must name main.cpp and the line
-# that raised the error. Last, tests/package/headers.cpp, which includes
-# every installed header, must compile without a warning under g++ and
-# clang++ with a consumer's strictest usual warnings made errors.
+# that raised the error.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 work=$root/build-package
 progress=$root/scripts/build-with-progress.sh
 programs=$root/tests/package
-rm -rf "$work/prefix" "$work/installed" "$work/subproject" "$work/makefile"
+rm -rf "$work/prefix" "$work/moved" "$work/installed" "$work/subproject" "$work/makefile"
 mkdir -p "$work/makefile"
 
 fail() {
@@ -33,6 +38,26 @@ expect_output() {
     [ "$got" = "$expected" ] || fail "$what: printed '$got', expected '$expected'"
 }
 
+crash_line=$(grep -n 'the line the crash report names' "$programs/main.cpp" | cut -d: -f1)
+
+# crash_report WHAT COMMAND...: the command must fail; prints what it wrote
+# on its standard error stream.
+crash_report() {
+    local what=$1 report
+    shift
+    report=$("$@" 2>&1 >/dev/null) && fail "$what: ended normally"
+    printf '%s' "$report"
+}
+
+# expect_crash_report_lines WHAT COMMAND...: the command's crash report must
+# name main.cpp and the line that raised the error.
+expect_crash_report_lines() {
+    local what=$1 report
+    shift
+    report=$(crash_report "$what" "$@")
+    [[ $report == *" main.cpp:$crash_line "* ]] || fail "$what: no main.cpp:$crash_line in the report:"$'\n'"$report"
+}
+
 hello_input=$'ada\ngrace\n\n'
 hello_output=$'Names, one a line, then an empty line:\nHello, ADA!\nHello, GRACE!'
 
@@ -42,10 +67,7 @@ check_programs() {
     local what=$1 folder=$2 runner=$3
     expect_output "$what hello" "$hello_output" env NOCONSOLE=t "$folder/hello" <<<"$hello_input"
     expect_output "$what main" "system error count 0" env NOCONSOLE=t "$folder/main"
-    local report line
-    report=$(NOCONSOLE=t "$folder/main" crash 2>&1 >/dev/null) && fail "$what main crash: ended normally"
-    line=$(grep -n 'the line the crash report names' "$programs/main.cpp" | cut -d: -f1)
-    [[ $report == *" main.cpp:$line "* ]] || fail "$what main crash: no main.cpp:$line in the report:"$'\n'"$report"
+    expect_crash_report_lines "$what main crash" env NOCONSOLE=t "$folder/main" crash
 
     local console=$work/console-$what.txt input=$work/typed-$what.txt
     printf '%s' "$hello_input" >"$input"
@@ -74,7 +96,7 @@ check_headers() {
 }
 
 cd "$root"
-scripts/install-deps.sh
+scripts/install-deps.sh tests
 cmake --preset release -B "$work/library" -DCMAKE_INSTALL_PREFIX="$work/prefix" >/dev/null
 "$progress" "Building the release library" cmake --build "$work/library" -j"$(nproc)"
 cmake --install "$work/library" >/dev/null
@@ -92,3 +114,37 @@ PKG_CONFIG_PATH=$work/prefix/lib/pkgconfig "$progress" "Building through pkg-con
 check_programs pkg-config "$work/makefile" "$work/prefix/bin/corvanth-run-console"
 
 check_headers
+
+runner=$work/prefix/bin/corvanth-run-console
+usage=$("$runner" --help) || fail "runner --help: exit status $?"
+[[ $usage == "usage: corvanth-run-console PROGRAM [ARGS...]"* ]] || fail "runner --help printed: $usage"
+complaint=$("$runner" no-such-program 2>&1) && fail "runner no-such-program: ended normally"
+[[ $complaint != *$'\n'* && $complaint == *"'no-such-program'"* ]] \
+    || fail "runner no-such-program: expected one line naming it, got: $complaint"
+console=$work/console-bare-name.txt
+printf '%s' "$hello_input" >"$work/typed-bare-name.txt"
+rm -f "$console"
+(cd "$work/installed" && CORVANTH_JAVA_CONSOLE=$console CORVANTH_JAVA_INPUT=$work/typed-bare-name.txt \
+    "$runner" hello </dev/null) || fail "runner hello from its folder: exit status $?"
+grep -q "Hello, GRACE!" "$console" || fail "runner hello from its folder: console shows: $(cat "$console")"
+echo "runner: passed"
+
+# The programs built against the installed package keep the symboliser's
+# old path after the prefix moves.
+mv "$work/prefix" "$work/moved"
+old_symboliser=$work/prefix/libexec/corvanth/symboliser
+report=$(crash_report "moved prefix crash" env NOCONSOLE=t "$work/installed/main" crash)
+notice=" *** (No file names or line numbers: the symboliser $old_symboliser cannot be run; set CORVANTH_SYMBOLISER to its path.)"
+[ "$(grep -cxF -- "$notice" <<<"$report")" = 1 ] \
+    || fail "moved prefix crash: the report does not say once that the symboliser cannot be run:"$'\n'"$report"
+[[ $report != *"main.cpp:"* ]] || fail "moved prefix crash: a location without a symboliser:"$'\n'"$report"
+expect_crash_report_lines "moved prefix crash with CORVANTH_SYMBOLISER" \
+    env NOCONSOLE=t CORVANTH_SYMBOLISER="$work/moved/libexec/corvanth/symboliser" "$work/installed/main" crash
+console=$work/console-moved.txt
+rm -f "$console"
+# The report goes to the console; the shell's note of the abort goes nowhere.
+{ CORVANTH_JAVA_CONSOLE=$console "$work/moved/bin/corvanth-run-console" "$work/installed/main" crash </dev/null; } \
+    2>/dev/null && fail "moved prefix crash through the runner: ended normally"
+grep -qF " main.cpp:$crash_line " "$console" \
+    || fail "moved prefix crash through the runner: no main.cpp:$crash_line in the console:"$'\n'"$(cat "$console")"
+echo "moved prefix: passed"

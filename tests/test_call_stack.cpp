@@ -217,7 +217,9 @@ TEST(Capture, TakesTheInnermostTwentyFrames) {
     for (size_t i = 1; i < names.size(); i++) EXPECT_EQ(names[i], "captureDeep(int)") << i;
 }
 
-TEST(Capture, TakesWhateverTheToolPrinted) {
+// A tool that cannot run is not run at all: the shell's complaint about it
+// would otherwise become the location of the innermost frame.
+TEST(Capture, LeavesEveryLocationEmptyWhenTheToolCannotRun) {
     std::string realTool = stacktrace::getSymboliserPath();
     stacktrace::setSymboliserPath("/nonexistent/symboliser");
     std::string complaint;
@@ -227,11 +229,28 @@ TEST(Capture, TakesWhateverTheToolPrinted) {
     stacktrace::setSymboliserPath(realTool);
     EXPECT_NE(complaint.find("/nonexistent/symboliser"), std::string::npos) << complaint;
     ASSERT_FALSE(trace.stack.empty());
-    // The complaint is the one line, so it goes to the innermost address,
-    // whose frame the loader may not name (a sanitizer's interceptor).
-    const std::string& first = trace.stack[0].lineStr;
-    EXPECT_TRUE(first == stacktrace::addr2line_clean(complaint) || first.empty()) << first;
-    for (size_t i = 1; i < trace.stack.size(); i++) EXPECT_EQ(trace.stack[i].lineStr, "") << i;
+    for (size_t i = 0; i < trace.stack.size(); i++) EXPECT_EQ(trace.stack[i].lineStr, "") << i;
+}
+
+TEST(SymboliserPath, OnlyAnExecutableFileByItsAbsolutePathCanRun) {
+    ScriptedSymboliser tool("exit 0");
+    std::string script = stacktrace::getSymboliserPath();
+    std::string plainFile = tool.folder() + "/plain";
+    std::ofstream(plainFile) << "#!/bin/sh\n";
+    struct Case {
+        std::string path;
+        bool canRun;
+    };
+    const Case cases[] = {
+        {script, true},
+        {"", false},
+        {"sh", false},
+        {"bin/sh", false},
+        {"/nonexistent/symboliser", false},
+        {tool.folder(), false},
+        {plainFile, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(stacktrace::symboliserCanRun(c.path), c.canRun) << c.path;
 }
 
 TEST(RealSymboliser, WritesOneLinePerAddressInOrder) {

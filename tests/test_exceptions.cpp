@@ -34,6 +34,10 @@ const std::string HINT =
     " *** and then obtain a backtrace when the debugger stops your\n"
     " *** program there.\n"
     " ***\n";
+std::string cannotRun(const std::string& symboliser) {
+    return " *** (No file names or line numbers: the symboliser " + symboliser +
+           " cannot be run; set CORVANTH_SYMBOLISER to its path.)\n";
+}
 const char* const UNKNOWN_DETAILS = "(unknown exception details)";
 
 stacktrace::entry frame(const std::string& function, const std::string& lineStr = "", size_t line = 0,
@@ -46,9 +50,10 @@ stacktrace::entry frame(const std::string& function, const std::string& lineStr 
     return result;
 }
 
-std::string written(const std::vector<stacktrace::entry>& frames, void* fakeCallStackPointer = nullptr) {
+std::string written(const std::vector<stacktrace::entry>& frames, void* fakeCallStackPointer = nullptr,
+                    const std::string& unrunnableSymboliser = "") {
     std::ostringstream out;
-    exceptions::writeStackTrace(out, frames, fakeCallStackPointer);
+    exceptions::writeStackTrace(out, frames, fakeCallStackPointer, unrunnableSymboliser);
     return out.str();
 }
 
@@ -134,6 +139,15 @@ TEST(StackTraceBlock, LaysOutTheFramesDownToMain) {
     for (const Case& c : cases) {
         EXPECT_EQ(written(c.frames, c.fakeCallStackPointer), c.expected) << c.what;
     }
+}
+
+TEST(StackTraceBlock, SaysOnceAfterTheFramesThatTheSymboliserCannotRun) {
+    const std::string tool = "/old/prefix/libexec/corvanth/symboliser";
+    EXPECT_EQ(written({frame("inner()"), frame("Main()")}, nullptr, tool),
+              WITHOUT_LINES + " ***   inner()\n ***   main()\n" + cannotRun(tool) + NOTES);
+    EXPECT_EQ(written({frame("inner()")}, nullptr, tool),
+              WITHOUT_LINES + " ***   inner()\n" + PARTIAL + cannotRun(tool) + NOTES);
+    EXPECT_EQ(written({}, nullptr, tool), NO_TRACE);
 }
 
 TEST(StackTraceBlock, CleansAndFiltersFunctionNames) {
@@ -242,9 +256,10 @@ TEST(PrintStackTrace, WritesToTheErrorStreamByDefault) {
 // scenario each; its source marks the lines that the traces must name.
 namespace {
 
-ProcessResult runScenario(const std::string& scenario) {
+ProcessResult runScenario(const std::string& scenario, const std::vector<std::string>& env = {}) {
     ProcessOptions options;
     options.env = {"NOCONSOLE=t"};
+    options.env.insert(options.env.end(), env.begin(), env.end());
     return runProcess({CRASH_HELPER_PATH, scenario}, options);
 }
 
@@ -343,6 +358,30 @@ TEST(CrashReport, AnEscapedErrorExceptionShowsWhereItWasRaised) {
     EXPECT_EQ(namesOf(report).back(), "main()");
     EXPECT_EQ(locationOf(report, "raiseError()"), helperLine("raiseError raises here")) << result.err;
     EXPECT_EQ(locationOf(report, "main()"), helperLine("Main calls raiseError here")) << result.err;
+}
+
+// CORVANTH_SYMBOLISER names the symboliser at run time, as the console
+// runner does for a moved installation; one that cannot run is named once.
+TEST(CrashReport, RunsTheSymboliserThatTheEnvironmentNames) {
+    ScriptedSymboliser tool("shift 2; for a; do echo \"f (in m) (unit.src:25)\"; done");
+    ProcessResult result = runScenario("error", {"CORVANTH_SYMBOLISER=" + stacktrace::getSymboliserPath()});
+    Report report = splitReport(result.err);
+    ASSERT_GE(report.frames.size(), 2u) << result.err;
+    for (const auto& shown : report.frames) EXPECT_EQ(shown.first, "unit.src:25") << result.err;
+
+    // A bare name is not looked up on PATH, even where a symboliser is found.
+    const std::string realFolder = CRASH_HELPER_SYMBOLISER_FOLDER;
+    for (std::string unrunnable : {std::string("/nonexistent/symboliser"), std::string("symboliser")}) {
+        result = runScenario("error",
+                             {"CORVANTH_SYMBOLISER=" + unrunnable, "PATH=" + realFolder + ":/usr/bin:/bin"});
+        EXPECT_EQ(result.signal, SIGABRT);
+        std::string::size_type header = result.err.find(WITHOUT_LINES);
+        ASSERT_NE(header, std::string::npos) << result.err;
+        std::string trace = result.err.substr(header);
+        std::string expectedEnd = " ***   main()\n" + cannotRun(unrunnable) + NOTES + HINT;
+        ASSERT_GE(trace.size(), expectedEnd.size()) << result.err;
+        EXPECT_EQ(trace.substr(trace.size() - expectedEnd.size()), expectedEnd) << result.err;
+    }
 }
 
 TEST(CrashReport, NamesEveryKindOfThrownValue) {

@@ -236,10 +236,6 @@ TEST(InteractorsEndToEnd, TheStandInRefusesWhatNoControlCouldDo) {
         {"a slider's value asked of a button",
          "GButton.create(\"0xa1\", \"OK\")\nGSlider.getValue(\"0xa1\")\n",
          "the control 0xa1 is not of the kind the command needs: GSlider.getValue(\"0xa1\")"},
-        {"a text area's text with a line end",
-         "GTextArea.create(\"0xa2\", 10, 10)\n"
-         "GTextArea.setText(\"0xa2\", \"a\\nb\")\nGTextArea.getText(\"0xa2\")\n",
-         "a result text that a reply line can't carry: GTextArea.getText(\"0xa2\")"},
         {"an image too large", "GBufferedImage.create(\"0xa3\", 0, 0, 5000, 5000, 0)\n",
          "an image of 5000 by 5000 pixels is more than the stand-in holds"},
         {"a shape used as an image", "GRect.create(\"0xa4\", 1, 1)\nGBufferedImage.fill(\"0xa4\", 0)\n",

@@ -3,15 +3,20 @@
 // its text measurements and its timers.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <list>
 #include <string>
 #include <vector>
 
+#include "bufferedimages.h"
 #include "display.h"
 #include "fontmetrics.h"
 #include "imagesize.h"
@@ -34,6 +39,11 @@ protected:
     ScratchFolder scratch{"standin-display"};
     const std::string dir = scratch.path();
 };
+
+Names childrenOf(const Scene& scene, const std::string& id) {
+    const std::list<std::string>& children = scene.find(id)->children;
+    return Names(children.begin(), children.end());
+}
 
 Scene sceneWithChildren(const Names& ids) {
     Scene scene;
@@ -77,6 +87,81 @@ TEST_F(PictureFiles, MissingCutShortAndUnknownFilesGiveNoSize) {
     EXPECT_FALSE(readImageSize(write("noframe.jpg", jpegHeader(1, 1).substr(0, 20))).ok);
     EXPECT_EQ(readImageSize(write("text.png", "hello")).problem, "not a PNG, GIF or JPEG picture");
     EXPECT_FALSE(readImageSize(write("empty.png", "")).ok);
+}
+
+// Bytes this process has read so far, by any read call.
+long long bytesRead() {
+    std::ifstream io("/proc/self/io");
+    std::string name;
+    long long count = 0;
+    while (io >> name >> count) {
+        if (name == "rchar:") return count;
+    }
+    return -1;
+}
+
+// A sparse file of the given size that begins with the bytes.
+std::string largeFile(const std::string& path, const std::string& start, off_t size) {
+    std::ofstream(path, std::ios::binary) << start;
+    EXPECT_EQ(truncate(path.c_str(), size), 0);
+    return path;
+}
+
+// A large file is read no further than its header: a picture's size, a
+// frame header found past a large segment, and an image that is not one.
+TEST_F(PictureFiles, ALargeFileIsReadOnlyAsFarAsItsHeader) {
+    const off_t large = 64L << 20;
+    std::string jpeg = jpegHeader(300, 200);
+    // An APP1 segment of 60000 bytes before the frame header.
+    std::string segment = std::string("\xFF\xE1\xEA\x62", 4) + std::string(60000, 'x');
+    jpeg.insert(2, segment);
+    struct Case {
+        std::string name;
+        std::string start;
+        double width;
+        double height;
+    };
+    const Case cases[] = {
+        {"large.png", pngHeader(640, 480), 640, 480},
+        {"large.jpg", jpeg, 300, 200},
+        {"noframe.jpg", "\xFF\xD8", 0, 0},
+    };
+    for (const Case& c : cases) {
+        std::string path = largeFile(dir + "/" + c.name, c.start, large);
+        long long before = bytesRead();
+        ImageSize size = readImageSize(path);
+        long long read = bytesRead() - before;
+        EXPECT_LT(read, 1 << 20) << c.name;
+        EXPECT_EQ(size.ok, c.width > 0) << c.name;
+        EXPECT_EQ(size.width, c.width) << c.name;
+        EXPECT_EQ(size.height, c.height) << c.name;
+    }
+
+    BufferedImages images;
+    images.create("img", 0, 0, 1, 1, 0);
+    for (const std::string& start : {std::string("P6\n2 2\n255\n"), std::string("P6")}) {
+        std::string path = largeFile(dir + "/large.ppm", start, large);
+        long long before = bytesRead();
+        std::string why;
+        EXPECT_EQ(images.load("img", path, why), start.size() > 2) << why;
+        EXPECT_LT(bytesRead() - before, 1 << 20) << start;
+    }
+    EXPECT_EQ(images.find("img")->width, 2);
+}
+
+// Only a regular file is read: a pipe with no writer would hold the reader
+// up, and a device may never end.
+TEST_F(PictureFiles, APipeOrADeviceIsNoPicture) {
+    std::string fifo = dir + "/fifo.png";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    BufferedImages images;
+    images.create("img", 0, 0, 1, 1, 0);
+    for (const std::string& path : {fifo, std::string("/dev/zero")}) {
+        EXPECT_EQ(readImageSize(path).problem, "not a regular file") << path;
+        std::string why;
+        EXPECT_FALSE(images.load("img", path, why));
+        EXPECT_EQ(why, "load: " + path + " is not a regular file");
+    }
 }
 
 TEST_F(PictureFiles, AnImageIsCreatedOnlyFromAReadablePicture) {
@@ -166,17 +251,17 @@ TEST(StandInScene, ZOrderMovesAsTheCompoundsDo) {
     for (const Case& c : cases) {
         Scene scene = sceneWithChildren({"A", "B", "C"});
         (scene.*c.move)(c.id);
-        EXPECT_EQ(scene.find("top")->children, c.order) << c.id;
+        EXPECT_EQ(childrenOf(scene, "top"), c.order) << c.id;
     }
 }
 
 TEST(StandInScene, RemovingAndDeletingDetach) {
     Scene scene = sceneWithChildren({"A", "B"});
     scene.remove("A");
-    EXPECT_EQ(scene.find("top")->children, Names{"B"});
+    EXPECT_EQ(childrenOf(scene, "top"), Names{"B"});
     EXPECT_EQ(scene.find("A")->parent, "");
     scene.deleteObject("B");
-    EXPECT_EQ(scene.find("top")->children, Names{});
+    EXPECT_EQ(childrenOf(scene, "top"), Names{});
     EXPECT_EQ(scene.find("B"), nullptr);
 
     scene.add("top", "A");
@@ -189,11 +274,55 @@ TEST(StandInScene, RemovingAndDeletingDetach) {
     scene.add("outer", "inner");
     scene.add("inner", "outer");
     scene.add("inner", "inner");
-    EXPECT_EQ(scene.find("inner")->children, Names{});
+    EXPECT_EQ(childrenOf(scene, "inner"), Names{});
     // Commands naming objects that are gone change nothing.
     scene.setLocation("gone", 1, 2);
     scene.add("gone", "A");
     EXPECT_EQ(scene.find("gone"), nullptr);
+}
+
+// A nest of compounds as deep as a program may make, built from the
+// outside in or from the inside out, each one step to the right of its
+// parent, with a rectangle innermost.
+TEST(StandInScene, ADeepNestOfCompoundsIsDrawnMeasuredAndHitTested) {
+    const int depth = 100000;
+    for (bool outsideIn : {true, false}) {
+        SCOPED_TRACE(outsideIn ? "outside in" : "inside out");
+        Scene scene;
+        auto name = [](int level) { return "c" + std::to_string(level); };
+        for (int level = 0; level < depth; level++) {
+            scene.createCompound(name(level));
+            scene.setLocation(name(level), level == 0 ? 0 : 1, 0);
+        }
+        scene.createRect("leaf", 10, 10);
+        if (outsideIn) {
+            for (int level = 1; level < depth; level++) scene.add(name(level - 1), name(level));
+            scene.add(name(depth - 1), "leaf");
+        } else {
+            scene.add(name(depth - 1), "leaf");
+            for (int level = depth - 1; level > 0; level--) scene.add(name(level - 1), name(level));
+        }
+        scene.createWindow("w", 100, 100, name(0));
+
+        Box box;
+        ASSERT_TRUE(scene.bounds(name(0), box));
+        EXPECT_EQ(box.x, depth - 1);
+        EXPECT_EQ(box.width, 10);
+        bool inside = false;
+        ASSERT_TRUE(scene.contains(name(0), depth + 4, 5, inside));
+        EXPECT_TRUE(inside);
+        scene.contains(name(0), 4, 5, inside);
+        EXPECT_FALSE(inside);
+
+        std::string svg = pictureOfWindow(scene, *scene.window("w"));
+        std::size_t opened = 0;
+        for (std::size_t at = 0; (at = svg.find("<g ", at)) != std::string::npos; at++) opened++;
+        std::size_t closed = 0;
+        for (std::size_t at = 0; (at = svg.find("</g>", at)) != std::string::npos; at++) closed++;
+        EXPECT_EQ(opened, static_cast<std::size_t>(depth) + 1);
+        EXPECT_EQ(closed, opened);
+        EXPECT_NE(svg.find("<rect width=\"10\" height=\"10\""), std::string::npos);
+    }
 }
 
 TEST(StandInScene, BoundsAndHitTestsFollowTheTransforms) {
@@ -297,6 +426,11 @@ TEST(StandInPicture, LabelTextsThatAreNotXmlCharactersAreReplaced) {
         {"\xF4\x90\x80\x80", bad + bad + bad + bad},                      // past U+10FFFF
         {"\xEF\xBF\xBE\xEF\xBF\xBF", bad + bad + bad + bad + bad + bad},  // U+FFFE and U+FFFF
         {"\xEF\xBF\xBD\xEE\x80\x80", "\xEF\xBF\xBD\xEE\x80\x80"},
+        // Bytes that never begin a character, followed by continuation bytes.
+        {"\xF8\x88\x80", bad + bad + bad},
+        {"\xF5\x80\x80\x80", bad + bad + bad + bad},
+        {"\xFF\xBF\xBF", bad + bad + bad},
+        {"\xC0\xAF", bad + bad},
     };
     for (const Case& c : cases) {
         Scene scene;
@@ -307,6 +441,27 @@ TEST(StandInPicture, LabelTextsThatAreNotXmlCharactersAreReplaced) {
         std::string svg = pictureOfWindow(scene, *scene.window("w"));
         EXPECT_NE(svg.find(">" + c.shown + "</text>"), std::string::npos) << svg;
     }
+}
+
+// A label is drawn to the width the program was told, whatever the font
+// that the viewer draws it in.
+TEST(StandInPicture, ALabelIsDrawnToTheWidthItReported) {
+    Scene scene;
+    scene.createCompound("top");
+    scene.createWindow("w", 100, 100, "top");
+    scene.createLabel("l", "Centred");
+    scene.setFont("l", "Serif-BOLD-20");
+    scene.add("top", "l");
+    scene.createLabel("empty", "");
+    scene.add("top", "empty");
+    double width = 0, height = 0;
+    ASSERT_TRUE(scene.labelSize("l", width, height));
+    std::string svg = pictureOfWindow(scene, *scene.window("w"));
+    char fitted[96];
+    std::snprintf(fitted, sizeof fitted, " textLength=\"%g\" lengthAdjust=\"spacingAndGlyphs\"", width);
+    EXPECT_NE(svg.find(fitted), std::string::npos) << svg;
+    // An empty label has nothing to fit.
+    EXPECT_EQ(svg.find("textLength", svg.find("textLength") + 1), std::string::npos) << svg;
 }
 
 TEST(StandInPicture, DrawingPaintsTheObjectAsItIsUntilTheWindowIsCleared) {

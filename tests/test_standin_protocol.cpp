@@ -3,7 +3,11 @@
 // stand-in with status 3 and names the line, and script replies can name the
 // ids the program made.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,9 +26,13 @@ struct Outcome {
 
 // Runs the stand-in on the command lines, with the script, until its input
 // ends.
+// prepare, when given, sets up the stand-in's folder first; its pictures
+// go to the folder "pictures" there.
 Outcome runStandIn(const std::vector<std::string>& lines, const std::string& script = "",
-                   double timeoutSeconds = 30) {
+                   double timeoutSeconds = 30,
+                   const std::function<void(const ScratchFolder&)>& prepare = {}) {
     ScratchFolder folder("standin-protocol");
+    if (prepare) prepare(folder);
     StandInFiles files;
     files.home = folder.path();
     files.console = folder.file("console");
@@ -250,4 +258,165 @@ TEST(StandInProtocol, TheConsoleShowsItsTextBeforeAWait) {
         EXPECT_EQ(run.status, -1);
         EXPECT_EQ(run.console, "Thinking...");
     }
+}
+
+// A file name that would reach the file system as another name (cut at a
+// NUL byte), or one that holds a line end where a picture is saved, is
+// refused with an error line, and the stand-in reads on.
+TEST(StandInProtocol, FileNamesWithANulOrALineEndAreRefused) {
+    Outcome run = runStandIn({
+        R"(GBufferedImage.create("0x2b", 0, 0, 2, 2, 0))",
+        R"(GBufferedImage.save("0x2b", "no/such\nresult:ok"))",
+        R"(GBufferedImage.save("0x2b", "cut\000.ppm"))",
+        R"(GBufferedImage.load("0x2b", "cut\000.ppm"))",
+        R"(GImage.create("0x1a", "cut\000.png"))",
+        "GWindow.getScreenWidth()",
+    });
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.replies,
+              "error:GBufferedImage.save: a file name holding a line end is refused\n"
+              "error:GBufferedImage.save: a file name holding a NUL byte is refused\n"
+              "error:GBufferedImage.load: a file name holding a NUL byte is refused\n"
+              "error:GImage.create: a file name holding a NUL byte is refused\n"
+              "result:1440\n");
+}
+
+// A text that a result line can't carry is answered with an error line that
+// says why, so the program can catch it and the link lives on.
+TEST(StandInProtocol, ATextWithALineEndIsAnsweredWithAnError) {
+    Outcome run = runStandIn({
+        R"(GTextArea.create("0xa2", 10, 10))",
+        R"(GTextArea.setText("0xa2", "a\nb"))",
+        R"(GTextArea.getText("0xa2"))",
+        R"(GTextArea.setText("0xa2", "___jbe___ack___"))",
+        R"(GTextArea.getText("0xa2"))",
+        R"(GChooser.create("0xa3"))",
+        R"(GChooser.addItem("0xa3", "two\nlines"))",
+        R"(GChooser.getSelectedItem("0xa3"))",
+        "GWindow.getScreenWidth()",
+    });
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.replies,
+              "error:GTextArea.getText: the answer holds a line end, which a result line can't carry\n"
+              "error:GTextArea.getText: the answer is the acknowledgement text, which a result line can't "
+              "carry\n"
+              "error:GChooser.getSelectedItem: the answer holds a line end, which a result line can't carry\n"
+              "result:1440\n");
+}
+
+// The library names a window it could not resolve "0x0": as a dialog's
+// parent, that is no parent.
+TEST(StandInProtocol, ADialogParentOfNullIsNoParent) {
+    Outcome run = runStandIn({R"(GOptionPane.showMessageDialog("m","t",1,"0x0"))"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.replies, "result:\n");
+}
+
+// A number that is not finite is kept as sent, but a query never answers
+// with one, which the library could not read: it answers 0 in its place.
+TEST(StandInProtocol, QueriesAnswerZeroForNumbersThatAreNotFinite) {
+    Outcome run = runStandIn({
+        R"(GCompound.create("0x1a"))",
+        R"(GWindow.create("0x2b", nan, inf, "0x1a"))",
+        R"(GWindow.getCanvasWidth("0x2b"))",
+        R"(GWindow.getCanvasHeight("0x2b"))",
+        R"(GRect.create("0x3c", -inf, 5))",
+        R"(GObject.setLocation("0x3c", nan, 2))",
+        R"(GObject.getBounds("0x3c"))",
+        R"(GTextArea.create("0x4d", inf, nan))",
+        R"(GInteractor.getSize("0x4d"))",
+    });
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.replies,
+              "result:ok\nresult:0\nresult:0\nresult:GRectangle(0, 2, 0, 5)\nresult:GDimension(0, 0)\n");
+}
+
+// A pipe with no writer and a device without end are no images: loading one
+// answers at once with the reason.
+TEST(StandInProtocol, LoadingAPipeOrADeviceIsRefused) {
+    ScratchFolder folder("standin-fifo");
+    std::string fifo = folder.file("fifo.ppm");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    Outcome run = runStandIn({
+        R"(GBufferedImage.create("0x2b", 0, 0, 2, 2, 0))",
+        R"(GBufferedImage.load("0x2b", ")" + fifo + R"("))",
+        R"(GBufferedImage.load("0x2b", "/dev/zero"))",
+        R"(GImage.create("0x1a", "/dev/zero"))",
+    });
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.replies, "error:load: " + fifo +
+                               " is not a regular file\n"
+                               "error:load: /dev/zero is not a regular file\n"
+                               "error:GImage.create: can't read the picture /dev/zero: not a regular file\n");
+}
+
+// Work that grows with the input grows in step with it: many shapes removed
+// one by one, every pixel of an image painted one by one with the image in
+// a window, and deep nests of compounds built from either end and drawn.
+// Each run would take minutes if any step cost as much as all before it.
+TEST(StandInProtocol, LargeInputsCostWorkInStepWithThem) {
+    auto id = [](int n) {
+        char text[16];
+        std::snprintf(text, sizeof text, "\"0x%x\"", 0x10000 + n);
+        return std::string(text);
+    };
+    const int count = 100000;
+    std::vector<std::string> removals = {R"(GCompound.create("0x1"))",
+                                         R"(GWindow.create("0x2", 100, 100, "0x1"))"};
+    for (int n = 0; n < count; n++) {
+        removals.push_back("GRect.create(" + id(n) + ", 1, 1)");
+        removals.push_back("GCompound.add(\"0x1\", " + id(n) + ")");
+    }
+    for (int n = 0; n < count; n++) removals.push_back("GObject.remove(" + id(n) + ")");
+
+    std::vector<std::string> pixels = {
+        R"(GCompound.create("0x1"))", R"(GWindow.create("0x2", 100, 100, "0x1"))",
+        R"(GBufferedImage.create("0x3", 0, 0, 100, 100, 0))", R"(GCompound.add("0x1", "0x3"))"};
+    for (int y = 0; y < 100; y++) {
+        for (int x = 0; x < 100; x++) {
+            pixels.push_back("GBufferedImage.setRGB(\"0x3\", " + std::to_string(x) + ", " +
+                             std::to_string(y) + ", " + std::to_string(x * y) + ")");
+        }
+    }
+
+    std::vector<std::string> nests[2];
+    for (std::vector<std::string>& nest : nests) {
+        nest = {R"(GCompound.create("0x1"))", R"(GWindow.create("0x2", 100, 100, "0x1"))"};
+        for (int n = 0; n < count; n++) nest.push_back("GCompound.create(" + id(n) + ")");
+    }
+    // From the outside in, under the window's top compound from the start;
+    // from the inside out, put under it last.
+    for (int n = 0; n < count; n++) {
+        nests[0].push_back("GCompound.add(" + (n == 0 ? std::string("\"0x1\"") : id(n - 1)) + ", " + id(n) +
+                           ")");
+        if (n > 0) nests[1].push_back("GCompound.add(" + id(n) + ", " + id(n - 1) + ")");
+        for (std::vector<std::string>& nest : nests)
+            nest.push_back("GObject.setLocation(" + id(n) + ", 1, 0)");
+    }
+    nests[1].push_back("GCompound.add(\"0x1\", " + id(count - 1) + ")");
+
+    for (std::vector<std::string>* lines : {&removals, &pixels, &nests[0], &nests[1]}) {
+        lines->push_back(R"(GWindow.repaint("0x2"))");
+        lines->push_back("GWindow.getScreenWidth()");
+        Outcome run = runStandIn(*lines, "", 60);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.replies, "result:ok\nresult:1440\n");
+    }
+}
+
+// A picture is written beside its place and renamed over it; a link planted
+// at that place beside it is replaced, never written through.
+TEST(StandInProtocol, APictureIsNeverWrittenThroughALink) {
+    std::string target;
+    Outcome run = runStandIn(
+        {RECT, WINDOW, R"(GWindow.setVisible("0x2b", true))", R"(GWindow.repaint("0x2b"))"}, "", 30,
+        [&](const ScratchFolder& folder) {
+            target = folder.file("target");
+            ASSERT_EQ(mkdir(folder.file("pictures").c_str(), 0700), 0);
+            ASSERT_EQ(symlink(target.c_str(), folder.file("pictures/t-window-1.svg.partial").c_str()), 0);
+        });
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.console.find("t-window-1.svg]"), std::string::npos) << run.console;
+    struct stat info;
+    EXPECT_NE(lstat(target.c_str(), &info), 0);
 }

@@ -3,6 +3,7 @@
 #define CORVANTH_CRASH_REPORTER_H
 
 #include <iosfwd>
+#include <string>
 #include <vector>
 
 #include "stacktrace/call_stack.h"
@@ -16,8 +17,11 @@ extern std::vector<int> SIGNALS_HANDLED;
 // The stack-trace block of a report for captured frames, innermost first:
 // names cleaned, the runtime's and the reporter's frames hidden, locations
 // in a column, ending at main. fakeCallStackPointer marks a capture that a
-// crash cut short.
-void writeStackTrace(std::ostream& out, std::vector<stacktrace::entry> frames, void* fakeCallStackPointer);
+// crash cut short. A non-empty unrunnableSymboliser is the symboliser that
+// could not be run, which the block names once, as the reason it has no
+// locations.
+void writeStackTrace(std::ostream& out, std::vector<stacktrace::entry> frames, void* fakeCallStackPointer,
+                     const std::string& unrunnableSymboliser = "");
 
 }  // namespace exceptions
 

@@ -85,8 +85,10 @@ call_stack::call_stack(size_t) {
     if (count <= 0) return;
     moveIntoCalls(addresses, count);
 
+    // A tool that cannot run leaves every location empty, which the report
+    // then explains, rather than the shell's complaint becoming a location.
     std::string output;
-    addr2line_all(addresses, count, output);
+    if (symboliserCanRun(getSymboliserPath())) addr2line_all(addresses, count, output);
     std::vector<std::string> lines = stringSplit(output, "\n", -1);
 
     for (int i = 0; i < count; i++) {

@@ -1,6 +1,11 @@
 #include "bufferedimages.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 
@@ -21,15 +26,73 @@ std::vector<int> blank(int width, int height, int rgb) {
     return std::vector<int>(static_cast<std::size_t>(width) * height, rgb);
 }
 
-// The next whitespace-separated number of a PPM header, after any comments.
-bool readHeaderNumber(std::istream& in, long& number) {
-    in >> std::ws;
-    while (in.peek() == '#') {
-        std::string comment;
-        std::getline(in, comment);
-        in >> std::ws;
+// The longest PPM header read: the magic, three numbers and any comments.
+const std::size_t HEADER_LIMIT = 4096;
+
+bool isBlank(unsigned char ch) {
+    return ch == ' ' || (ch >= '\t' && ch <= '\r');
+}
+
+// The next number of a PPM header, after blanks and comments, read from
+// header[at]; at is left after it.
+bool readHeaderNumber(const std::string& header, std::size_t& at, long& number) {
+    while (at < header.size() && (isBlank(header[at]) || header[at] == '#')) {
+        if (header[at] == '#') {
+            while (at < header.size() && header[at] != '\n') at++;
+        } else {
+            at++;
+        }
     }
-    return static_cast<bool>(in >> number);
+    std::size_t digits = at;
+    number = 0;
+    while (at < header.size() && header[at] >= '0' && header[at] <= '9' && at - digits < 9) {
+        number = number * 10 + (header[at++] - '0');
+    }
+    return at > digits && (at == header.size() || !(header[at] >= '0' && header[at] <= '9'));
+}
+
+// Up to count bytes from the file at pos.
+std::string readAt(int fd, off_t pos, std::size_t count) {
+    std::string bytes(count, '\0');
+    std::size_t filled = 0;
+    while (filled < count) {
+        ssize_t got = pread(fd, &bytes[filled], count - filled, pos + static_cast<off_t>(filled));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        filled += static_cast<std::size_t>(got);
+    }
+    bytes.resize(filled);
+    return bytes;
+}
+
+// The pixels of a binary PPM file, which is read no further than its header
+// and the pixels that it announces, MAX_PIXELS at most.
+bool readPpm(int fd, const std::string& filename, long& width, long& height, std::vector<int>& pixels,
+             std::string& why) {
+    std::string header = readAt(fd, 0, HEADER_LIMIT);
+    std::size_t at = 2;
+    long maxValue = 0;
+    bool known = header.compare(0, 2, "P6") == 0 && header.size() > 2 && isBlank(header[2]) &&
+                 readHeaderNumber(header, at, width) && readHeaderNumber(header, at, height) &&
+                 readHeaderNumber(header, at, maxValue) && maxValue == 255 && at < header.size() &&
+                 isBlank(header[at]) && width * height <= BufferedImages::MAX_PIXELS;
+    if (!known) {
+        why = "load: " + filename + " is not an image the stand-in reads (binary PPM of at most " +
+              std::to_string(BufferedImages::MAX_PIXELS) + " pixels)";
+        return false;
+    }
+    std::size_t count = static_cast<std::size_t>(width * height);
+    std::string bytes = readAt(fd, static_cast<off_t>(at + 1), 3 * count);
+    if (bytes.size() < 3 * count) {
+        why = "load: " + filename + " ends before its last pixel";
+        return false;
+    }
+    pixels.resize(count);
+    for (std::size_t i = 0; i < count; i++) {
+        const unsigned char* rgb = reinterpret_cast<const unsigned char*>(&bytes[3 * i]);
+        pixels[i] = (rgb[0] << 16) | (rgb[1] << 8) | rgb[2];
+    }
+    return true;
 }
 
 }  // namespace
@@ -144,33 +207,25 @@ std::string BufferedImages::save(const std::string& id, const std::string& filen
 
 bool BufferedImages::load(const std::string& id, const std::string& filename, std::string& why) {
     BufferedImage& target = image(id);
-    std::ifstream file(filename, std::ios::binary);
-    if (!file) {
+    // Opened without waiting, so that a pipe with no writer can't hold the
+    // stand-in up; only a regular file is read, never a device without end.
+    int fd = open(filename.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         why = "load: can't read " + filename;
         return false;
     }
-    std::string magic;
+    struct stat info;
     long width = 0;
     long height = 0;
-    long maxValue = 0;
-    file >> magic;
-    bool header = magic == "P6" && readHeaderNumber(file, width) && readHeaderNumber(file, height) &&
-                  readHeaderNumber(file, maxValue) && maxValue == 255 && width >= 0 && height >= 0 &&
-                  width <= MAX_PIXELS && height <= MAX_PIXELS && width * height <= MAX_PIXELS;
-    if (!header) {
-        why = "load: " + filename + " is not an image the stand-in reads (binary PPM)";
-        return false;
+    std::vector<int> pixels;
+    bool read = false;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        why = "load: " + filename + " is not a regular file";
+    } else {
+        read = readPpm(fd, filename, width, height, pixels, why);
     }
-    file.get();
-    std::vector<int> pixels(static_cast<std::size_t>(width * height));
-    for (int& rgb : pixels) {
-        unsigned char bytes[3];
-        if (!file.read(reinterpret_cast<char*>(bytes), 3)) {
-            why = "load: " + filename + " ends before its last pixel";
-            return false;
-        }
-        rgb = (bytes[0] << 16) | (bytes[1] << 8) | bytes[2];
-    }
+    close(fd);
+    if (!read) return false;
     target.width = static_cast<int>(width);
     target.height = static_cast<int>(height);
     target.pixels = std::move(pixels);

@@ -49,8 +49,10 @@ public:
     // Writes the image to the file; returns "ok", or the reason it failed.
     std::string save(const std::string& id, const std::string& filename);
     // Replaces the image's size and pixels by those in the file; its place
-    // stays. A file that can't be read as an image gives false, with the
-    // reason in why, and leaves the image as it was.
+    // stays. Only a regular file is read (never a pipe or a device), and no
+    // further than a header and MAX_PIXELS pixels. A file that can't be read
+    // as such an image gives false, with the reason in why, and leaves the
+    // image as it was.
     bool load(const std::string& id, const std::string& filename, std::string& why);
 
     // The image, or null when id names none.

@@ -6,14 +6,13 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <thread>
 
 #include "picture.h"
+#include "replacefile.h"
 
 namespace {
 
@@ -141,22 +140,16 @@ std::string Display::picturePath(const Window& window) const {
 // Written beside its place and then renamed over it, so that a viewer that
 // reloads the picture never finds half of it.
 void Display::writePicture(Window& window) {
+    shown.markChangedWindows();
     if (!window.changed || !window.visible || !prepareFolder()) return;
     bool first = !window.shownOnce;
     std::string path = picturePath(window);
-    std::string partial = path + ".partial";
-    {
-        std::ofstream file(partial, std::ios::binary | std::ios::trunc);
-        file << pictureOfWindow(shown, window);
-        if (!file.flush()) {
-            console.note("[The windows can't be shown: " + path + " can't be written.]");
-            std::remove(partial.c_str());
-            folderFailed = true;
-            folderReady = false;
-            return;
-        }
+    if (!replaceFile(path, pictureOfWindow(shown, window))) {
+        console.note("[The windows can't be shown: " + path + " can't be written.]");
+        folderFailed = true;
+        folderReady = false;
+        return;
     }
-    std::rename(partial.c_str(), path.c_str());
     window.changed = false;
     window.shownOnce = true;
     if (first)

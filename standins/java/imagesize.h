@@ -1,5 +1,6 @@
 // The size of a picture file, read from the file's own header: PNG, GIF and
-// JPEG are known. Nothing beyond the header is decoded.
+// JPEG are known. Only the header is read, so a large file costs no more
+// than a small one.
 #ifndef CORVANTH_STANDIN_IMAGESIZE_H
 #define CORVANTH_STANDIN_IMAGESIZE_H
 
@@ -12,9 +13,10 @@ struct ImageSize {
     std::string problem;  // why there is no size, when ok is false
 };
 
-// Reads the header of the file at path. A file that can't be opened, or
-// that is none of the known kinds, or whose header is cut short, gives no
-// size and says why.
+// Reads the header of the file at path. A file that can't be opened, that
+// is not a regular file (a pipe or a device, which could hold the reader up
+// or never end), that is none of the known kinds, or whose header is cut
+// short, gives no size and says why.
 ImageSize readImageSize(const std::string& path);
 
 #endif

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "protocol.h"
+
 namespace {
 
 // Room for one character of a caption, a column or an item, in pixels.
@@ -32,13 +34,6 @@ std::string quotedText(const std::string& text) {
         }
     }
     return out + "\"";
-}
-
-// A size as replies carry numbers: six significant digits, 200 for 200.0.
-std::string sizeNumber(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.6g", value);
-    return text;
 }
 
 }  // namespace
@@ -89,7 +84,8 @@ void Interactors::createTextArea(const std::string& id, double width, double hei
 }
 
 void Interactors::forget(const std::string& id) {
-    controls.erase(id);
+    // Every deleted object comes here: most are no control.
+    if (controls.erase(id) == 0) return;
     creationOrder.erase(std::remove(creationOrder.begin(), creationOrder.end(), id), creationOrder.end());
 }
 
@@ -133,7 +129,7 @@ std::string Interactors::sizeText(const std::string& id) const {
         height = control.height;
         break;
     }
-    return "GDimension(" + sizeNumber(width) + ", " + sizeNumber(height) + ")";
+    return "GDimension(" + replyNumber(width) + ", " + replyNumber(height) + ")";
 }
 
 void Interactors::setEnabled(const std::string& id, bool enabled) {

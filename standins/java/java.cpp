@@ -10,8 +10,6 @@
 #include <sys/time.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -20,6 +18,7 @@
 #include <vector>
 
 #include "protocol.h"
+#include "script.h"
 #include "session.h"
 
 namespace {
@@ -136,43 +135,6 @@ void endUnanswered(const std::string& why, const std::string& command) {
 
 namespace {
 
-// One reply of a rule: bytes to send, or what a user does in a window.
-struct Reply {
-    enum Kind { BYTES, CLICK, TYPE } kind;
-    std::string text;  // the bytes, the caption clicked or the text typed
-    int field;         // for TYPE: 1 for the first text field
-};
-
-// One block of the script: when it fires, the lines it sends and whether
-// the stand-in then ends.
-struct Rule {
-    enum Trigger { START, COMMAND, PREFIX } trigger;
-    long commandNumber;          // for COMMAND: 1 for the first command line
-    std::string prefix;          // for PREFIX
-    std::vector<Reply> replies;  // bytes with their line end, unless @unended
-    bool exits = false;
-    int exitStatus = 0;
-    bool used = false;
-};
-
-[[noreturn]] void badScript(int lineNumber, const std::string& why) {
-    std::cerr << "java stand-in: script line " << lineNumber << ": " << why << '\n';
-    std::exit(REFUSED);
-}
-
-// A number from low to high; any other text would make a rule that never
-// plays, or an exit status that the system cuts to eight bits.
-long parseNumber(const std::string& text, int lineNumber, long low, long high) {
-    char* end = nullptr;
-    errno = 0;
-    long number = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || errno != 0 || number < low || number > high) {
-        badScript(lineNumber,
-                  "not a number from " + std::to_string(low) + " to " + std::to_string(high) + ": " + text);
-    }
-    return number;
-}
-
 // The lines of a file split at "\n" only, so that a carriage return stays.
 std::vector<std::string> readLines(const char* path) {
     std::ifstream file(path, std::ios::binary);
@@ -186,71 +148,14 @@ std::vector<std::string> readLines(const char* path) {
     return lines;
 }
 
-// A directive that takes the rest of its line, given without it.
-bool isBareDirective(const std::string& line) {
-    for (const char* name : {"@command", "@prefix", "@exit", "@unended", "@click", "@type"}) {
-        if (line == name) return true;
-    }
-    return false;
-}
-
 std::vector<Rule> readScript(const char* path) {
-    std::vector<Rule> rules;
-    if (path == nullptr) return rules;
-    int lineNumber = 0;
-    for (const std::string& line : readLines(path)) {
-        lineNumber++;
-        if (startsWith(line, "@#")) continue;
-        if (startsWith(line, "@@") || !startsWith(line, "@")) {
-            if (rules.empty()) badScript(lineNumber, "a reply line before the first rule");
-            rules.back().replies.push_back(
-                {Reply::BYTES, (startsWith(line, "@@") ? line.substr(1) : line) + '\n', 0});
-        } else if (startsWith(line, "@unended ")) {
-            if (rules.empty()) badScript(lineNumber, "@unended before the first rule");
-            rules.back().replies.push_back({Reply::BYTES, line.substr(9), 0});
-        } else if (startsWith(line, "@click ")) {
-            if (rules.empty()) badScript(lineNumber, "@click before the first rule");
-            rules.back().replies.push_back({Reply::CLICK, line.substr(7), 0});
-        } else if (startsWith(line, "@type ")) {
-            if (rules.empty()) badScript(lineNumber, "@type before the first rule");
-            std::string::size_type blank = line.find(' ', 6);
-            if (blank == std::string::npos) badScript(lineNumber, "@type needs a field number and a text");
-            int field = static_cast<int>(parseNumber(line.substr(6, blank - 6), lineNumber, 1, INT_MAX));
-            rules.back().replies.push_back({Reply::TYPE, line.substr(blank + 1), field});
-        } else if (line == "@start") {
-            rules.push_back(Rule{Rule::START, 0, "", {}});
-        } else if (startsWith(line, "@command ")) {
-            rules.push_back(
-                Rule{Rule::COMMAND, parseNumber(line.substr(9), lineNumber, 1, LONG_MAX), "", {}});
-        } else if (startsWith(line, "@prefix ")) {
-            rules.push_back(Rule{Rule::PREFIX, 0, line.substr(8), {}});
-        } else if (startsWith(line, "@exit ")) {
-            if (rules.empty()) badScript(lineNumber, "@exit before the first rule");
-            rules.back().exits = true;
-            rules.back().exitStatus = static_cast<int>(parseNumber(line.substr(6), lineNumber, 0, 255));
-        } else if (isBareDirective(line)) {
-            badScript(lineNumber, line + " without the rest of its line");
-        } else {
-            badScript(lineNumber, "unknown directive: " + line);
-        }
+    if (path == nullptr) return {};
+    try {
+        return parseScript(readLines(path));
+    } catch (const ScriptError& fault) {
+        std::cerr << "java stand-in: script line " << fault.line() << ": " << fault.what() << '\n';
+        std::exit(REFUSED);
     }
-    return rules;
-}
-
-// The unused rule that claims the command: one for its number first, else
-// the first one whose prefix the command begins with.
-Rule* ruleFor(std::vector<Rule>& rules, long commandNumber, const std::string& command) {
-    for (Rule& rule : rules) {
-        if (rule.trigger == Rule::COMMAND && rule.commandNumber == commandNumber && !rule.used) {
-            return &rule;
-        }
-    }
-    for (Rule& rule : rules) {
-        if (rule.trigger == Rule::PREFIX && !rule.used && startsWith(command, rule.prefix)) {
-            return &rule;
-        }
-    }
-    return nullptr;
 }
 
 [[noreturn]] void badPlay(const std::string& problem) {

@@ -99,10 +99,10 @@ std::string xmlText(const std::string& text) {
             i++;
             continue;
         }
-        int length = byte >= 0xF0 && byte <= 0xF4  ? 4
-                     : byte >= 0xE0                ? 3
-                     : byte >= 0xC2 && byte < 0xE0 ? 2
-                                                   : 0;
+        int length = byte >= 0xF0 && byte <= 0xF4   ? 4
+                     : byte >= 0xE0 && byte <= 0xEF ? 3
+                     : byte >= 0xC2 && byte < 0xE0  ? 2
+                                                    : 0;
         bool whole = length > 0 && i + length <= text.size();
         for (int k = 1; whole && k < length; k++) {
             whole = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
@@ -182,6 +182,18 @@ std::string fontAttributes(const std::string& description) {
     return out;
 }
 
+// A label's text, stretched or squeezed to the width the program was told it
+// has, so that a label placed by its measured size sits where the program
+// put it whatever font the viewer draws it in.
+std::string labelText(const Shape& s) {
+    std::string fitted;
+    if (s.width > 0 && !s.text.empty()) {
+        fitted = " textLength=\"" + number(s.width) + "\" lengthAdjust=\"spacingAndGlyphs\"";
+    }
+    return "<text x=\"0\" y=\"0\"" + fontAttributes(s.font) + paint("fill", s.color) + fitted +
+           " xml:space=\"preserve\">" + xmlText(s.text) + "</text>";
+}
+
 // A file URI for an absolute path, each byte outside the unreserved set
 // written as "%" and two hexadecimal digits.
 std::string fileUri(const std::string& path) {
@@ -199,7 +211,8 @@ std::string fileUri(const std::string& path) {
     return out;
 }
 
-std::string body(const Scene& scene, const Shape& s) {
+// What a shape that is not a compound draws, in its own coordinates.
+std::string body(const Shape& s) {
     std::string box = "width=\"" + number(s.width) + "\" height=\"" + number(s.height) + "\"";
     switch (s.kind) {
     case Shape::RECT:
@@ -219,17 +232,11 @@ std::string body(const Scene& scene, const Shape& s) {
         for (const Point& p : s.vertices) points += (points.empty() ? "" : " ") + point(p.x, p.y);
         return "<polygon points=\"" + points + "\"" + strokeAndFill(s) + "/>";
     }
-    case Shape::LABEL:
-        return "<text x=\"0\" y=\"0\"" + fontAttributes(s.font) + paint("fill", s.color) +
-               " xml:space=\"preserve\">" + xmlText(s.text) + "</text>";
+    case Shape::LABEL: return labelText(s);
     case Shape::IMAGE:
         return "<image " + box + " preserveAspectRatio=\"none\" href=\"" + xmlText(fileUri(s.path)) + "\"/>";
-    case Shape::BUFFERED_IMAGE: return s.drawing;
-    case Shape::COMPOUND: {
-        std::string children;
-        for (const std::string& id : s.children) children += pictureOfShape(scene, id);
-        return children;
-    }
+    case Shape::BUFFERED_IMAGE: return s.drawing ? s.drawing() : "";
+    case Shape::COMPOUND: return "";
     }
     return "";
 }
@@ -247,10 +254,36 @@ std::string svgColor(const std::string& color, double& opacity) {
     return "#000000";
 }
 
+// Each shape is a group placed by its transform; a compound's group holds
+// its children's. The nest is walked with a stack of the compounds still
+// open, not by recursion, so that any depth of compounds is drawn.
 std::string pictureOfShape(const Scene& scene, const std::string& id) {
     const Shape* s = scene.find(id);
     if (s == nullptr || !s->visible) return "";
-    return "<g" + transformOf(*s) + ">" + body(scene, *s) + "</g>\n";
+    std::string out = "<g" + transformOf(*s) + ">";
+    if (s->kind != Shape::COMPOUND) return out + body(*s) + "</g>\n";
+    struct Open {
+        const Shape* compound;
+        std::list<std::string>::const_iterator next;
+    };
+    std::vector<Open> open = {{s, s->children.begin()}};
+    while (!open.empty()) {
+        Open& innermost = open.back();
+        if (innermost.next == innermost.compound->children.end()) {
+            out += "</g>\n";
+            open.pop_back();
+            continue;
+        }
+        const Shape* child = scene.find(*innermost.next++);
+        if (child == nullptr || !child->visible) continue;
+        out += "<g" + transformOf(*child) + ">";
+        if (child->kind == Shape::COMPOUND) {
+            open.push_back({child, child->children.begin()});
+        } else {
+            out += body(*child) + "</g>\n";
+        }
+    }
+    return out;
 }
 
 std::string pictureOfWindow(const Scene& scene, const Window& window) {

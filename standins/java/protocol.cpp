@@ -4,11 +4,14 @@
 
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <unordered_map>
 
 #include "dialogs.h"
@@ -17,12 +20,6 @@
 namespace {
 
 // ---- Usual answers ----
-
-std::string numberText(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.6g", value);
-    return text;
-}
 
 void none(const Call&) {}
 
@@ -37,6 +34,17 @@ Handler value(const std::string& result) {
 // An error line carries one line of text: a line end in it (from a file
 // name, say) is written as the two characters "\n" or "\r", so that the
 // rest can't reach the library as a reply of its own.
+}  // namespace
+
+std::string replyNumber(double value) {
+    if (!std::isfinite(value)) return "0";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g", value);
+    return text;
+}
+
+namespace {
+
 void sendError(const std::string& message) {
     std::string line = "error:";
     for (char ch : message) {
@@ -50,7 +58,7 @@ void sendError(const std::string& message) {
 }
 
 std::string dimension(double width, double height) {
-    return "result:GDimension(" + numberText(width) + ", " + numberText(height) + ")";
+    return "result:GDimension(" + replyNumber(width) + ", " + replyNumber(height) + ")";
 }
 
 // ---- The console window ----
@@ -103,8 +111,8 @@ void answerContains(const Call& c) {
 void answerBounds(const Call& c) {
     Box box;
     if (!scene().bounds(c.id(0), box)) return noGeometry(c);
-    send("result:GRectangle(" + numberText(box.x) + ", " + numberText(box.y) + ", " + numberText(box.width) +
-         ", " + numberText(box.height) + ")");
+    send("result:GRectangle(" + replyNumber(box.x) + ", " + replyNumber(box.y) + ", " +
+         replyNumber(box.width) + ", " + replyNumber(box.height) + ")");
 }
 
 void answerLabelSize(const Call& c) {
@@ -113,7 +121,22 @@ void answerLabelSize(const Call& c) {
     send(dimension(width, height));
 }
 
+// A file name the stand-in opens as the program meant it: a NUL byte would
+// cut it short and name another file, and a line end (where it is refused)
+// could not be named in a result line. False, after the error line, for a
+// name that is refused.
+bool usableFileName(const Call& c, std::size_t index, bool lineEndsToo) {
+    const std::string& name = c.text(index);
+    const char* holds = name.find('\0') != std::string::npos                             ? "a NUL byte"
+                        : lineEndsToo && name.find_first_of("\r\n") != std::string::npos ? "a line end"
+                                                                                         : nullptr;
+    if (holds == nullptr) return true;
+    sendError(c.head + ": a file name holding " + holds + " is refused");
+    return false;
+}
+
 void answerImage(const Call& c) {
+    if (!usableFileName(c, 1, false)) return;
     std::string problem;
     if (scene().createImage(c.id(0), c.text(1), problem)) {
         const Shape* image = scene().find(c.id(0));
@@ -126,19 +149,28 @@ void answerImage(const Call& c) {
 void answerCanvasSize(const Call& c, bool width) {
     double w = 0, h = 0;
     if (!scene().canvasSize(c.id(0), w, h)) return send("error:" + c.head + " names no window " + c.id(0));
-    send("result:" + numberText(width ? w : h));
+    send("result:" + replyNumber(width ? w : h));
 }
 
 // ---- Controls, buffered images and dialogs ----
 
+// A result text that a reply line can't carry, and why.
+class Unsendable : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // A command of the controls: one that names a control of another kind ends
-// the stand-in, naming the line.
+// the stand-in, naming the line; an answer that can't be sent is an error
+// line instead, which the program can catch.
 Handler onControls(const std::function<void(const Call&)>& carryOut) {
     return [carryOut](const Call& c) {
         try {
             carryOut(c);
         } catch (const CommandFault& fault) {
             endUnanswered(fault.what(), c.line);
+        } catch (const Unsendable& unsendable) {
+            sendError(c.head + ": " + unsendable.what());
         }
     };
 }
@@ -147,17 +179,23 @@ Handler onControls(const std::function<void(const Call&)>& carryOut) {
 // which the library would pass over to wait for ever. Anything else would
 // reach the library as another answer or as lines of their own.
 void sendResult(const std::string& value) {
-    if (value == "___jbe___ack___" || value.find('\n') != std::string::npos) {
-        throw CommandFault("a result text that a reply line can't carry");
+    if (value == "___jbe___ack___") {
+        throw Unsendable("the answer is the acknowledgement text, which a result line can't carry");
+    }
+    if (value.find('\n') != std::string::npos) {
+        throw Unsendable("the answer holds a line end, which a result line can't carry");
     }
     send("result:" + value);
 }
 
-// The windows show the buffered image as its commands have left it.
+// The windows show the buffered image as its commands have left it; its
+// pixels are drawn only when a picture is.
 void showImage(const std::string& id) {
     if (const BufferedImage* image = bufferedImages().find(id)) {
-        display().scene().showBufferedImage(id, image->x, image->y, image->width, image->height,
-                                            svgOfPixels(*image));
+        display().scene().showBufferedImage(id, image->x, image->y, image->width, image->height, [id] {
+            const BufferedImage* shown = bufferedImages().find(id);
+            return shown == nullptr ? std::string() : svgOfPixels(*shown);
+        });
     }
 }
 
@@ -178,6 +216,7 @@ Handler dialog(const std::function<std::string(const Call&)>& ask) {
 }
 
 void loadImage(const Call& c) {
+    if (!usableFileName(c, 1, false)) return;
     std::string why;
     if (!bufferedImages().load(c.id(0), c.text(1), why)) return sendError(why);
     sendResult(sizeText(*bufferedImages().find(c.id(0))));
@@ -273,13 +312,13 @@ const std::vector<Row>& table() {
          [](const Call& c) {
              double ascent = 0;
              if (!scene().fontAscent(c.id(0), ascent)) return noGeometry(c);
-             send("result:" + numberText(ascent));
+             send("result:" + replyNumber(ascent));
          }},
         {"GLabel.getFontDescent", "object",
          [](const Call& c) {
              double descent = 0;
              if (!scene().fontDescent(c.id(0), descent)) return noGeometry(c);
-             send("result:" + numberText(descent));
+             send("result:" + replyNumber(descent));
          }},
         {"GLabel.getGLabelSize", "object", answerLabelSize},
 
@@ -372,8 +411,9 @@ const std::vector<Row>& table() {
         {"GBufferedImage.resize", "object int int bool", onImage([](const Call& c) {
              bufferedImages().resize(c.id(0), c.integer(1), c.integer(2), c.flag(3));
          })},
-        {"GBufferedImage.save", "object text",
-         onControls([](const Call& c) { sendResult(bufferedImages().save(c.id(0), c.text(1))); })},
+        {"GBufferedImage.save", "object text", onControls([](const Call& c) {
+             if (usableFileName(c, 1, true)) sendResult(bufferedImages().save(c.id(0), c.text(1)));
+         })},
         {"GBufferedImage.scale", "object object int int", onControls([](const Call& c) {
              std::string size = bufferedImages().scale(c.id(0), c.id(1), c.integer(2), c.integer(3));
              showImage(c.id(1));
@@ -609,9 +649,12 @@ bool readValue(const std::string& line, std::size_t& pos, const std::string& kin
         return false;
     }
     if (kind == "parent") {
-        if (line.compare(pos, 2, "\"\"") == 0) {
-            pos += 2;
-            return true;
+        // No parent: none named, or a window the library could not name.
+        for (const char* none : {"\"\"", "\"0x0\""}) {
+            if (line.compare(pos, std::strlen(none), none) == 0) {
+                pos += std::strlen(none);
+                return true;
+            }
         }
         return readId(line, pos, *idKind("window"), operand.text, problem);
     }

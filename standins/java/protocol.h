@@ -61,6 +61,10 @@ struct Row {
     Handler answer;        // the usual answer, unless a script rule claims the line
 };
 
+// A number as replies carry it: six significant digits, 200 for 200.0. A
+// value that is not finite, which the library could not read, is sent as 0.
+std::string replyNumber(double value);
+
 // Checks line against its row and decodes it into call. Returns the row, or
 // null with the reason in problem.
 const Row* checkCommand(const std::string& line, Call& call, std::string& problem);

@@ -1,9 +1,9 @@
 #include "scene.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 
 #include "fontmetrics.h"
@@ -202,7 +202,7 @@ bool Scene::createImage(const std::string& id, const std::string& filename, std:
 }
 
 void Scene::showBufferedImage(const std::string& id, double x, double y, double width, double height,
-                              const std::string& drawing) {
+                              std::function<std::string()> drawing) {
     Shape* image = shape(id);
     if (image == nullptr || image->kind != Shape::BUFFERED_IMAGE) {
         image = &make(id, Shape::BUFFERED_IMAGE);
@@ -211,7 +211,7 @@ void Scene::showBufferedImage(const std::string& id, double x, double y, double 
     }
     image->width = width;
     image->height = height;
-    image->drawing = drawing;
+    image->drawing = std::move(drawing);
     touch(id);
 }
 
@@ -225,20 +225,24 @@ const Shape* Scene::find(const std::string& id) const {
     return found == shapes.end() ? nullptr : &found->second;
 }
 
+// The compound the child leaves shows it no longer.
 void Scene::detach(const std::string& child) {
     Shape* shown = shape(child);
     if (shown == nullptr || shown->parent.empty()) return;
-    if (Shape* compound = shape(shown->parent)) {
-        std::vector<std::string>& list = compound->children;
-        list.erase(std::remove(list.begin(), list.end(), child), list.end());
-    }
+    touch(shown->parent);
+    if (Shape* compound = shape(shown->parent)) compound->children.erase(shown->place);
     shown->parent.clear();
 }
 
 void Scene::deleteObject(const std::string& id) {
     Shape* gone = shape(id);
     if (gone == nullptr) return;
-    touch(id);
+    if (gone->parent.empty()) {
+        // It may be a window's top compound.
+        for (auto& entry : windowsById) {
+            if (entry.second.top == id) entry.second.changed = true;
+        }
+    }
     detach(id);
     for (const std::string& child : gone->children) {
         if (Shape* orphan = shape(child)) orphan->parent.clear();
@@ -248,63 +252,96 @@ void Scene::deleteObject(const std::string& id) {
 
 void Scene::add(const std::string& compound, const std::string& child) {
     Shape* group = shape(compound);
-    if (group == nullptr || group->kind != Shape::COMPOUND || shape(child) == nullptr) return;
-    // A compound inside itself would have no end.
-    for (std::string up = compound; !up.empty(); up = shape(up)->parent) {
-        if (up == child) return;
+    Shape* added = shape(child);
+    if (group == nullptr || group->kind != Shape::COMPOUND || added == nullptr) return;
+    // A compound inside itself would have no end. Only a compound with
+    // children can hold the one it is added to, so building a deep nest in
+    // either order walks no chain of parents.
+    if (child == compound) return;
+    if (!added->children.empty()) {
+        for (std::string up = compound; !up.empty(); up = shape(up)->parent) {
+            if (up == child) return;
+        }
     }
     detach(child);
     group->children.push_back(child);
-    shape(child)->parent = compound;
+    added->place = std::prev(group->children.end());
+    added->parent = compound;
     touch(child);
 }
 
 void Scene::remove(const std::string& child) {
-    touch(child);
     detach(child);
 }
 
-// Moves the child by steps places toward the front (negative: the back),
-// stopping at either end. False when nothing moves.
-bool Scene::moveChild(const std::string& id, int steps) {
+// Moves the child one place, or to the end, toward the front or the back.
+// False when it is there already.
+bool Scene::moveChild(const std::string& id, bool toFront, bool allTheWay) {
     Shape* child = shape(id);
     if (child == nullptr || child->parent.empty()) return false;
-    std::vector<std::string>& list = shape(child->parent)->children;
-    auto at = std::find(list.begin(), list.end(), id);
-    long from = at - list.begin();
-    long to = std::max(0L, std::min(static_cast<long>(list.size()) - 1, from + steps));
-    if (to == from) return false;
-    list.erase(at);
-    list.insert(list.begin() + to, id);
+    std::list<std::string>& list = shape(child->parent)->children;
+    auto at = child->place;
+    if (toFront ? std::next(at) == list.end() : at == list.begin()) return false;
+    auto before =
+        toFront ? (allTheWay ? list.end() : std::next(at, 2)) : (allTheWay ? list.begin() : std::prev(at));
+    list.splice(before, list, at);
     touch(id);
     return true;
 }
 
 void Scene::sendForward(const std::string& id) {
-    moveChild(id, 1);
+    moveChild(id, true, false);
 }
 
 void Scene::sendToFront(const std::string& id) {
-    moveChild(id, INT_MAX / 2);
+    moveChild(id, true, true);
 }
 
 void Scene::sendBackward(const std::string& id) {
-    moveChild(id, -1);
+    moveChild(id, false, false);
 }
 
 void Scene::sendToBack(const std::string& id) {
-    moveChild(id, -INT_MAX / 2);
+    moveChild(id, false, true);
 }
 
 // ---- Properties ----
 
 void Scene::touch(const std::string& id) {
-    std::string root = id;
-    for (const Shape* up = find(root); up != nullptr && !up->parent.empty(); up = find(root)) {
-        root = up->parent;
+    touched.insert(id);
+}
+
+// Each object changed is traced up to its top compound once, and so is
+// every compound on the way: a later trace stops where an earlier one
+// passed.
+void Scene::markChangedWindows() {
+    if (touched.empty()) return;
+    std::unordered_map<std::string, std::string> topOf;
+    std::unordered_set<std::string> tops;
+    std::vector<std::string> path;
+    for (const std::string& id : touched) {
+        path.clear();
+        std::string top;
+        for (std::string up = id;;) {
+            auto known = topOf.find(up);
+            if (known != topOf.end()) {
+                top = known->second;
+                break;
+            }
+            path.push_back(up);
+            const Shape* s = find(up);
+            if (s == nullptr || s->parent.empty()) {
+                top = up;
+                break;
+            }
+            up = s->parent;
+        }
+        for (const std::string& passed : path) topOf[passed] = top;
+        tops.insert(top);
     }
+    touched.clear();
     for (auto& entry : windowsById) {
-        if (entry.second.top == root) entry.second.changed = true;
+        if (tops.count(entry.second.top) != 0) entry.second.changed = true;
     }
 }
 
@@ -436,18 +473,9 @@ void Scene::setLabel(const std::string& id, const std::string& text) {
 
 namespace {
 
-// The points that bound the shape, in its own untransformed coordinates.
-std::vector<Point> outline(const Scene& scene, const Shape& s);
-
-// The same points as the shape's parent sees them.
-void addPlaced(const Scene& scene, const Shape& s, std::vector<Point>& points) {
-    for (const Point& local : outline(scene, s)) {
-        Point mapped = s.image(local.x, local.y);
-        points.push_back({s.x + mapped.x, s.y + mapped.y});
-    }
-}
-
-std::vector<Point> outline(const Scene& scene, const Shape& s) {
+// The points that bound a shape that is not a compound, in its own
+// untransformed coordinates.
+std::vector<Point> outline(const Shape& s) {
     std::vector<Point> points;
     switch (s.kind) {
     case Shape::LINE: points = {{0, 0}, {s.dx, s.dy}}; break;
@@ -473,17 +501,37 @@ std::vector<Point> outline(const Scene& scene, const Shape& s) {
         if (s.filled) points.push_back({s.width / 2, s.height / 2});
         break;
     }
-    case Shape::COMPOUND:
-        for (const std::string& id : s.children) {
-            if (const Shape* child = scene.find(id)) addPlaced(scene, *child, points);
-        }
-        break;
     default: points = {{0, 0}, {s.width, 0}, {0, s.height}, {s.width, s.height}};
     }
     return points;
 }
 
-bool containsLocal(const Scene& scene, const Shape& s, double u, double v) {
+// The smallest box that holds the points, placed by the shape into its
+// parent's coordinates; false when there are none.
+bool placedBox(const Shape& s, const std::vector<Point>& local, Box& box) {
+    if (local.empty()) return false;
+    double minX = 0, maxX = 0, minY = 0, maxY = 0;
+    for (std::size_t i = 0; i < local.size(); i++) {
+        Point mapped = s.image(local[i].x, local[i].y);
+        double px = s.x + mapped.x;
+        double py = s.y + mapped.y;
+        minX = i == 0 ? px : std::min(minX, px);
+        maxX = i == 0 ? px : std::max(maxX, px);
+        minY = i == 0 ? py : std::min(minY, py);
+        maxY = i == 0 ? py : std::max(maxY, py);
+    }
+    box = {minX, minY, maxX - minX, maxY - minY};
+    return true;
+}
+
+void addCorners(const Box& box, std::vector<Point>& corners) {
+    corners.insert(corners.end(), {{box.x, box.y},
+                                   {box.x + box.width, box.y},
+                                   {box.x, box.y + box.height},
+                                   {box.x + box.width, box.y + box.height}});
+}
+
+bool containsLocal(const Shape& s, double u, double v) {
     switch (s.kind) {
     case Shape::ROUND_RECT: return roundRectContains(s, u, v);
     case Shape::OVAL: return ovalContains(s.width, s.height, u, v);
@@ -494,45 +542,79 @@ bool containsLocal(const Scene& scene, const Shape& s, double u, double v) {
         double ascent = fontAscent(parseFont(s.font));
         return 0 <= u && u <= s.width && -ascent <= v && v <= s.height - ascent;
     }
-    case Shape::COMPOUND:
-        for (const std::string& id : s.children) {
-            const Shape* child = scene.find(id);
-            bool inside = false;
-            if (child != nullptr && scene.contains(id, u, v, inside) && inside) return true;
-        }
-        return false;
+    case Shape::COMPOUND: return false;
     default: return 0 < u && u <= s.width && 0 < v && v <= s.height;
     }
 }
 
 }  // namespace
 
+// A compound holds the point when one of its children does, in the
+// compound's own coordinates. The nest is walked with a list of the shapes
+// still to try rather than by recursion, so that no depth of compounds
+// runs out of stack.
 bool Scene::contains(const std::string& id, double x, double y, bool& inside) const {
     const Shape* s = find(id);
     if (s == nullptr) return false;
-    Point local = s->preimage(x - s->x, y - s->y);
-    inside = containsLocal(*this, *s, local.x, local.y);
+    struct Probe {
+        const Shape* shape;
+        double x;  // the point in the shape's parent's coordinates
+        double y;
+    };
+    std::vector<Probe> toTry = {{s, x, y}};
+    inside = false;
+    while (!toTry.empty() && !inside) {
+        Probe probe = toTry.back();
+        toTry.pop_back();
+        Point local = probe.shape->preimage(probe.x - probe.shape->x, probe.y - probe.shape->y);
+        for (auto child = probe.shape->children.rbegin(); child != probe.shape->children.rend(); ++child) {
+            if (const Shape* found = find(*child)) toTry.push_back({found, local.x, local.y});
+        }
+        inside = containsLocal(*probe.shape, local.x, local.y);
+    }
     return true;
 }
 
+// A compound is bounded, as the library bounds it, by the corners of its
+// children's bounds; an empty one by its origin alone. Measured innermost
+// first with a stack of the compounds still open, not by recursion.
 bool Scene::bounds(const std::string& id, Box& box) const {
     const Shape* s = find(id);
     if (s == nullptr) return false;
-    std::vector<Point> points;
-    addPlaced(*this, *s, points);
-    if (points.empty()) {
-        box = {s->x, s->y, 0, 0};
+    struct Open {
+        const Shape* compound;
+        std::list<std::string>::const_iterator next;
+        std::vector<Point> corners;  // of the children measured so far
+    };
+    if (s->kind != Shape::COMPOUND) {
+        placedBox(*s, outline(*s), box);
         return true;
     }
-    double minX = points[0].x, maxX = points[0].x, minY = points[0].y, maxY = points[0].y;
-    for (const Point& p : points) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
+    std::vector<Open> open = {{s, s->children.begin(), {}}};
+    while (true) {
+        Open& innermost = open.back();
+        if (innermost.next != innermost.compound->children.end()) {
+            const Shape* child = find(*innermost.next++);
+            Box measured;
+            if (child != nullptr && child->kind == Shape::COMPOUND) {
+                open.push_back({child, child->children.begin(), {}});
+            } else if (child != nullptr && placedBox(*child, outline(*child), measured)) {
+                addCorners(measured, innermost.corners);
+            }
+            continue;
+        }
+        Box measured;
+        const Shape& done = *innermost.compound;
+        bool sized = placedBox(done, innermost.corners, measured);
+        open.pop_back();
+        if (open.empty()) {
+            box = sized ? measured : Box{done.x, done.y, 0, 0};
+            return true;
+        }
+        if (sized) {
+            addCorners(measured, open.back().corners);
+        }
     }
-    box = {minX, minY, maxX - minX, maxY - minY};
-    return true;
 }
 
 bool Scene::labelSize(const std::string& id, double& width, double& height) const {

@@ -7,9 +7,12 @@
 #ifndef CORVANTH_STANDIN_SCENE_H
 #define CORVANTH_STANDIN_SCENE_H
 
+#include <functional>
+#include <list>
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 struct Point {
@@ -51,11 +54,16 @@ struct Shape {
     double m00 = 1, m01 = 0, m10 = 0, m11 = 1;
     std::string text;  // a label's text
     std::string font = "Dialog-13";
-    std::string filename;               // an image's file, as the program named it
-    std::string drawing;                // a buffered image's pixels as picture fragments
-    std::string path;                   // the same, absolute
-    std::string parent;                 // the compound's id, or ""
-    std::vector<std::string> children;  // a compound's, back to front
+    std::string filename;  // an image's file, as the program named it
+    std::string path;      // the same, absolute
+    // A buffered image's pixels as picture fragments, made only when a
+    // picture is drawn: a program may paint many pixels between pictures.
+    std::function<std::string()> drawing;
+    std::string parent;  // the compound's id, or ""
+    // A compound's children, back to front. Each child keeps its place in
+    // its parent's list, so that it leaves it in constant time.
+    std::list<std::string> children;
+    std::list<std::string>::iterator place;
 
     Point image(double u, double v) const { return {m00 * u + m01 * v, m10 * u + m11 * v}; }
     Point preimage(double px, double py) const;
@@ -92,11 +100,11 @@ public:
     // the file is missing or no known picture. Nothing is created then.
     bool createImage(const std::string& id, const std::string& filename, std::string& problem);
 
-    // A buffered image at (x, y): its size and its pixels, drawn as picture
-    // fragments in its own coordinates. Later calls for the same id change
-    // only the size and the pixels.
+    // A buffered image at (x, y): its size, and what draws its pixels as
+    // picture fragments in its own coordinates when a picture is made.
+    // Later calls for the same id change only the size and the drawing.
     void showBufferedImage(const std::string& id, double x, double y, double width, double height,
-                           const std::string& drawing);
+                           std::function<std::string()> drawing);
 
     // Forgets the object; it leaves its compound, and a compound's children
     // become parentless.
@@ -153,6 +161,12 @@ public:
     const std::map<std::string, Window>& windows() const { return windowsById; }
     Window* window(const std::string& id);
 
+    // Marks as changed each window that shows an object changed since the
+    // last call. Changes are noted as they come and traced to their windows
+    // only here, once for all of them, so that a command on an object deep
+    // in compounds costs no walk up to its window.
+    void markChangedWindows();
+
     // The open windows, in the order they were opened.
     std::vector<std::string> openWindows() const;
 
@@ -160,6 +174,7 @@ private:
     std::unordered_map<std::string, Shape> shapes;
     std::map<std::string, Window> windowsById;
     int windowsOpened = 0;
+    std::unordered_set<std::string> touched;  // changed since markChangedWindows
 
     Shape* shape(const std::string& id);
     Shape& make(const std::string& id, Shape::Kind kind);
@@ -170,7 +185,7 @@ private:
     template <typename Change>
     void change(const std::string& id, Change apply);
     void detach(const std::string& child);
-    bool moveChild(const std::string& id, int steps);
+    bool moveChild(const std::string& id, bool toFront, bool allTheWay);
 };
 
 #endif
