@@ -33,6 +33,10 @@ public:
     // with the default value (0 for numbers). The reference stays valid for
     // the life of the map.
     ValueType& operator[](const KeyType& key) {
+        // A key that is present is found by a plain descent; only an absent
+        // one goes through the insertion, which changes nothing for a
+        // present key but walks back up the whole path.
+        if (const ValueType* found = findNode(root, key)) return const_cast<ValueType&>(*found);
         bool heightChanged;
         return *addNode(root, key, heightChanged);
     }
@@ -98,14 +102,23 @@ int Map<KeyType, ValueType>::compareKeys(const KeyType& a, const KeyType& b) con
 }
 
 // The value stored for key in the subtree t, or null when key is not there.
+// Asks one question per level where compareKeys would ask two whenever key
+// does not order before the node's: it descends to the last node whose key
+// does not order after key, and that node holds key exactly when its key
+// does not order before key either.
 template <typename KeyType, typename ValueType>
 const ValueType* Map<KeyType, ValueType>::findNode(const BSTNode* t, const KeyType& key) const {
+    const BSTNode* candidate = nullptr;
     while (t != nullptr) {
-        int sign = compareKeys(key, t->key);
-        if (sign == 0) return &t->value;
-        t = sign < 0 ? t->left : t->right;
+        if (comparator->lessThan(key, t->key)) {
+            t = t->left;
+        } else {
+            candidate = t;
+            t = t->right;
+        }
     }
-    return nullptr;
+    if (candidate == nullptr || comparator->lessThan(candidate->key, key)) return nullptr;
+    return &candidate->value;
 }
 
 // Finds or adds key in the subtree t and answers its value. heightFlag

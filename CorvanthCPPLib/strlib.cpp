@@ -10,6 +10,7 @@
 
 #include "error.h"
 #include "private/charclass.h"
+#include "private/charreader.h"
 #include "private/quotedstring.h"
 
 namespace {
@@ -17,8 +18,6 @@ namespace {
 // The characters that end an unquoted string. A constant, so it is ready
 // before any other unit's static initialiser could need it.
 constexpr std::string_view STRING_DELIMITERS = ",:)}]\n";
-
-using Traits = std::istream::traits_type;
 
 bool isDelimiter(char ch) {
     return STRING_DELIMITERS.find(ch) != std::string_view::npos;
@@ -82,12 +81,15 @@ void appendEncodedByte(std::string& out, char ch) {
 }
 
 // ---- Quoted-string decoding ----
+//
+// The reader goes through the stream buffer (CharReader), and leaves the
+// stream as the same get() and unget() calls would.
 
 // The next character of a quoted string; the input must not end there.
-char getInsideString(std::istream& is) {
-    Traits::int_type ch = is.get();
-    if (Traits::eq_int_type(ch, Traits::eof())) error("Unterminated string");
-    return Traits::to_char_type(ch);
+char getInsideString(CharReader& in) {
+    int ch = in.get();
+    if (ch == EOF) error("Unterminated string");
+    return static_cast<char>(ch);
 }
 
 // The value of ch as a digit of a numeric escape, or -1. Octal escapes take
@@ -99,43 +101,44 @@ int escapeDigitValue(char ch, int base) {
 
 // Reads up to maxDigits digits, starting with ch, which is already read.
 // The character after the escape was read too, and goes back onto the input.
-char readNumericEscape(std::istream& is, char ch, char closingQuote, int base, int maxDigits) {
+char readNumericEscape(CharReader& in, char ch, char closingQuote, int base, int maxDigits) {
     unsigned value = 0;
     for (int i = 0; i < maxDigits && ch != closingQuote; i++) {
         int digit = escapeDigitValue(ch, base);
         if (digit < 0) break;
-        value = value * base + digit;
-        ch = getInsideString(is);
+        value = value * static_cast<unsigned>(base) + static_cast<unsigned>(digit);
+        ch = getInsideString(in);
     }
-    is.unget();
+    in.unget();
     return static_cast<char>(value % 256);
 }
 
 // The character that a backslash escape stands for; the backslash is read.
-char readEscape(std::istream& is, char closingQuote) {
-    char ch = getInsideString(is);
-    if (isDigitByte(ch)) return readNumericEscape(is, ch, closingQuote, 8, 3);
-    if (ch == 'x') return readNumericEscape(is, getInsideString(is), closingQuote, 16, 2);
+char readEscape(CharReader& in, char closingQuote) {
+    char ch = getInsideString(in);
+    if (isDigitByte(ch)) return readNumericEscape(in, ch, closingQuote, 8, 3);
+    if (ch == 'x') return readNumericEscape(in, getInsideString(in), closingQuote, 16, 2);
     return escapedLetterValue(ch);
 }
 
-void readQuotedBody(std::istream& is, std::string& str, char closingQuote) {
+// Runs of characters that stand for themselves are taken in one pass.
+void readQuotedBody(CharReader& in, std::string& str, char closingQuote) {
+    auto plain = [closingQuote](int ch) {
+        return ch != static_cast<unsigned char>(closingQuote) && ch != '\\';
+    };
+    auto append = [&str](const char* run, std::size_t length) { str.append(run, length); };
     while (true) {
-        char ch = getInsideString(is);
+        in.peekWhile(plain, append);
+        char ch = getInsideString(in);
         if (ch == closingQuote) return;
-        str += ch == '\\' ? readEscape(is, closingQuote) : ch;
+        str += readEscape(in, closingQuote);
     }
 }
 
-void readUnquotedBody(std::istream& is, std::string& str, char first) {
+void readUnquotedBody(std::istream& is, CharReader& in, std::string& str, char first) {
     str += first;
-    for (Traits::int_type ch = is.get(); !Traits::eq_int_type(ch, Traits::eof()); ch = is.get()) {
-        if (isDelimiter(Traits::to_char_type(ch))) {
-            is.unget();
-            break;
-        }
-        str += Traits::to_char_type(ch);
-    }
+    in.peekWhile([](int ch) { return !isDelimiter(static_cast<char>(ch)); },
+                 [&str](const char* run, std::size_t length) { str.append(run, length); });
     // A string that ends at the end of input was still read: leave the
     // stream at its end but not failed, as the standard extractors do.
     if (is.eof()) is.clear(is.rdstate() & ~std::ios::failbit);
@@ -361,15 +364,14 @@ bool stringNeedsQuoting(const std::string& str) {
 
 void readQuotedString(std::istream& is, std::string& str) {
     str.clear();
-    Traits::int_type ch = is.get();
-    while (!Traits::eq_int_type(ch, Traits::eof()) && isWhitespaceByte(Traits::to_char_type(ch))) {
-        ch = is.get();
-    }
-    if (Traits::eq_int_type(ch, Traits::eof())) return;
-    char first = Traits::to_char_type(ch);
+    CharReader in(is);
+    in.peekWhile(isWhitespaceByte, [](const char*, std::size_t) {});
+    int ch = in.get();
+    if (ch == EOF) return;
+    char first = static_cast<char>(ch);
     if (first == '"' || first == '\'') {
-        readQuotedBody(is, str, first);
+        readQuotedBody(in, str, first);
     } else {
-        readUnquotedBody(is, str, first);
+        readUnquotedBody(is, in, str, first);
     }
 }

@@ -6,6 +6,7 @@
 
 #include "error.h"
 #include "private/charclass.h"
+#include "private/charreader.h"
 
 namespace {
 
@@ -33,24 +34,10 @@ bool startsWithText(const std::string& text, const std::string& prefix) {
     return true;
 }
 
-// Called while a stream buffer's exception is being handled, and does what
-// the stream's own input functions do then: the stream turns bad, and the
-// exception passes on only where the stream's exception mask holds the bad
-// state (so a program's scanner sees the end of its input, not an error).
-void turnBadAfterBufferException(std::istream& stream) {
-    std::ios::iostate mask = stream.exceptions();
-    stream.exceptions(std::ios::goodbit);
-    stream.setstate(std::ios::badbit);
-    if ((mask & std::ios::badbit) == 0) {
-        stream.exceptions(mask);
-        return;
-    }
-    try {
-        stream.exceptions(mask);
-    } catch (const std::ios::failure&) {
-        // The buffer's own exception is the one to pass on.
-    }
-    throw;
+// Steps back over ch, which was just read: the input then reads it again.
+// The end of the input steps nothing back.
+void putBack(CharReader& in, int ch) {
+    if (ch != EOF) in.unget();
 }
 
 void freeCells(TokenScanner::StringCell*& head) {
@@ -140,51 +127,6 @@ void TokenScanner::addOperator(std::string op) {
     operators = new StringCell{std::move(op), operators};
 }
 
-// Reads through the stream buffer, which costs far less than a get() per
-// character, and leaves the stream as get() would: a stream that is not
-// good reads nothing and fails, the end of the input sets the end and
-// failure flags, a buffer that raises turns the stream bad, and a tied
-// stream is flushed before every read.
-inline int TokenScanner::readChar() {
-    if (!input->good()) {
-        input->setstate(std::ios::failbit);
-        return EOF;
-    }
-    if (input->tie() != nullptr) input->tie()->flush();
-    int ch;
-    try {
-        ch = input->rdbuf()->sbumpc();
-    } catch (...) {
-        turnBadAfterBufferException(*input);
-        input->setstate(std::ios::failbit);
-        return EOF;
-    }
-    if (ch == EOF) input->setstate(std::ios::eofbit | std::ios::failbit);
-    return ch;
-}
-
-// Steps back through the stream buffer and leaves the stream as unget()
-// would after the end and failure flags are cleared (a stream that has hit
-// its end refuses to step back until then); a real read error stays, and a
-// buffer that cannot step back marks the stream bad.
-inline void TokenScanner::putBack(int ch) {
-    if (ch == EOF) return;
-    if (input->rdstate() != std::ios::goodbit) input->clear(input->rdstate() & std::ios::badbit);
-    if (input->bad()) {
-        input->setstate(std::ios::failbit);
-        return;
-    }
-    if (input->tie() != nullptr) input->tie()->flush();
-    int result;
-    try {
-        result = input->rdbuf()->sungetc();
-    } catch (...) {
-        turnBadAfterBufferException(*input);
-        return;
-    }
-    if (result == EOF) input->setstate(std::ios::badbit);
-}
-
 std::string TokenScanner::nextToken() {
     if (savedTokens != nullptr) {
         StringCell* top = savedTokens;
@@ -193,35 +135,33 @@ std::string TokenScanner::nextToken() {
         delete top;
         return token;
     }
+    CharReader in(*input);
     int ch;
     while (true) {
-        if (ignoreWhitespaceFlag) skipSpaces();
-        ch = readChar();
+        if (ignoreWhitespaceFlag) skipSpaces(in);
+        ch = in.get();
         if (ch != '/' || !ignoreCommentsFlag) break;
-        int next = readChar();
+        int next = in.get();
         if (next == '/') {
-            skipLineComment();
+            skipLineComment(in);
         } else if (next == '*') {
-            skipBlockComment();
+            skipBlockComment(in);
         } else {
-            putBack(next);
+            putBack(in, next);
             break;
         }
     }
     if (ch == EOF) return "";
     if ((ch == '"' || ch == '\'') && scanStringsFlag) {
-        putBack(ch);
-        return scanString();
+        putBack(in, ch);
+        return scanString(in);
     }
     if (isDigitByte(ch) && scanNumbersFlag) {
-        putBack(ch);
-        return scanNumber();
+        putBack(in, ch);
+        return scanNumber(in);
     }
-    if (isWordCharacter(static_cast<char>(ch))) {
-        putBack(ch);
-        return scanWord();
-    }
-    return scanOperator(ch);
+    if (isWordCharacter(static_cast<char>(ch))) return scanWord(in, ch);
+    return scanOperator(in, ch);
 }
 
 bool TokenScanner::hasMoreTokens() {
@@ -248,11 +188,12 @@ int TokenScanner::getPosition() const {
 }
 
 int TokenScanner::getChar() {
-    return readChar();
+    return CharReader(*input).get();
 }
 
 void TokenScanner::ungetChar(int ch) {
-    putBack(ch);
+    CharReader in(*input);
+    putBack(in, ch);
 }
 
 TokenType TokenScanner::getTokenType(std::string token) const {
@@ -265,8 +206,14 @@ TokenType TokenScanner::getTokenType(std::string token) const {
     return OPERATOR_TOKEN;
 }
 
+// The added word characters are few, and this runs for every character
+// read: a plain loop costs less than a search call.
 bool TokenScanner::isWordCharacter(char ch) const {
-    return isLetterByte(ch) || isDigitByte(ch) || wordChars.find(ch) != std::string::npos;
+    if (isLetterByte(ch) || isDigitByte(ch)) return true;
+    for (char wordChar : wordChars) {
+        if (wordChar == ch) return true;
+    }
+    return false;
 }
 
 std::string TokenScanner::getStringValue(std::string token) const {
@@ -307,51 +254,49 @@ std::string TokenScanner::getStringValue(std::string token) const {
     return value;
 }
 
-void TokenScanner::skipSpaces() {
-    int ch;
-    do {
-        ch = readChar();
-    } while (isWhitespaceByte(ch));
-    putBack(ch);
+// The first character that is not whitespace is left unread, as a read and
+// a put-back would leave it.
+void TokenScanner::skipSpaces(CharReader& in) {
+    in.peekWhile(isWhitespaceByte, [](const char*, std::size_t) {});
 }
 
-void TokenScanner::skipLineComment() {
+void TokenScanner::skipLineComment(CharReader& in) {
     int ch;
     do {
-        ch = readChar();
+        ch = in.get();
     } while (ch != EOF && ch != '\n' && ch != '\r');
 }
 
-void TokenScanner::skipBlockComment() {
+void TokenScanner::skipBlockComment(CharReader& in) {
     // The "*" that closes must itself lie inside the comment, so "/*/" is
     // still open.
     int previous = EOF;
     int ch;
-    while ((ch = readChar()) != EOF) {
+    while ((ch = in.get()) != EOF) {
         if (ch == '/' && previous == '*') return;
         previous = ch;
     }
 }
 
-std::string TokenScanner::scanString() {
-    int quote = readChar();
+std::string TokenScanner::scanString(CharReader& in) {
+    int quote = in.get();
     std::string token(1, static_cast<char>(quote));
     bool escaped = false;
-    while (true) {
-        int ch = readChar();
-        if (ch == EOF) error("TokenScanner: found unterminated string");
-        if (ch == quote && !escaped) break;
+    auto inside = [quote, &escaped](int ch) {
+        if (ch == quote && !escaped) return false;
         escaped = ch == '\\' && !escaped;
-        token += static_cast<char>(ch);
-    }
+        return true;
+    };
+    in.peekWhile(inside, [&token](const char* run, std::size_t length) { token.append(run, length); });
+    if (in.get() == EOF) error("TokenScanner: found unterminated string");
     return token + static_cast<char>(quote);
 }
 
-std::string TokenScanner::scanNumber() {
+std::string TokenScanner::scanNumber(CharReader& in) {
     std::string token;
     NumberState state = NUMBER_START;
     while (state != NUMBER_DONE) {
-        int ch = readChar();
+        int ch = in.get();
         NumberState next = NUMBER_DONE;
         switch (state) {
         case NUMBER_START:
@@ -392,12 +337,12 @@ std::string TokenScanner::scanNumber() {
             state = next;
             continue;
         }
-        putBack(ch);
+        putBack(in, ch);
         // An exponent mark, and its sign, that no digit follows belong to
         // the next token.
         std::size_t unfinished = state == NUMBER_EXPONENT_MARK ? 1 : state == NUMBER_EXPONENT_SIGN ? 2 : 0;
         for (std::size_t k = 0; k < unfinished; k++) {
-            putBack(static_cast<unsigned char>(token.back()));
+            putBack(in, static_cast<unsigned char>(token.back()));
             token.pop_back();
         }
         state = NUMBER_DONE;
@@ -405,31 +350,26 @@ std::string TokenScanner::scanNumber() {
     return token;
 }
 
-std::string TokenScanner::scanWord() {
-    std::string token;
-    while (true) {
-        int ch = readChar();
-        if (ch == EOF) break;
-        if (!isWordCharacter(static_cast<char>(ch))) {
-            putBack(ch);
-            break;
-        }
-        token += static_cast<char>(ch);
-    }
+// The word that starts with first, which is read already; the character
+// after it is left unread, as a read and a put-back would leave it.
+std::string TokenScanner::scanWord(CharReader& in, int first) const {
+    std::string token(1, static_cast<char>(first));
+    in.peekWhile([this](int ch) { return isWordCharacter(static_cast<char>(ch)); },
+                 [&token](const char* run, std::size_t length) { token.append(run, length); });
     return token;
 }
 
-std::string TokenScanner::scanOperator(int first) {
+std::string TokenScanner::scanOperator(CharReader& in, int first) const {
     std::string token(1, static_cast<char>(first));
     while (isOperatorPrefix(token)) {
-        int ch = readChar();
+        int ch = in.get();
         if (ch == EOF) break;
         token += static_cast<char>(ch);
     }
     // Fall back to the longest registered operator read, or the single
     // first character; every character given back is read again next time.
     while (token.length() > 1 && !isOperator(token)) {
-        putBack(static_cast<unsigned char>(token.back()));
+        putBack(in, static_cast<unsigned char>(token.back()));
         token.pop_back();
     }
     return token;

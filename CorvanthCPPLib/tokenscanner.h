@@ -12,6 +12,8 @@
 #include <istream>
 #include <string>
 
+class CharReader;
+
 // The kind of a token, as getTokenType reports it.
 enum TokenType {
     END_TOKEN = -1,     // the empty token, returned at the end of the input
@@ -118,16 +120,16 @@ public:
 
 private:
     void initScanner();
-    int readChar();
-    void putBack(int ch);
     void releaseInput();
-    void skipSpaces();
-    void skipLineComment();
-    void skipBlockComment();
-    std::string scanString();
-    std::string scanNumber();
-    std::string scanWord();
-    std::string scanOperator(int first);
+    // The scanning steps read input through the reader that nextToken
+    // makes for each token (private/charreader.h).
+    static void skipSpaces(CharReader& in);
+    static void skipLineComment(CharReader& in);
+    static void skipBlockComment(CharReader& in);
+    static std::string scanString(CharReader& in);
+    static std::string scanNumber(CharReader& in);
+    std::string scanWord(CharReader& in, int first) const;
+    std::string scanOperator(CharReader& in, int first) const;
     bool isOperatorPrefix(const std::string& op) const;
     bool isOperator(const std::string& op) const;
 

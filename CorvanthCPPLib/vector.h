@@ -5,10 +5,13 @@
 #ifndef CORVANTH_VECTOR_H
 #define CORVANTH_VECTOR_H
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <locale>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "error.h"
@@ -50,8 +53,14 @@ public:
     int size() const { return count; }
     bool isEmpty() const { return count == 0; }
 
-    // Appends value; the same as insert(size(), value).
-    void add(ValueType value) { insert(count, std::move(value)); }
+    // Appends value; the same as insert(size(), value). Kept this small so
+    // that it inlines: only growth leaves it. The value is a copy of its own
+    // by now, so adding an element of this very Vector is safe.
+    void add(ValueType value) {
+        if (count == capacity) expandCapacity();
+        elements[count] = std::move(value);
+        count++;
+    }
 
     // Inserts value before position index (0 .. size() is valid); raises
     // "Vector::insert: Index of ..." otherwise, and "Vector: cannot grow past
@@ -92,7 +101,8 @@ private:
     // slot twice when most are about to be overwritten.
     explicit Vector(int n) : elements(new ValueType[static_cast<std::size_t>(n)]), capacity(n), count(n) {}
 
-    void expandCapacity();
+    [[gnu::noinline]] void expandCapacity();
+    static void moveElements(ValueType* from, int n, ValueType* to);
     void deepCopy(const Vector& source);
     void takeArrayOf(Vector& source);
     [[noreturn]] static void indexError(const char* prefix, int index, int bound);
@@ -143,7 +153,7 @@ template <typename ValueType>
 void Vector<ValueType>::insert(int index, ValueType value) {
     if (count == capacity) expandCapacity();
     if (index < 0 || index > count) indexError("Vector::insert: Index of ", index, count);
-    for (int i = count; i > index; i--) elements[i] = std::move(elements[i - 1]);
+    std::move_backward(elements + index, elements + count, elements + count + 1);
     elements[index] = std::move(value);
     count++;
 }
@@ -151,7 +161,7 @@ void Vector<ValueType>::insert(int index, ValueType value) {
 template <typename ValueType>
 void Vector<ValueType>::remove(int index) {
     checkIndex("Vector::remove: Index of ", index);
-    for (int i = index; i < count - 1; i++) elements[i] = std::move(elements[i + 1]);
+    std::move(elements + index + 1, elements + count, elements + index);
     count--;
 }
 
@@ -180,16 +190,16 @@ void Vector<ValueType>::clear() {
     capacity = count = 0;
 }
 
-// Doubles the capacity (at least one slot, at most the largest int). The
-// elements are moved when that cannot throw, so an allocation failure leaves
-// the Vector as it was.
+// Doubles the capacity (at least one slot, at most the largest int). Kept
+// out of line, so that add stays small where it is inlined. A failed
+// allocation, or a copy that throws, leaves the Vector as it was.
 template <typename ValueType>
 void Vector<ValueType>::expandCapacity() {
     int newCapacity = grownCapacity(capacity, capacity == 0 ? 1 : 2LL * capacity,
                                     "Vector: cannot grow past 2147483647 elements");
     ValueType* array = new ValueType[static_cast<std::size_t>(newCapacity)];
     try {
-        for (int i = 0; i < count; i++) array[i] = std::move_if_noexcept(elements[i]);
+        moveElements(elements, count, array);
     } catch (...) {
         delete[] array;
         throw;
@@ -197,6 +207,20 @@ void Vector<ValueType>::expandCapacity() {
     delete[] elements;
     elements = array;
     capacity = newCapacity;
+}
+
+// Moves n elements into the slots at to, in one block where the type is
+// trivially copyable; otherwise one by one, and copied when a move could
+// throw, so that the source stays whole if a copy fails.
+template <typename ValueType>
+void Vector<ValueType>::moveElements(ValueType* from, int n, ValueType* to) {
+    if (n == 0) return;
+    if constexpr (std::is_trivially_copyable_v<ValueType>) {
+        std::memcpy(static_cast<void*>(to), static_cast<const void*>(from),
+                    sizeof(ValueType) * static_cast<std::size_t>(n));
+    } else {
+        for (int i = 0; i < n; i++) to[i] = std::move_if_noexcept(from[i]);
+    }
 }
 
 // Exact-size copy of source; the caller releases any array it replaces.

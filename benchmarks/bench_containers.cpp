@@ -1,14 +1,20 @@
 // HashMap against std::unordered_map (put and get, with string keys shaped
-// like the id tables' address texts and with keys of 20 bytes), and Queue
+// like the id tables' address texts and with keys of 20 bytes), Map against
+// std::map (put into a new map and get from a full one, with string keys
+// shaped like colour names and with int keys, in a shuffled order), and Queue
 // against std::deque (filling a new queue and draining it, and a steady
 // stream through a queue that holds a few elements).
+#include <algorithm>
 #include <cstdio>
 #include <deque>
+#include <map>
+#include <random>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "hashmap.h"
+#include "map.h"
 #include "queue.h"
 #include "ratio_main.h"
 
@@ -97,6 +103,88 @@ void UnorderedMapGet(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// n distinct keys: strings like "COLOR_0012345", or ints.
+template <typename Key>
+std::vector<Key> orderedKeys(int n);
+template <>
+std::vector<std::string> orderedKeys<std::string>(int n) {
+    std::vector<std::string> keys;
+    char text[32];
+    for (int i = 0; i < n; i++) {
+        std::snprintf(text, sizeof text, "COLOR_%07d", i);
+        keys.push_back(text);
+    }
+    return keys;
+}
+template <>
+std::vector<int> orderedKeys<int>(int n) {
+    std::vector<int> keys;
+    for (int i = 0; i < n; i++) keys.push_back(i * 7);
+    return keys;
+}
+
+template <typename Key>
+std::vector<Key> shuffledKeys(const benchmark::State& state) {
+    std::vector<Key> keys = orderedKeys<Key>(static_cast<int>(state.range(0)));
+    std::shuffle(keys.begin(), keys.end(), std::mt19937(12345));
+    return keys;
+}
+
+// Puts every key into a new map, through operator[].
+template <typename Key>
+void MapPut(benchmark::State& state) {
+    const std::vector<Key> keys = shuffledKeys<Key>(state);
+    for (auto _ : state) {
+        Map<Key, int> map;
+        int value = 0;
+        for (const Key& key : keys) map[key] = value++;
+        benchmark::DoNotOptimize(map.size());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+template <typename Key>
+void StdMapPut(benchmark::State& state) {
+    const std::vector<Key> keys = shuffledKeys<Key>(state);
+    for (auto _ : state) {
+        std::map<Key, int> map;
+        int value = 0;
+        for (const Key& key : keys) map[key] = value++;
+        benchmark::DoNotOptimize(map.size());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// Looks up every key of a full map, in another shuffled order, through
+// operator[] (the map's only way to read a value).
+template <typename Key>
+void MapGet(benchmark::State& state) {
+    std::vector<Key> keys = shuffledKeys<Key>(state);
+    Map<Key, int> map;
+    for (int i = 0; i < static_cast<int>(keys.size()); i++) map[keys[i]] = i;
+    std::shuffle(keys.begin(), keys.end(), std::mt19937(54321));
+    for (auto _ : state) {
+        long sum = 0;
+        for (const Key& key : keys) sum += map[key];
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+template <typename Key>
+void StdMapGet(benchmark::State& state) {
+    std::vector<Key> keys = shuffledKeys<Key>(state);
+    std::map<Key, int> map;
+    for (int i = 0; i < static_cast<int>(keys.size()); i++) map[keys[i]] = i;
+    std::shuffle(keys.begin(), keys.end(), std::mt19937(54321));
+    for (auto _ : state) {
+        long sum = 0;
+        for (const Key& key : keys) sum += map[key];
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 // Fills a new queue with n elements, growing it on the way, then drains it.
 // Both sides start from a new container each time, so both take fresh pages
 // from the system where the allocator gave the last ones back; a queue that
@@ -171,6 +259,11 @@ void mapSizes(benchmark::internal::Benchmark* b) {
     }
 }
 
+void orderedMapSizes(benchmark::internal::Benchmark* b) {
+    b->ArgName("keys");
+    for (int n : {1000, 10000, 100000, 1000000}) b->Arg(n);
+}
+
 void queueSizes(benchmark::internal::Benchmark* b) {
     b->ArgName("elements");
     for (int n : {1000, 10000, 100000, 1000000}) b->Arg(n);
@@ -182,6 +275,14 @@ BENCHMARK(HashMapPut)->Name("HashMapPut/corvanth")->Apply(mapSizes);
 BENCHMARK(UnorderedMapPut)->Name("HashMapPut/reference")->Apply(mapSizes);
 BENCHMARK(HashMapGet)->Name("HashMapGet/corvanth")->Apply(mapSizes);
 BENCHMARK(UnorderedMapGet)->Name("HashMapGet/reference")->Apply(mapSizes);
+BENCHMARK(MapPut<std::string>)->Name("MapPut<string>/corvanth")->Apply(orderedMapSizes);
+BENCHMARK(StdMapPut<std::string>)->Name("MapPut<string>/reference")->Apply(orderedMapSizes);
+BENCHMARK(MapPut<int>)->Name("MapPut<int>/corvanth")->Apply(orderedMapSizes);
+BENCHMARK(StdMapPut<int>)->Name("MapPut<int>/reference")->Apply(orderedMapSizes);
+BENCHMARK(MapGet<std::string>)->Name("MapGet<string>/corvanth")->Apply(orderedMapSizes);
+BENCHMARK(StdMapGet<std::string>)->Name("MapGet<string>/reference")->Apply(orderedMapSizes);
+BENCHMARK(MapGet<int>)->Name("MapGet<int>/corvanth")->Apply(orderedMapSizes);
+BENCHMARK(StdMapGet<int>)->Name("MapGet<int>/reference")->Apply(orderedMapSizes);
 BENCHMARK(QueueFillDrain)->Name("QueueFillDrain/corvanth")->Apply(queueSizes);
 BENCHMARK(DequeFillDrain)->Name("QueueFillDrain/reference")->Apply(queueSizes);
 BENCHMARK(QueueSteady)->Name("QueueSteadyDepth8/corvanth");

@@ -5,7 +5,15 @@
 // compares with plain ">>", which splits at whitespace only and so splits
 // the quoted strings apart. All report tokens per second; the ratio compares
 // their times for one pass over the text.
+//
+// File10MB: the scanner reading a 10 MB file of the same text through an
+// std::ifstream, against a hand-written loop that reads the same file
+// through the stream's buffer and builds the same tokens.
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
 #include <iomanip>
 #include <sstream>
 #include <string>
@@ -132,6 +140,129 @@ void BM_WhitespaceSplit(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_WhitespaceSplit)->Name("Scan1MB/reference_whitespace_split")->Unit(benchmark::kMillisecond);
+
+// The mixed text repeated to 10 MB, in a file that is removed at exit.
+class TextFile {
+public:
+    TextFile() {
+        char pattern[] = "/tmp/bench-tokenscanner-XXXXXX";
+        int fd = mkstemp(pattern);
+        if (fd < 0) std::abort();
+        close(fd);
+        path = pattern;
+        std::ofstream out(path, std::ios::binary);
+        for (int i = 0; i < 10; i++) out << mixedText();
+    }
+    ~TextFile() { unlink(path.c_str()); }
+    TextFile(const TextFile&) = delete;
+    TextFile& operator=(const TextFile&) = delete;
+    std::string path;
+};
+
+const std::string& textFilePath() {
+    static TextFile file;
+    return file.path;
+}
+
+bool isWordByte(int ch) {
+    return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_';
+}
+
+bool isDigitByte(int ch) {
+    return ch >= '0' && ch <= '9';
+}
+
+// The tokens that configure() asks for, split by hand from a stream buffer:
+// blanks skipped, strings to the matching unescaped quote, numbers with an
+// optional fraction and exponent, words, the three two-character operators,
+// and single characters. Adds the tokens' lengths to bytes, so that the
+// work cannot be left out.
+std::int64_t splitByHand(std::streambuf& in, std::int64_t& bytes) {
+    std::int64_t tokens = 0;
+    std::string token;
+    while (true) {
+        int ch = in.sbumpc();
+        while (ch == ' ' || (ch >= '\t' && ch <= '\r')) ch = in.sbumpc();
+        if (ch == EOF) break;
+        token.assign(1, static_cast<char>(ch));
+        if (ch == '"' || ch == '\'') {
+            bool escaped = false;
+            int next;
+            while ((next = in.sbumpc()) != EOF) {
+                token += static_cast<char>(next);
+                if (next == ch && !escaped) break;
+                escaped = next == '\\' && !escaped;
+            }
+        } else if (isDigitByte(ch)) {
+            int next;
+            while (isDigitByte(next = in.sgetc())) token += static_cast<char>(in.sbumpc());
+            if (next == '.') {
+                token += static_cast<char>(in.sbumpc());
+                while (isDigitByte(next = in.sgetc())) token += static_cast<char>(in.sbumpc());
+            }
+            if (next == 'e' || next == 'E') {
+                in.sbumpc();
+                int sign = in.sgetc();
+                if (isDigitByte(sign) || sign == '+' || sign == '-') {
+                    token += static_cast<char>(next);
+                    token += static_cast<char>(in.sbumpc());
+                    while (isDigitByte(in.sgetc())) token += static_cast<char>(in.sbumpc());
+                } else {
+                    in.sungetc();
+                }
+            }
+        } else if (isWordByte(ch)) {
+            while (isWordByte(in.sgetc())) token += static_cast<char>(in.sbumpc());
+        } else if (ch == '<' || ch == '=') {
+            int next = in.sgetc();
+            if (next == '=' || (ch == '<' && next == '<')) token += static_cast<char>(in.sbumpc());
+        }
+        bytes += static_cast<std::int64_t>(token.size());
+        tokens++;
+    }
+    return tokens;
+}
+
+std::int64_t scanFile(std::int64_t& bytes) {
+    std::ifstream in(textFilePath(), std::ios::binary);
+    TokenScanner scanner(in);
+    configure(scanner);
+    std::int64_t tokens = 0;
+    for (std::string token = scanner.nextToken(); !token.empty(); token = scanner.nextToken()) {
+        bytes += static_cast<std::int64_t>(token.size());
+        tokens++;
+    }
+    return tokens;
+}
+
+std::int64_t splitFileByHand(std::int64_t& bytes) {
+    std::ifstream in(textFilePath(), std::ios::binary);
+    return splitByHand(*in.rdbuf(), bytes);
+}
+
+void BM_File_corvanth(benchmark::State& state) {
+    std::int64_t tokens = 0;
+    std::int64_t bytes = 0;
+    for (auto _ : state) tokens += scanFile(bytes);
+    benchmark::DoNotOptimize(bytes);
+    state.SetItemsProcessed(tokens);
+}
+BENCHMARK(BM_File_corvanth)->Name("File10MB/corvanth")->Unit(benchmark::kMillisecond);
+
+void BM_File_reference(benchmark::State& state) {
+    std::int64_t scannerBytes = 0;
+    std::int64_t handBytes = 0;
+    if (scanFile(scannerBytes) != splitFileByHand(handBytes) || scannerBytes != handBytes) {
+        state.SkipWithError("the hand-written loop splits the text into other tokens");
+        return;
+    }
+    std::int64_t tokens = 0;
+    std::int64_t bytes = 0;
+    for (auto _ : state) tokens += splitFileByHand(bytes);
+    benchmark::DoNotOptimize(bytes);
+    state.SetItemsProcessed(tokens);
+}
+BENCHMARK(BM_File_reference)->Name("File10MB/reference")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -7,10 +7,15 @@
 // Every benchmark runs in rounds, and the rounds are interleaved: each round
 // runs every selected benchmark once, in the order of registration on even
 // rounds and in the reverse order on odd ones, so that a drift of the
-// machine reaches both sides of a ratio alike. For each pair it prints the
-// ratio of the medians of the rounds' times per iteration (CPU time, or real
-// time for a benchmark that uses real or manual time), and the lowest and
-// highest ratio of the two sides within one round.
+// machine reaches both sides of a ratio alike. For each pair it prints, from
+// the rounds' times per iteration (CPU time, or real time for a benchmark
+// that uses real or manual time):
+//   - the ratio of the medians: the figure that a goal is judged by;
+//   - the ratio at the best round: each side's fastest round, as a machine
+//     without other load would come close to;
+//   - the lowest and highest ratio of the two sides within one round;
+//   - each side's spread: its slowest round less its fastest, as a
+//     percentage of its median, so a figure from a noisy run shows as such.
 //
 // Flags of our own, read before Google Benchmark's:
 //   --benchmark_repetitions=N  the number of rounds (default 9);
@@ -253,9 +258,10 @@ private:
     void printRatios(std::ostream& out, int totalRounds, bool interleaved) {
         char line[200];
         std::snprintf(line, sizeof line,
-                      "\nRatio to the reference, library / reference: median of %d %s rounds"
-                      " (lowest .. highest ratio within one round)\n",
-                      totalRounds, interleaved ? "interleaved" : "back-to-back");
+                      "\nRatio to the reference, library / reference, over %d %s rounds:\n"
+                      "  %-46s %6s %6s   %-14s %s\n",
+                      totalRounds, interleaved ? "interleaved" : "back-to-back", "", "median", "best",
+                      "round range", "spread library, reference");
         out << line;
         for (const std::string& name : order) {
             auto ours = sides.find(name);
@@ -282,10 +288,19 @@ private:
         }
         std::string label = ours.group;
         if (reference.what.size() > 10) label += " against " + reference.what.substr(10);
-        char line[200];
-        std::snprintf(line, sizeof line, "  %-46s %6.2f   (%.2f .. %.2f)\n", label.c_str(),
-                      median(oursTimes) / median(referenceTimes), lowest, highest);
+        double best = *std::min_element(oursTimes.begin(), oursTimes.end()) /
+                      *std::min_element(referenceTimes.begin(), referenceTimes.end());
+        char line[240];
+        std::snprintf(line, sizeof line, "  %-46s %6.2f %6.2f   (%.2f .. %.2f)   %4.0f%%, %4.0f%%\n",
+                      label.c_str(), median(oursTimes) / median(referenceTimes), best, lowest, highest,
+                      spreadPercent(oursTimes), spreadPercent(referenceTimes));
         out << line;
+    }
+
+    // The slowest time less the fastest, in percent of the median.
+    static double spreadPercent(const std::vector<double>& times) {
+        auto [fastest, slowest] = std::minmax_element(times.begin(), times.end());
+        return 100 * (*slowest - *fastest) / median(times);
     }
 };
 

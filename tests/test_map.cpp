@@ -16,7 +16,8 @@ namespace {
 
 // The tree is private, but its shape shows through the comparisons: looking
 // a key up compares it with each node on the path from the root, so the
-// comparisons of containsKey(target) name those nodes in order.
+// comparisons of containsKey(target) name those nodes in order, up to the
+// node that holds the target (the search may go on below it).
 int probeTarget = INT_MIN;
 std::vector<int> probePath;
 bool failKeyCopies = false;
@@ -43,6 +44,8 @@ std::vector<int> pathTo(const ProbeMap& map, int key) {
     probePath.clear();
     map.containsKey(key);
     probeTarget = INT_MIN;
+    auto found = std::find(probePath.begin(), probePath.end(), key);
+    if (found != probePath.end()) probePath.erase(found + 1, probePath.end());
     return probePath;
 }
 

@@ -5,6 +5,7 @@
 #include <limits>
 #include <locale>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -571,6 +572,94 @@ TEST(QuotedStrings, ReaderRaisesOnAnUnterminatedString) {
         EXPECT_EQ(errorMessageOf([&] { readQuotedString(in, text); }), "Unterminated string");
         EXPECT_EQ(text, c.decodedSoFar);
     }
+}
+
+namespace {
+
+// Hands out its text, then raises, as the console's buffer raises for a
+// typed line that is too long.
+class RaisingBuffer : public std::streambuf {
+public:
+    explicit RaisingBuffer(std::string text) : held(std::move(text)) {
+        setg(&held[0], &held[0], &held[0] + held.size());
+    }
+
+protected:
+    int_type underflow() override { throw std::runtime_error("the buffer failed"); }
+
+private:
+    std::string held;
+};
+
+// An output buffer whose flush fails, as standard output's does on /dev/full.
+class FailingFlushBuffer : public std::streambuf {
+protected:
+    int sync() override { return -1; }
+};
+
+std::string stateName(std::ios::iostate state) {
+    std::string name;
+    if (state & std::ios::badbit) name += "bad ";
+    if (state & std::ios::failbit) name += "fail ";
+    if (state & std::ios::eofbit) name += "eof ";
+    return name.empty() ? "good" : name;
+}
+
+}  // namespace
+
+// The reader leaves the stream as the get and unget calls of its algorithm
+// would: the end of the input sets the end and failure flags (cleared of the
+// failure where an unquoted string ran to the end), a stream that is not good
+// reads nothing, and a buffer or a tied stream's flush that raises turns the
+// stream bad without the exception passing on.
+TEST(QuotedStrings, ReaderLeavesTheStreamAsGetWould) {
+    struct Case {
+        const char* name;
+        std::string input;
+        std::string text;
+        std::ios::iostate state;
+    };
+    const Case cases[] = {
+        {"quoted", "\"ab\\101\"x", "abA", std::ios::goodbit},
+        {"octal escape before the end", "\"\\12\"", "\n", std::ios::goodbit},
+        {"unquoted before a delimiter", "ab,", "ab", std::ios::goodbit},
+        {"unquoted to the end", "ab  ", "ab", std::ios::eofbit},
+        {"nothing but whitespace", " \n", "", std::ios::eofbit | std::ios::failbit},
+        {"unterminated", "\"ab", "ab", std::ios::eofbit | std::ios::failbit},
+    };
+    for (const Case& c : cases) {
+        std::istringstream in(c.input);
+        std::string text;
+        try {
+            readQuotedString(in, text);
+        } catch (const ErrorException&) {
+        }
+        EXPECT_EQ(text, c.text) << c.name;
+        EXPECT_EQ(stateName(in.rdstate()), stateName(c.state)) << c.name;
+    }
+
+    std::istringstream failed("\"ab\"");
+    failed.setstate(std::ios::failbit);
+    EXPECT_EQ(readQuoted(failed), "");
+    EXPECT_EQ(stateName(failed.rdstate()), "fail ");
+
+    RaisingBuffer unquoted("ab");
+    std::istream unquotedIn(&unquoted);
+    EXPECT_EQ(readQuoted(unquotedIn), "ab");
+    EXPECT_EQ(stateName(unquotedIn.rdstate()), "bad fail ");
+
+    RaisingBuffer quoted("\"ab");
+    std::istream quotedIn(&quoted);
+    EXPECT_EQ(errorMessageOf([&] { readQuoted(quotedIn); }), "Unterminated string");
+    EXPECT_EQ(stateName(quotedIn.rdstate()), "bad fail ");
+
+    FailingFlushBuffer sink;
+    std::ostream prompt(&sink);
+    prompt.exceptions(std::ios::badbit);
+    std::istringstream tied("\"ab\"");
+    tied.tie(&prompt);
+    EXPECT_EQ(readQuoted(tied), "");
+    EXPECT_EQ(stateName(tied.rdstate()), "bad fail ");
 }
 
 TEST(QuotedStrings, NeedsQuotingWhenTheUnquotedFormWouldNotReadBack) {

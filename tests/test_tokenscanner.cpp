@@ -426,8 +426,9 @@ TEST(TokenScannerInput, StreamFlagsFollowGetAndUnget) {
     }
 }
 
-// A stream tied to an output stream has that stream flushed before each
-// read, as get flushes it, so a prompt shows before the scanner waits.
+// A stream tied to an output stream has that stream flushed before the
+// scanner reads, as get flushes it, so a prompt shows before the scanner
+// waits for the line that answers it.
 TEST(TokenScannerInput, ATiedStreamIsFlushedBeforeReading) {
     struct CountingBuffer : std::stringbuf {
         int syncs = 0;
@@ -436,24 +437,43 @@ TEST(TokenScannerInput, ATiedStreamIsFlushedBeforeReading) {
             return std::stringbuf::sync();
         }
     };
-    CountingBuffer oursBuffer;
-    CountingBuffer theirsBuffer;
-    std::ostream oursPrompt(&oursBuffer);
-    std::ostream theirsPrompt(&theirsBuffer);
-    std::istringstream ours("ab c");
-    std::istringstream theirs("ab c");
-    ours.tie(&oursPrompt);
-    theirs.tie(&theirsPrompt);
+    // Hands out one line each time it is asked for more, noting how many
+    // flushes of the prompt had come by then.
+    struct LineBuffer : std::streambuf {
+        std::vector<std::string> lines;
+        std::size_t next = 0;
+        std::string current;
+        const CountingBuffer* prompt = nullptr;
+        std::vector<int> syncsSeen;
+        int_type underflow() override {
+            if (next == lines.size()) return traits_type::eof();
+            syncsSeen.push_back(prompt->syncs);
+            current = lines[next++];
+            setg(&current[0], &current[0], &current[0] + current.size());
+            return traits_type::to_int_type(current[0]);
+        }
+    };
+    CountingBuffer promptBuffer;
+    std::ostream prompt(&promptBuffer);
+    LineBuffer typed;
+    typed.lines = {"ab c\n", "d\n"};
+    typed.prompt = &promptBuffer;
+    std::istream in(&typed);
+    in.tie(&prompt);
+    TokenScanner scanner(in);
+    scanner.ignoreWhitespace();
 
-    TokenScanner scanner(ours);
-    EXPECT_EQ(scanner.nextToken(), "ab");
-    // The same reads and steps back that scanning "ab" makes.
-    theirs.get();
-    theirs.unget();
-    for (int i = 0; i < 3; i++) theirs.get();
-    theirs.unget();
-    EXPECT_GT(oursBuffer.syncs, 0);
-    EXPECT_EQ(oursBuffer.syncs, theirsBuffer.syncs);
+    const char* const expected[] = {"ab", "c", "d", ""};
+    for (const char* token : expected) {
+        int syncsBefore = promptBuffer.syncs;
+        std::size_t waitsBefore = typed.syncsSeen.size();
+        EXPECT_EQ(scanner.nextToken(), token);
+        for (std::size_t i = waitsBefore; i < typed.syncsSeen.size(); i++) {
+            EXPECT_GT(typed.syncsSeen[i], syncsBefore)
+                << "the scanner waited for \"" << token << "\" before it flushed the prompt";
+        }
+    }
+    EXPECT_EQ(typed.syncsSeen.size(), 2u);
 }
 
 namespace {
@@ -532,4 +552,49 @@ TEST(TokenScannerInput, ATokenEndsWhereTheBufferRaises) {
     EXPECT_EQ(scanner.nextToken(), "ab");
     EXPECT_EQ(scanner.nextToken(), "");
     EXPECT_TRUE(input.bad());
+}
+
+namespace {
+
+// An output buffer whose flush fails, as standard output's does on a full
+// disk or on /dev/full.
+class FailingFlushBuffer : public std::streambuf {
+protected:
+    int sync() override { return -1; }
+};
+
+}  // namespace
+
+// The tied stream's flush is part of each read: when it fails and the tied
+// stream's exception mask holds the bad state, the input stream turns bad as
+// under get, and an exception passes on only where the input's own mask asks
+// for one.
+TEST(TokenScannerInput, AFailingFlushOfTheTiedStreamLeavesTheInputAsGetWould) {
+    const std::ios::iostate masks[] = {std::ios::goodbit, std::ios::badbit, std::ios::failbit};
+    for (std::ios::iostate mask : masks) {
+        FailingFlushBuffer oursSink;
+        FailingFlushBuffer theirsSink;
+        std::ostream oursPrompt(&oursSink);
+        std::ostream theirsPrompt(&theirsSink);
+        oursPrompt.exceptions(std::ios::badbit);
+        theirsPrompt.exceptions(std::ios::badbit);
+        std::istringstream ours("ab c");
+        std::istringstream theirs("ab c");
+        ours.tie(&oursPrompt);
+        theirs.tie(&theirsPrompt);
+        ours.exceptions(mask);
+        theirs.exceptions(mask);
+
+        TokenScanner scanner(ours);
+        EXPECT_EQ(outcomeOf([&] { return static_cast<int>(scanner.nextToken().size()); }), outcomeOf([&] {
+                      theirs.get();
+                      return 0;
+                  }))
+            << "mask " << mask;
+        EXPECT_EQ(ours.rdstate(), theirs.rdstate()) << "mask " << mask;
+        if (mask == std::ios::goodbit) {
+            EXPECT_TRUE(ours.bad());
+            EXPECT_EQ(scanner.nextToken(), "") << "a bad stream reads nothing more";
+        }
+    }
 }

@@ -210,6 +210,82 @@ TEST(Vector, FailedFillLeavesNoElementsBehind) {
     EXPECT_EQ(Fragile::live, 0);
 }
 
+// Counts how its values travel: growth must move what moves without
+// throwing, and never copy it.
+struct Traveller {
+    static int copies;
+    std::string name;
+    Traveller() = default;
+    explicit Traveller(std::string text) : name(std::move(text)) {}
+    Traveller(const Traveller& other) : name(other.name) { copies++; }
+    Traveller(Traveller&&) noexcept = default;
+    Traveller& operator=(const Traveller& other) {
+        copies++;
+        name = other.name;
+        return *this;
+    }
+    Traveller& operator=(Traveller&&) noexcept = default;
+};
+int Traveller::copies = 0;
+
+TEST(Vector, GrowthMovesElementsAndKeepsThemInOrder) {
+    Traveller::copies = 0;
+    Vector<Traveller> travellers;
+    for (int i = 0; i < 1000; i++) travellers.add(Traveller("traveller number " + std::to_string(i)));
+    EXPECT_EQ(Traveller::copies, 0) << "growth copied elements that move without throwing";
+    for (int i = 0; i < 1000; i++) ASSERT_EQ(travellers[i].name, "traveller number " + std::to_string(i));
+
+    // Trivially copyable elements, moved in one block, the same way.
+    struct Point {
+        double x;
+        double y;
+    };
+    Vector<Point> points;
+    for (int i = 0; i < 1000; i++) points.add(Point{i * 0.5, -i * 2.0});
+    for (int i = 0; i < 1000; i++) {
+        ASSERT_EQ(points[i].x, i * 0.5);
+        ASSERT_EQ(points[i].y, -i * 2.0);
+    }
+}
+
+TEST(Vector, InsertAndRemoveShiftBlocksOfBothKindsOfElements) {
+    Vector<int> numbers;
+    Vector<std::string> words;
+    for (int i = 0; i < 6; i++) {
+        numbers.add(i);
+        words.add("word " + std::to_string(i) + " long enough not to fit in a string's own buffer");
+    }
+    numbers.insert(2, 99);
+    numbers.insert(0, 98);
+    numbers.remove(4);
+    words.insert(2, "new");
+    words.remove(0);
+    std::string shownNumbers;
+    for (int n : numbers) shownNumbers += std::to_string(n) + ";";
+    EXPECT_EQ(shownNumbers, "98;0;1;99;3;4;5;");
+    ASSERT_EQ(words.size(), 6);
+    EXPECT_EQ(words[0], "word 1 long enough not to fit in a string's own buffer");
+    EXPECT_EQ(words[1], "new");
+    EXPECT_EQ(words[5], "word 5 long enough not to fit in a string's own buffer");
+}
+
+TEST(Vector, FailedGrowthLeavesTheElementsAsTheyWere) {
+    // Fragile has no move, so growth copies, and the third copy fails.
+    Fragile::live = 0;
+    {
+        Vector<Fragile> v;
+        Fragile::copiesLeft = 100;
+        for (int i = 0; i < 4; i++) v.add(Fragile());
+        Fragile::copiesLeft = 2;
+        EXPECT_THROW(v.add(Fragile()), std::bad_alloc);
+        EXPECT_EQ(v.size(), 4);
+        Fragile::copiesLeft = 100;
+        v.add(Fragile());
+        EXPECT_EQ(v.size(), 5);
+    }
+    EXPECT_EQ(Fragile::live, 0) << "an element was leaked or destroyed twice";
+}
+
 TEST(Vector, MovingHandsTheArrayOverAndLeavesTheSourceEmpty) {
     Vector<std::string> source = vectorOf({"a", "b", "c"});
     AllocationLog log;
