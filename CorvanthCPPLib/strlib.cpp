@@ -365,7 +365,7 @@ bool stringNeedsQuoting(const std::string& str) {
 void readQuotedString(std::istream& is, std::string& str) {
     str.clear();
     CharReader in(is);
-    in.peekWhile(isWhitespaceByte, [](const char*, std::size_t) {});
+    in.peekWhile([](int ch) { return isWhitespaceByte(ch); }, [](const char*, std::size_t) {});
     int ch = in.get();
     if (ch == EOF) return;
     char first = static_cast<char>(ch);

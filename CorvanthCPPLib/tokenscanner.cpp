@@ -152,14 +152,8 @@ std::string TokenScanner::nextToken() {
         }
     }
     if (ch == EOF) return "";
-    if ((ch == '"' || ch == '\'') && scanStringsFlag) {
-        putBack(in, ch);
-        return scanString(in);
-    }
-    if (isDigitByte(ch) && scanNumbersFlag) {
-        putBack(in, ch);
-        return scanNumber(in);
-    }
+    if ((ch == '"' || ch == '\'') && scanStringsFlag) return scanString(in, ch);
+    if (isDigitByte(ch) && scanNumbersFlag) return scanNumber(in, ch);
     if (isWordCharacter(static_cast<char>(ch))) return scanWord(in, ch);
     return scanOperator(in, ch);
 }
@@ -257,7 +251,7 @@ std::string TokenScanner::getStringValue(std::string token) const {
 // The first character that is not whitespace is left unread, as a read and
 // a put-back would leave it.
 void TokenScanner::skipSpaces(CharReader& in) {
-    in.peekWhile(isWhitespaceByte, [](const char*, std::size_t) {});
+    in.peekWhile([](int ch) { return isWhitespaceByte(ch); }, [](const char*, std::size_t) {});
 }
 
 void TokenScanner::skipLineComment(CharReader& in) {
@@ -278,8 +272,8 @@ void TokenScanner::skipBlockComment(CharReader& in) {
     }
 }
 
-std::string TokenScanner::scanString(CharReader& in) {
-    int quote = in.get();
+// The string token that starts with quote, which is read already.
+std::string TokenScanner::scanString(CharReader& in, int quote) {
     std::string token(1, static_cast<char>(quote));
     bool escaped = false;
     auto inside = [quote, &escaped](int ch) {
@@ -292,11 +286,17 @@ std::string TokenScanner::scanString(CharReader& in) {
     return token + static_cast<char>(quote);
 }
 
-std::string TokenScanner::scanNumber(CharReader& in) {
+// The number token that starts with first, which is read already.
+std::string TokenScanner::scanNumber(CharReader& in, int first) {
     std::string token;
     NumberState state = NUMBER_START;
+    auto append = [&token](const char* run, std::size_t length) { token.append(run, length); };
     while (state != NUMBER_DONE) {
-        int ch = in.get();
+        // A run of digits keeps these states: it is taken in one step.
+        if (state == NUMBER_INTEGER || state == NUMBER_FRACTION || state == NUMBER_EXPONENT) {
+            in.peekWhile([](int ch) { return isDigitByte(ch); }, append);
+        }
+        int ch = state == NUMBER_START ? first : in.get();
         NumberState next = NUMBER_DONE;
         switch (state) {
         case NUMBER_START:

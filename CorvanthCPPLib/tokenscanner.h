@@ -126,8 +126,8 @@ private:
     static void skipSpaces(CharReader& in);
     static void skipLineComment(CharReader& in);
     static void skipBlockComment(CharReader& in);
-    static std::string scanString(CharReader& in);
-    static std::string scanNumber(CharReader& in);
+    static std::string scanString(CharReader& in, int quote);
+    static std::string scanNumber(CharReader& in, int first);
     std::string scanWord(CharReader& in, int first) const;
     std::string scanOperator(CharReader& in, int first) const;
     bool isOperatorPrefix(const std::string& op) const;

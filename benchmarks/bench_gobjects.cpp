@@ -1,6 +1,6 @@
 // Hit tests and bounds on one compound of 100, 1,000 and 10,000 rectangles,
 // against the same tests over a std::vector of minimal rectangles behind the
-// same kind of virtual calls. The hit test's point lies in no rectangle, so
+// same kind of virtual calls (reference_shapes.h). The hit test's point lies in no rectangle, so
 // every query tries every child. The counter "per_shape" is the time per
 // query divided by the number of shapes: it stays flat while the time per
 // query grows linearly.
@@ -14,6 +14,7 @@
 #include "gobjects.h"
 #include "private/link.h"
 #include "ratio_main.h"
+#include "reference_shapes.h"
 
 namespace {
 
@@ -46,34 +47,9 @@ struct RectangleGrid {
     std::vector<std::unique_ptr<GRect>> rects;
 };
 
-// The reference: a rectangle with the same fields and the same two virtual
-// questions, held in a std::vector.
-struct Shape {
-    virtual ~Shape() = default;
-    virtual bool contains(double px, double py) const = 0;
-    virtual void bounds(double& x0, double& y0, double& x1, double& y1) const = 0;
-};
-
-struct PlainRect : Shape {
-    PlainRect(double left, double top, double w, double h) : x(left), y(top), width(w), height(h) {}
-    bool contains(double px, double py) const override {
-        double u = px - x;
-        double v = py - y;
-        return u > 0 && u <= width && v > 0 && v <= height;
-    }
-    void bounds(double& x0, double& y0, double& x1, double& y1) const override {
-        x0 = x;
-        y0 = y;
-        x1 = x + width;
-        y1 = y + height;
-    }
-    double x, y, width, height;
-};
-
 std::vector<std::unique_ptr<Shape>> plainGrid(int n) {
     std::vector<std::unique_ptr<Shape>> shapes;
-    for (int i = 0; i < n; i++)
-        shapes.push_back(std::make_unique<PlainRect>((i % 100) * 10.0, (i / 100) * 10.0, 4, 3));
+    for (int i = 0; i < n; i++) shapes.push_back(makePlainRect((i % 100) * 10.0, (i / 100) * 10.0, 4, 3));
     return shapes;
 }
 

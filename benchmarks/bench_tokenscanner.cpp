@@ -8,7 +8,8 @@
 //
 // File10MB: the scanner reading a 10 MB file of the same text through an
 // std::ifstream, against a hand-written loop that reads the same file
-// through the stream's buffer and builds the same tokens.
+// through the stream's buffer and hands out the same tokens, each as a
+// string of its own.
 #include <unistd.h>
 
 #include <cstdint>
@@ -172,51 +173,56 @@ bool isDigitByte(int ch) {
     return ch >= '0' && ch <= '9';
 }
 
-// The tokens that configure() asks for, split by hand from a stream buffer:
-// blanks skipped, strings to the matching unescaped quote, numbers with an
-// optional fraction and exponent, words, the three two-character operators,
-// and single characters. Adds the tokens' lengths to bytes, so that the
-// work cannot be left out.
+// The next of the tokens that configure() asks for, split by hand from a
+// stream buffer, and handed out as a string of its own, as nextToken hands
+// out each token: blanks skipped, strings to the matching unescaped quote,
+// numbers with an optional fraction and exponent, words, the three
+// two-character operators, and single characters; "" at the end.
+std::string nextTokenByHand(std::streambuf& in) {
+    int ch = in.sbumpc();
+    while (ch == ' ' || (ch >= '\t' && ch <= '\r')) ch = in.sbumpc();
+    if (ch == EOF) return "";
+    std::string token(1, static_cast<char>(ch));
+    if (ch == '"' || ch == '\'') {
+        bool escaped = false;
+        int next;
+        while ((next = in.sbumpc()) != EOF) {
+            token += static_cast<char>(next);
+            if (next == ch && !escaped) break;
+            escaped = next == '\\' && !escaped;
+        }
+    } else if (isDigitByte(ch)) {
+        int next;
+        while (isDigitByte(next = in.sgetc())) token += static_cast<char>(in.sbumpc());
+        if (next == '.') {
+            token += static_cast<char>(in.sbumpc());
+            while (isDigitByte(next = in.sgetc())) token += static_cast<char>(in.sbumpc());
+        }
+        if (next == 'e' || next == 'E') {
+            in.sbumpc();
+            int sign = in.sgetc();
+            if (isDigitByte(sign) || sign == '+' || sign == '-') {
+                token += static_cast<char>(next);
+                token += static_cast<char>(in.sbumpc());
+                while (isDigitByte(in.sgetc())) token += static_cast<char>(in.sbumpc());
+            } else {
+                in.sungetc();
+            }
+        }
+    } else if (isWordByte(ch)) {
+        while (isWordByte(in.sgetc())) token += static_cast<char>(in.sbumpc());
+    } else if (ch == '<' || ch == '=') {
+        int next = in.sgetc();
+        if (next == '=' || (ch == '<' && next == '<')) token += static_cast<char>(in.sbumpc());
+    }
+    return token;
+}
+
+// Counts the tokens, and adds their lengths to bytes, so that the work
+// cannot be left out.
 std::int64_t splitByHand(std::streambuf& in, std::int64_t& bytes) {
     std::int64_t tokens = 0;
-    std::string token;
-    while (true) {
-        int ch = in.sbumpc();
-        while (ch == ' ' || (ch >= '\t' && ch <= '\r')) ch = in.sbumpc();
-        if (ch == EOF) break;
-        token.assign(1, static_cast<char>(ch));
-        if (ch == '"' || ch == '\'') {
-            bool escaped = false;
-            int next;
-            while ((next = in.sbumpc()) != EOF) {
-                token += static_cast<char>(next);
-                if (next == ch && !escaped) break;
-                escaped = next == '\\' && !escaped;
-            }
-        } else if (isDigitByte(ch)) {
-            int next;
-            while (isDigitByte(next = in.sgetc())) token += static_cast<char>(in.sbumpc());
-            if (next == '.') {
-                token += static_cast<char>(in.sbumpc());
-                while (isDigitByte(next = in.sgetc())) token += static_cast<char>(in.sbumpc());
-            }
-            if (next == 'e' || next == 'E') {
-                in.sbumpc();
-                int sign = in.sgetc();
-                if (isDigitByte(sign) || sign == '+' || sign == '-') {
-                    token += static_cast<char>(next);
-                    token += static_cast<char>(in.sbumpc());
-                    while (isDigitByte(in.sgetc())) token += static_cast<char>(in.sbumpc());
-                } else {
-                    in.sungetc();
-                }
-            }
-        } else if (isWordByte(ch)) {
-            while (isWordByte(in.sgetc())) token += static_cast<char>(in.sbumpc());
-        } else if (ch == '<' || ch == '=') {
-            int next = in.sgetc();
-            if (next == '=' || (ch == '<' && next == '<')) token += static_cast<char>(in.sbumpc());
-        }
+    for (std::string token = nextTokenByHand(in); !token.empty(); token = nextTokenByHand(in)) {
         bytes += static_cast<std::int64_t>(token.size());
         tokens++;
     }

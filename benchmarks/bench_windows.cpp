@@ -1,15 +1,16 @@
-// Windows through the stand-in back end.
+// The two costs of a timer tick that moves every shape of a window, each
+// measured on its own against a reference that does the same work.
 //
-// Ticks: a window of 10,000 rectangles, each moved once per timer tick; one
-// iteration is one tick: 10,000 setLocation commands, then the event request
-// that the stand-in answers with the next tick, after rewriting the picture.
-// The figure is commands per second; the reference writes the same lines to
-// cat, which reads them and does nothing else.
+// Moves: the library's cost of moving 10,000 rectangles, one setLocation
+// command each, sent to a reader that discards them; against writing the
+// same lines, formatted with snprintf, through a stdio buffer to the same
+// kind of reader. Items are commands.
 //
 // PictureRewrite: the stand-in's cost of rewriting a window's picture after
-// one of its N objects moved, for N from 1,000 to 100,000, against writing a
-// file of the same size with the standard library. Items are objects, so the
-// time per object shows how the cost grows.
+// one of its N objects moved, for N from 1,000 to 100,000, against
+// formatting the same bytes with snprintf and writing them to a file that is
+// renamed into place the same way. Items are objects, so the time per object
+// shows how the cost grows.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -23,10 +24,7 @@
 #include <vector>
 
 #include "display.h"
-#include "gevents.h"
 #include "gobjects.h"
-#include "gtimer.h"
-#include "gwindow.h"
 #include "private/link.h"
 #include "ratio_main.h"
 
@@ -54,75 +52,78 @@ const Workspace& workspace() {
     return space;
 }
 
-// Starts the stand-in once, as a program's start-up would, with its console
-// and pictures kept out of the way.
-void startBackEnd() {
-    static bool started = false;
-    if (started) return;
-    started = true;
-    const char* path = std::getenv("PATH");
-    setenv("PATH", (std::string(CORVANTH_STANDIN_BIN) + ":" + (path ? path : "/usr/bin:/bin")).c_str(), 1);
-    setenv("CORVANTH_JAVA_PICTURES", workspace().dir.c_str(), 1);
-    setenv("CORVANTH_JAVA_CONSOLE", "/dev/null", 1);
-    setenv("CORVANTH_JAVA_INPUT", "/dev/null", 1);
-    unsetenv("CORVANTH_JAVA_SCRIPT");
-    unsetenv("CORVANTH_JAVA_TRANSCRIPT");
-    setProgramName("bench_windows");
-    initPipe();
+// A pipe whose reader, a child process, reads everything and discards it.
+class DiscardingReader {
+public:
+    DiscardingReader() {
+        int ends[2];
+        if (pipe(ends) != 0) std::abort();
+        child = fork();
+        if (child == 0) {
+            close(ends[1]);
+            char buffer[65536];
+            while (read(ends[0], buffer, sizeof buffer) > 0) {
+            }
+            _exit(0);
+        }
+        close(ends[0]);
+        writeEnd = ends[1];
+    }
+    ~DiscardingReader() {
+        close(writeEnd);
+        waitpid(child, nullptr, 0);
+    }
+    DiscardingReader(const DiscardingReader&) = delete;
+    DiscardingReader& operator=(const DiscardingReader&) = delete;
+
+    int writeEnd;
+
+private:
+    pid_t child;
+};
+
+// Where the rectangles stand: a grid of 100 columns.
+double columnOf(int i) {
+    return i % 100 * 10;
+}
+double rowOf(int i) {
+    return i / 100 * 6;
 }
 
-void BM_Ticks_corvanth(benchmark::State& state) {
-    startBackEnd();
-    GWindow window(1000, 600);
+void BM_Moves_corvanth(benchmark::State& state) {
+    DiscardingReader reader;
+    connectLink(-1, reader.writeEnd);
     std::vector<GRect*> shapes;
-    for (int i = 0; i < SHAPES; i++) {
-        shapes.push_back(new GRect(i % 100 * 10, i / 100 * 6, 8, 4));
-        window.add(shapes.back());
-    }
-    GTimer timer(1);
-    timer.start();
+    for (int i = 0; i < SHAPES; i++) shapes.push_back(new GRect(columnOf(i), rowOf(i), 8, 4));
     double step = 1;
     for (auto _ : state) {
         for (GRect* shape : shapes) shape->move(step, 0);
         step = -step;
-        waitForEvent(TIMER_EVENT);
     }
-    timer.stop();
-    for (GRect* shape : shapes) {
-        window.remove(shape);
-        delete shape;
-    }
-    window.close();
-    state.SetItemsProcessed(state.iterations() * (SHAPES + 1));
+    for (GRect* shape : shapes) delete shape;
+    disconnectLink();
+    state.SetItemsProcessed(state.iterations() * SHAPES);
 }
 
-// The same lines, one write each as the library sends them, to cat.
-void BM_Ticks_reference(benchmark::State& state) {
-    int toCat[2];
-    if (pipe(toCat) != 0) std::abort();
-    pid_t cat = fork();
-    if (cat == 0) {
-        dup2(toCat[0], 0);
-        close(toCat[0]);
-        close(toCat[1]);
-        execlp("sh", "sh", "-c", "cat >/dev/null", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(toCat[0]);
-    std::vector<std::string> lines;
-    for (int i = 0; i < SHAPES; i++) {
-        lines.push_back("GObject.setLocation(\"0x55d0c8a41f20\", " + std::to_string(i % 100 * 10 + 1) + ", " +
-                        std::to_string(i / 100 * 6) + ")\n");
-    }
-    lines.push_back("GEvent.waitForEvent(64)\n");
+// The same lines, each formatted with snprintf into a stdio buffer that is
+// written out whenever it fills.
+void BM_Moves_reference(benchmark::State& state) {
+    DiscardingReader reader;
+    FILE* out = fdopen(dup(reader.writeEnd), "w");
+    if (out == nullptr) std::abort();
+    std::vector<double> objects(SHAPES);  // their addresses stand for the shapes' ids
+    double step = 1;
+    int x = 0;
     for (auto _ : state) {
-        for (const std::string& line : lines) {
-            if (write(toCat[1], line.data(), line.size()) < 0) std::abort();
+        for (int i = 0; i < SHAPES; i++) {
+            std::fprintf(out, "GObject.setLocation(\"%p\", %g, %g)\n", static_cast<void*>(&objects[i]),
+                         columnOf(i) + (x + step), rowOf(i));
         }
+        x = step > 0 ? 1 : 0;
+        step = -step;
     }
-    close(toCat[1]);
-    waitpid(cat, nullptr, 0);
-    state.SetItemsProcessed(state.iterations() * (SHAPES + 1));
+    std::fclose(out);
+    state.SetItemsProcessed(state.iterations() * SHAPES);
 }
 
 // A stand-in screen holding one window of n rectangles.
@@ -156,19 +157,48 @@ void BM_PictureRewrite_corvanth(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-// A file of the same size, written and renamed into place the same way.
+// The picture of a window of n rectangles, formatted with snprintf: the
+// bytes that the stand-in writes for the same scene (checked before the
+// reference runs). The first rectangle stands firstX to the right.
+std::string formattedPicture(int n, int firstX) {
+    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    char line[256];
+    std::snprintf(
+        line, sizeof line,
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%g\" height=\"%g\" viewBox=\"0 0 %g %g\">\n"
+        "<title></title>\n<rect width=\"100%%\" height=\"100%%\" fill=\"#FFFFFF\"/>\n"
+        "<g transform=\"translate(%g %g)\">",
+        1000.0, 600.0, 1000.0, 600.0, 0.0, 0.0);
+    out += line;
+    for (int i = 0; i < n; i++) {
+        std::snprintf(line, sizeof line,
+                      "<g transform=\"translate(%g %g)\"><rect width=\"%g\" height=\"%g\" stroke=\"#000000\""
+                      " stroke-width=\"%g\" fill=\"none\"/></g>\n",
+                      i % 100 * 10.0 + (i == 0 ? firstX : 0), i / 100 % 100 * 6.0, 8.0, 4.0, 1.0);
+        out += line;
+    }
+    out += "</g>\n</svg>\n";
+    return out;
+}
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 void BM_PictureRewrite_reference(benchmark::State& state) {
     setenv("CORVANTH_JAVA_PICTURES", workspace().dir.c_str(), 1);
     setenv("CORVANTH_JAVA_CONSOLE", "/dev/null", 1);
-    std::string path;
-    {
-        PictureScene scene(static_cast<int>(state.range(0)));
-        path = workspace().dir + "/bench-window-1.svg";
+    const int n = static_cast<int>(state.range(0));
+    { PictureScene scene(n); }
+    if (fileText(workspace().dir + "/bench-window-1.svg") != formattedPicture(n, 0)) {
+        state.SkipWithError("the reference formats other bytes than the stand-in writes");
+        return;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string copy = workspace().dir + "/reference.svg";
+    int x = 0;
     for (auto _ : state) {
+        std::string bytes = formattedPicture(n, ++x % 2);
         {
             std::ofstream out(copy + ".partial", std::ios::binary | std::ios::trunc);
             out << bytes;
@@ -180,8 +210,8 @@ void BM_PictureRewrite_reference(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_Ticks_corvanth)->Name("Ticks/corvanth")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Ticks_reference)->Name("Ticks/reference")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Moves_corvanth)->Name("Moves/corvanth")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Moves_reference)->Name("Moves/reference")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PictureRewrite_corvanth)
     ->Name("PictureRewrite/corvanth")
     ->RangeMultiplier(10)

@@ -32,7 +32,7 @@ public:
     }
 
 private:
-    static const std::size_t WINDOW = 1 << 16;
+    static constexpr std::size_t WINDOW = 1 << 16;
     int fd;
     off_t size;
     off_t start = 0;
