@@ -5,6 +5,12 @@
 #ifndef CORVANTH_GTIMER_H
 #define CORVANTH_GTIMER_H
 
+// The library's command encoder, which names windows and timers by their
+// records.
+namespace corvanth_detail {
+class CommandLine;
+}
+
 // What the library keeps about one timer: how many holders it has.
 struct GTimerData {
     int refCount = 0;
@@ -39,7 +45,7 @@ public:
 private:
     GTimerData* timerData;
 
-    friend class CommandLine;
+    friend class corvanth_detail::CommandLine;
     friend class GTimerEvent;
 };
 

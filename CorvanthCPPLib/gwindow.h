@@ -12,6 +12,12 @@
 #include "gobjects.h"
 #include "gtypes.h"
 
+// The library's command encoder, which names windows and timers by their
+// records.
+namespace corvanth_detail {
+class CommandLine;
+}
+
 // The objects that a window's control regions hold besides labels, such as
 // buttons. The library has no interactor of its own; to the back end an
 // interactor is an object like any other.
@@ -143,7 +149,7 @@ private:
     void initGWindow(double width, double height, bool visible);
     GWindowData& record(const char* operation) const;
 
-    friend class CommandLine;
+    friend class corvanth_detail::CommandLine;
     friend class GWindowEvent;
     friend class GMouseEvent;
     friend class GKeyEvent;

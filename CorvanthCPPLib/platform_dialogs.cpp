@@ -3,6 +3,8 @@
 #include "private/commandline.h"
 #include "private/idtables.h"
 
+using namespace corvanth_detail;
+
 // An image the back end never heard of leaves no entry behind: when a size
 // is refused or the line cannot go out, the id leaves sourceTable again.
 void Platform::gbufferedimage_constructor(GObject* gobj, double x, double y, double width, double height,

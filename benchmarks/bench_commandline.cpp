@@ -15,6 +15,8 @@
 #include "private/link.h"
 #include "ratio_main.h"
 
+using namespace corvanth_detail;
+
 namespace {
 
 const int LINES_PER_ROUND = 6000;

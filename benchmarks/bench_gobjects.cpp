@@ -16,6 +16,8 @@
 #include "ratio_main.h"
 #include "reference_shapes.h"
 
+using namespace corvanth_detail;
+
 namespace {
 
 // The shapes' creation commands go to /dev/null in place of a back end.

@@ -28,6 +28,8 @@
 #include "private/link.h"
 #include "ratio_main.h"
 
+using namespace corvanth_detail;
+
 namespace {
 
 const int SHAPES = 10000;
