@@ -8,7 +8,6 @@
 #define CORVANTH_STANDIN_DISPLAY_H
 
 #include <string>
-#include <vector>
 
 #include "console.h"
 #include "scene.h"
@@ -29,17 +28,6 @@ public:
     // Writes the window's last picture and closes it.
     void closeWindow(const std::string& id);
 
-    // Shows the changes and the console text, then waits that many
-    // milliseconds (at most a day).
-    void pause(double milliseconds);
-
-    // Answers an event request for the mask: the tick of the timer that
-    // falls due first (waited for when wait is true), a window closed by
-    // the user when the program waits for one, or the acknowledgement.
-    // replies receives the lines to send. False when only a user could
-    // answer and none is asked.
-    bool answerEventRequest(int mask, bool wait, std::vector<std::string>& replies);
-
     // Rewrites the pictures of the visible windows that have changed.
     void showChanges();
 
@@ -57,7 +45,7 @@ private:
     bool folderReady = false;
     bool folderFailed = false;
 
-    std::string picturePath(const Window& window) const;
+    std::string pathWithoutExtension(const Window& window) const;
     void writePicture(Window& window);
     bool prepareFolder();
 };
