@@ -1,7 +1,8 @@
 // The stand-in's screen for graphics: it keeps the scene that the program's
-// commands describe, answers the graphics queries from it, runs the
+// commands describe, answers the graphics queries from it, keeps the
 // program's timers, and shows each visible window as an SVG picture in a
-// folder (README.md: "Windows"). Pictures are rewritten whenever the program
+// folder, with a page beside it that a browser keeps showing as it changes
+// (README.md: "Windows"). Pictures are rewritten whenever the program
 // repaints or waits (an event request, a pause, a console read) and when
 // the program ends, each only when its window has changed.
 #ifndef CORVANTH_STANDIN_DISPLAY_H
