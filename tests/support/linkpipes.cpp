@@ -1,7 +1,6 @@
 #include "linkpipes.h"
 
 #include <fcntl.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <stdexcept>
@@ -11,9 +10,7 @@
 using namespace corvanth_detail;
 
 LinkPipes::LinkPipes() {
-    if (pipe(toLibrary) != 0 || socketpair(AF_UNIX, SOCK_STREAM, 0, fromLibrary) != 0) {
-        throw std::runtime_error("pipe failed");
-    }
+    if (pipe(toLibrary) != 0 || pipe(fromLibrary) != 0) throw std::runtime_error("pipe failed");
     fcntl(fromLibrary[0], F_SETFL, O_NONBLOCK);
     connectLink(toLibrary[0], fromLibrary[1]);
 }

@@ -1,8 +1,6 @@
-// Connects the library's back-end link to channels that the test holds, in
-// place of a back-end process, made as the link makes them for a back end (a
-// socket pair for the commands, a pipe for the replies): the test feeds reply
-// lines the way the back end would and reads back every command line the
-// library sent.
+// Connects the library's back-end link to two pipes that the test holds, in
+// place of a back-end process: the test feeds reply lines the way the back
+// end would and reads back every command line the library sent.
 #ifndef CORVANTH_TESTS_LINKPIPES_H
 #define CORVANTH_TESTS_LINKPIPES_H
 
