@@ -2,8 +2,6 @@
 
 #include "exceptions.h"
 #include "platform.h"
-#include "private/consoledefaults.h"
-#include "strlib.h"
 
 static constexpr PlatformHandle pp{};
 
@@ -39,10 +37,4 @@ void setConsolePrintExceptions(bool printExceptions) {
 
 void closeConsoleAndExit() {
     pp->exitGraphics();
-}
-
-void setConsoleProperties() {
-    setConsoleFont("Monospaced-" + integerToString(12));
-    setConsoleSize(650, 500);
-    setConsoleExitProgramOnClose(true);
 }

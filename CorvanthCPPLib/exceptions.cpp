@@ -13,6 +13,8 @@
 #include "stacktrace/call_stack.h"
 #include "strlib.h"
 
+using namespace corvanth_detail;
+
 namespace exceptions {
 
 std::vector<int> SIGNALS_HANDLED;

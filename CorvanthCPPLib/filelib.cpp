@@ -11,6 +11,8 @@
 #include "platform.h"
 #include "private/systempath.h"
 
+using namespace corvanth_detail;
+
 static constexpr PlatformHandle pp{};
 
 namespace {

@@ -10,6 +10,8 @@
 #include "private/commandline.h"
 #include "private/timerrecord.h"
 
+using namespace corvanth_detail;
+
 static constexpr PlatformHandle pp{};
 
 namespace {

@@ -6,15 +6,17 @@
 #include "private/idtables.h"
 #include "private/timerrecord.h"
 
+using namespace corvanth_detail;
+
 static constexpr PlatformHandle pp{};
 
-void retainTimerData(GTimerData* data) {
+void corvanth_detail::retainTimerData(GTimerData* data) {
     if (data != nullptr) data->refCount++;
 }
 
 // A record whose id is still registered stays: the back end may send ticks
 // for it later, and the event made from such a tick must find it alive.
-void releaseTimerData(GTimerData* data) {
+void corvanth_detail::releaseTimerData(GTimerData* data) {
     if (data == nullptr) return;
     if (--data->refCount == 0 && timerTable.get(idText(data)) == nullptr) delete data;
 }

@@ -5,6 +5,12 @@
 #ifndef CORVANTH_GTIMER_H
 #define CORVANTH_GTIMER_H
 
+// The library's command encoder, which names windows and timers by their
+// records.
+namespace corvanth_detail {
+class CommandLine;
+}
+
 // What the library keeps about one timer: how many holders it has.
 struct GTimerData {
     int refCount = 0;
@@ -40,7 +46,7 @@ private:
     GTimerData* timerData;
 
     friend class Platform;
-    friend class CommandLine;
+    friend class corvanth_detail::CommandLine;
     friend class GEvent;
     friend class GTimerEvent;
 };

@@ -14,6 +14,8 @@
 #include "strlib.h"
 #include "vector.h"
 
+using namespace corvanth_detail;
+
 static constexpr PlatformHandle pp{};
 
 // The color names in canonical form with their ARGB values. It stays empty

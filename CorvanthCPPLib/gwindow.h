@@ -12,6 +12,12 @@
 #include "gobjects.h"
 #include "gtypes.h"
 
+// The library's command encoder, which names windows and timers by their
+// records.
+namespace corvanth_detail {
+class CommandLine;
+}
+
 // The objects that a window's control regions hold besides labels, such as
 // buttons. The library has no interactor of its own; to the back end an
 // interactor is an object like any other.
@@ -144,7 +150,7 @@ private:
     GWindowData& record(const char* operation) const;
 
     friend class Platform;
-    friend class CommandLine;
+    friend class corvanth_detail::CommandLine;
     friend class GEvent;
     friend class GWindowEvent;
     friend class GMouseEvent;

@@ -172,8 +172,8 @@ typename HashMap<KeyType, ValueType>::Cell* HashMap<KeyType, ValueType>::findCel
 // allocation leaves the map unchanged.
 template <typename KeyType, typename ValueType>
 void HashMap<KeyType, ValueType>::expandAndRehash() {
-    int newCount =
-        grownCapacity(bucketCount, 2LL * bucketCount + 1, "HashMap: cannot grow past 2147483647 buckets");
+    int newCount = corvanth_detail::grownCapacity(bucketCount, 2LL * bucketCount + 1,
+                                                  "HashMap: cannot grow past 2147483647 buckets");
     // The new, empty table is allocated first, then swapped in; the old
     // chains are left in oldBuckets.
     Vector<Cell*> oldBuckets(newCount, nullptr);

@@ -2,6 +2,8 @@
 
 #include "private/link.h"
 
+using namespace corvanth_detail;
+
 Platform* getPlatform() {
     static Platform gp;
     return &gp;

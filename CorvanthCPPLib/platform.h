@@ -8,11 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "gevents.h"
-#include "gtypes.h"
-#include "vector.h"
-
+class GDimension;
+class GEvent;
 class GObject;
+class GRectangle;
+class GTimer;
+class GWindow;
+template <typename ValueType>
+class Vector;
 
 // A sound of the back end. The library has no sound class of its own; any
 // object's address can serve as a sound's id.
@@ -22,18 +25,6 @@ class Platform {
 public:
     // Closes the back-end trace log when it is open. Runs once, at exit.
     virtual ~Platform();
-
-    // ---- Back-end link (platform_link.cpp) ---------------------------------------------------
-    // Starting the back end is private/link.h; these are the ways out.
-
-    // True while the console waits for the back end to return a typed line.
-    bool isBlockedForConsoleIO();
-
-    // Ends the back end and then the process with status 0. Sends
-    // "GWindow.exitGraphics()", or, while a console read is waiting, ends
-    // the back-end process with SIGTERM. With no back end, or one that has
-    // already gone, it only ends the process.
-    [[noreturn]] void exitGraphics();
 
     // ---- Files and paths (platform_files.cpp) ------------------------------------------------
 
@@ -93,7 +84,16 @@ public:
     // "Java backend: " and the back end's text when it answers with an error.
     std::string openFileDialog(std::string title, std::string mode, std::string path, std::string filter);
 
-    // ---- Console and events (platform_console.cpp) -------------------------------------------
+    // ---- Console, the ways out, and events (platform_console.cpp) -----------------------------
+
+    // True while the console waits for the back end to return a typed line.
+    bool isBlockedForConsoleIO();
+
+    // Ends the back end and then the process with status 0. Sends
+    // "GWindow.exitGraphics()", or, while a console read is waiting, ends
+    // the back-end process with SIGTERM. With no back end, or one that has
+    // already gone, it only ends the process.
+    [[noreturn]] void exitGraphics();
 
     // Console settings; each sends one command and reads no reply. Once the
     // back end has gone, the command is lost instead of raising.

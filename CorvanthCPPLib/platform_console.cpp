@@ -1,11 +1,18 @@
-// Platform: console settings, event requests and the system's error text.
+// Platform: console settings, the ways out, event requests and the system's
+// error text.
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 
+#include "gevents.h"
 #include "platform.h"
 #include "private/commandline.h"
+#include "private/consolestreambuf.h"
+#include "private/link.h"
 #include "private/replies.h"
+
+using namespace corvanth_detail;
 
 void Platform::clearConsole() {
     CommandLine("JBEConsole.clear").sendToConsole();
@@ -21,6 +28,23 @@ void Platform::setConsoleLocation(int x, int y) {
 
 void Platform::setConsoleSize(double width, double height) {
     CommandLine("JBEConsole.setSize").real(width).real(height).sendToConsole();
+}
+
+bool Platform::isBlockedForConsoleIO() {
+    return cinout_buf != nullptr && cinout_buf->isBlocked();
+}
+
+// The console text still waiting goes out first, while the back end can
+// still show it.
+void Platform::exitGraphics() {
+    sendWaitingConsoleOutput();
+    if (isBlockedForConsoleIO()) {
+        terminateBackEnd();
+    } else {
+        // A back end that has already gone, or never ran, needs no telling.
+        CommandLine("GWindow.exitGraphics").sendQuietly();
+    }
+    std::exit(0);
 }
 
 GEvent Platform::getNextEvent(int mask) {

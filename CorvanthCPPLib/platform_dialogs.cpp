@@ -2,6 +2,8 @@
 #include "platform.h"
 #include "private/commandline.h"
 
+using namespace corvanth_detail;
+
 void Platform::gbufferedimage_constructor(GObject* gobj, double x, double y, double width, double height,
                                           int rgb) {
     CommandLine("GBufferedImage.create")

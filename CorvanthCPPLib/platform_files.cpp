@@ -17,6 +17,8 @@
 #include "private/systempath.h"
 #include "strlib.h"
 
+using namespace corvanth_detail;
+
 namespace {
 
 // The home directory for "~" (user empty) or "~user".

@@ -2,6 +2,8 @@
 #include "platform.h"
 #include "private/commandline.h"
 
+using namespace corvanth_detail;
+
 void Platform::setActionCommand(GObject* gobj, std::string cmd) {
     CommandLine("GInteractor.setActionCommand").id(gobj).text(cmd).send();
 }

@@ -4,6 +4,8 @@
 #include "private/commandline.h"
 #include "private/idtables.h"
 
+using namespace corvanth_detail;
+
 void Platform::createGRect(GObject* gobj, double width, double height) {
     CommandLine("GRect.create").id(gobj).real(width).real(height).send();
 }

@@ -4,6 +4,8 @@
 #include "platform.h"
 #include "private/commandline.h"
 
+using namespace corvanth_detail;
+
 void Platform::createGWindow(const GWindow& gw, double width, double height, GObject* topCompound) {
     CommandLine("GWindow.create").newId(gw).real(width).real(height).id(topCompound).status();
 }

@@ -113,7 +113,8 @@ ValueType Queue<ValueType>::dequeue() {
 // that cannot throw.
 template <typename ValueType>
 void Queue<ValueType>::expandRingBufferCapacity() {
-    int newCapacity = grownCapacity(capacity(), 2LL * capacity(), "Queue: cannot grow past 2147483647 slots");
+    int newCapacity = corvanth_detail::grownCapacity(capacity(), 2LL * capacity(),
+                                                     "Queue: cannot grow past 2147483647 slots");
     Vector<ValueType> grown(newCapacity);
     ValueType* nextFree = transferElements(&grown[0], [](ValueType* first, ValueType* last, ValueType* to) {
         if constexpr (std::is_nothrow_move_assignable_v<ValueType>) {

@@ -15,6 +15,8 @@
 #include "private/link.h"
 #include "private/options.h"
 
+using namespace corvanth_detail;
+
 int _mainFlags = 0;
 std::streambuf* savein = nullptr;
 std::streambuf* saveout = nullptr;

@@ -13,6 +13,8 @@
 #include "private/charreader.h"
 #include "private/quotedstring.h"
 
+using namespace corvanth_detail;
+
 namespace {
 
 // The characters that end an unquoted string. A constant, so it is ready
@@ -330,7 +332,7 @@ Vector<std::string> split(const std::string& str, const std::string& delimiter, 
 
 // Runs of bytes that stand for themselves are copied whole: console text is
 // mostly such bytes, and goes through here a line at a time.
-void appendQuotedString(std::string& out, const std::string& str) {
+void corvanth_detail::appendQuotedString(std::string& out, const std::string& str) {
     out.reserve(out.size() + str.size() + 2);
     out += '"';
     std::string::size_type run = 0;

@@ -8,6 +8,8 @@
 #include "private/charclass.h"
 #include "private/charreader.h"
 
+using namespace corvanth_detail;
+
 namespace {
 
 bool isOctalDigit(char ch) {

@@ -12,7 +12,11 @@
 #include <istream>
 #include <string>
 
+// The library's reader of a stream's characters, which the scanner reads
+// through.
+namespace corvanth_detail {
 class CharReader;
+}
 
 // The kind of a token, as getTokenType reports it.
 enum TokenType {
@@ -123,13 +127,13 @@ private:
     void releaseInput();
     // The scanning steps read input through the reader that nextToken
     // makes for each token (private/charreader.h).
-    static void skipSpaces(CharReader& in);
-    static void skipLineComment(CharReader& in);
-    static void skipBlockComment(CharReader& in);
-    static std::string scanString(CharReader& in, int quote);
-    static std::string scanNumber(CharReader& in, int first);
-    std::string scanWord(CharReader& in, int first) const;
-    std::string scanOperator(CharReader& in, int first) const;
+    static void skipSpaces(corvanth_detail::CharReader& in);
+    static void skipLineComment(corvanth_detail::CharReader& in);
+    static void skipBlockComment(corvanth_detail::CharReader& in);
+    static std::string scanString(corvanth_detail::CharReader& in, int quote);
+    static std::string scanNumber(corvanth_detail::CharReader& in, int first);
+    std::string scanWord(corvanth_detail::CharReader& in, int first) const;
+    std::string scanOperator(corvanth_detail::CharReader& in, int first) const;
     bool isOperatorPrefix(const std::string& op) const;
     bool isOperator(const std::string& op) const;
 

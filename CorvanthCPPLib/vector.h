@@ -194,8 +194,8 @@ void Vector<ValueType>::clear() {
 // allocation, or a copy that throws, leaves the Vector as it was.
 template <typename ValueType>
 void Vector<ValueType>::expandCapacity() {
-    int newCapacity = grownCapacity(capacity, capacity == 0 ? 1 : 2LL * capacity,
-                                    "Vector: cannot grow past 2147483647 elements");
+    int newCapacity = corvanth_detail::grownCapacity(capacity, capacity == 0 ? 1 : 2LL * capacity,
+                                                     "Vector: cannot grow past 2147483647 elements");
     ValueType* array = new ValueType[newCapacity];
     try {
         moveElements(elements, count, array);

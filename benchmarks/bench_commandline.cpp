@@ -1,6 +1,7 @@
 // Command lines per second: the library's object commands, each built by the
 // command encoder and written to a pipe that a reader thread drains, against
 // the same lines built with snprintf and written with write.
+#include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -13,7 +14,8 @@
 #include "gwindow.h"
 #include "platform.h"
 #include "private/link.h"
-#include "ratio_main.h"
+
+using namespace corvanth_detail;
 
 namespace {
 
@@ -113,5 +115,3 @@ BENCHMARK(CommandLines_reference)
     ->Name("CommandLines/reference")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-
-CORVANTH_BENCHMARK_MAIN();

@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "ratio_main.h"
 #include "support/scoped_env.h"
 #include "support/scratch_folder.h"
 #include "support/standin_env.h"
@@ -115,5 +114,3 @@ BENCHMARK(PlainReverse_reference)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(PlainReverse_tac)->Name("PlainReverse/reference_tac")->Unit(benchmark::kMillisecond)->UseRealTime();
-
-CORVANTH_BENCHMARK_MAIN();

@@ -4,6 +4,7 @@
 // shaped like colour names and with int keys, in a shuffled order), and Queue
 // against std::deque (filling a new queue and draining it, and a steady
 // stream through a queue that holds a few elements).
+#include <benchmark/benchmark.h>
 #include <algorithm>
 #include <cstdio>
 #include <deque>
@@ -16,7 +17,6 @@
 #include "hashmap.h"
 #include "map.h"
 #include "queue.h"
-#include "ratio_main.h"
 
 namespace {
 
@@ -287,5 +287,3 @@ BENCHMARK(QueueFillDrain)->Name("QueueFillDrain/corvanth")->Apply(queueSizes);
 BENCHMARK(DequeFillDrain)->Name("QueueFillDrain/reference")->Apply(queueSizes);
 BENCHMARK(QueueSteady)->Name("QueueSteadyDepth8/corvanth");
 BENCHMARK(DequeSteady)->Name("QueueSteadyDepth8/reference");
-
-CORVANTH_BENCHMARK_MAIN();

@@ -17,7 +17,6 @@
 #include <string>
 
 #include "filelib.h"
-#include "ratio_main.h"
 
 namespace {
 
@@ -144,5 +143,3 @@ CORVANTH_MATCH_BENCHMARK("MatchStarThenLongTail", starThenLongTail);
 
 BENCHMARK(ReadEntireFile)->Name("ReadEntireFile100MB/corvanth")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(IfstreamRead)->Name("ReadEntireFile100MB/reference")->Unit(benchmark::kMillisecond)->UseRealTime();
-
-CORVANTH_BENCHMARK_MAIN();

@@ -4,6 +4,7 @@
 // every query tries every child. The counter "per_shape" is the time per
 // query divided by the number of shapes: it stays flat while the time per
 // query grows linearly.
+#include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -13,8 +14,9 @@
 
 #include "gobjects.h"
 #include "private/link.h"
-#include "ratio_main.h"
 #include "reference_shapes.h"
+
+using namespace corvanth_detail;
 
 namespace {
 
@@ -114,5 +116,3 @@ BENCHMARK(HitTest_corvanth)->Name("HitTest/corvanth")->RangeMultiplier(10)->Rang
 BENCHMARK(HitTest_reference)->Name("HitTest/reference")->RangeMultiplier(10)->Range(100, 10000);
 BENCHMARK(Bounds_corvanth)->Name("Bounds/corvanth")->RangeMultiplier(10)->Range(100, 10000);
 BENCHMARK(Bounds_reference)->Name("Bounds/reference")->RangeMultiplier(10)->Range(100, 10000);
-
-CORVANTH_BENCHMARK_MAIN()

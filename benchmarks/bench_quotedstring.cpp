@@ -5,13 +5,13 @@
 //
 // The texts are lines of console output: mostly printable, with a tab, a
 // double quote, a backslash or a byte above 127 here and there.
+#include <benchmark/benchmark.h>
 #include <cstdint>
 #include <iomanip>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "ratio_main.h"
 #include "strlib.h"
 
 namespace {
@@ -180,5 +180,3 @@ BENCHMARK(Write_reference)->Name("Write10MB/reference")->Unit(benchmark::kMillis
 BENCHMARK(Read_corvanth)->Name("Read10MB/corvanth")->Unit(benchmark::kMillisecond);
 BENCHMARK(Read_reference)->Name("Read10MB/reference")->Unit(benchmark::kMillisecond);
 BENCHMARK(Read_reference_std_quoted)->Name("Read10MB/reference_std_quoted")->Unit(benchmark::kMillisecond);
-
-CORVANTH_BENCHMARK_MAIN();

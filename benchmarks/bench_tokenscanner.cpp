@@ -10,6 +10,7 @@
 // std::ifstream, against a hand-written loop that reads the same file
 // through the stream's buffer and hands out the same tokens, each as a
 // string of its own.
+#include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -19,7 +20,6 @@
 #include <sstream>
 #include <string>
 
-#include "ratio_main.h"
 #include "tokenscanner.h"
 
 namespace {
@@ -271,5 +271,3 @@ void BM_File_reference(benchmark::State& state) {
 BENCHMARK(BM_File_reference)->Name("File10MB/reference")->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-CORVANTH_BENCHMARK_MAIN();

@@ -3,10 +3,10 @@
 // at (both check the index), and insert in the middle against insert.
 // Element counts from 1e3 to 1e6, ints and strings that need an allocation
 // of their own.
+#include <benchmark/benchmark.h>
 #include <string>
 #include <vector>
 
-#include "ratio_main.h"
 #include "vector.h"
 
 namespace {
@@ -157,5 +157,3 @@ BENCHMARK(VectorInsertMiddle<int>)->Name("InsertMiddle<int>/corvanth")->Apply(in
 BENCHMARK(StdInsertMiddle<int>)->Name("InsertMiddle<int>/reference")->Apply(insertCounts);
 BENCHMARK(VectorInsertMiddle<std::string>)->Name("InsertMiddle<string>/corvanth")->Apply(insertCounts);
 BENCHMARK(StdInsertMiddle<std::string>)->Name("InsertMiddle<string>/reference")->Apply(insertCounts);
-
-CORVANTH_BENCHMARK_MAIN();

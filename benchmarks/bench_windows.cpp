@@ -26,7 +26,8 @@
 #include "display.h"
 #include "gobjects.h"
 #include "private/link.h"
-#include "ratio_main.h"
+
+using namespace corvanth_detail;
 
 namespace {
 
@@ -222,5 +223,3 @@ BENCHMARK(BM_PictureRewrite_reference)
     ->RangeMultiplier(10)
     ->Range(1000, 100000)
     ->Unit(benchmark::kMillisecond);
-
-CORVANTH_BENCHMARK_MAIN()

@@ -22,6 +22,8 @@
 #include "oracle.h"
 #include "private/options.h"
 
+using namespace corvanth_detail;
+
 namespace {
 
 // A home folder of the harness's own, removed when the process ends.

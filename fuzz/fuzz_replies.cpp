@@ -36,6 +36,8 @@
 #include "private/replies.h"
 #include "tokenscanner.h"
 
+using namespace corvanth_detail;
+
 namespace {
 
 int scratchFile() {

@@ -11,7 +11,8 @@
 # CORVANTH_SYMBOLISER or the moved runner names the moved symboliser.
 # The programs are tests/package/hello.cpp (the README's quick start) and
 # tests/package/main.cpp, whose crash report must name main.cpp and the line
-# that raised the error.
+# that raised the error. Against the installed package, own_names.cpp defines
+# names the library could have used inside; it must link and run its own.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 work=$root/build-package
@@ -79,10 +80,13 @@ cd "$root"
 cmake --preset release -B "$work/library" -DCMAKE_INSTALL_PREFIX="$work/prefix" >/dev/null
 "$progress" "Building the release library" cmake --build "$work/library" -j"$(nproc)"
 cmake --install "$work/library" >/dev/null
+"$root/scripts/check-symbols.sh" "$work/prefix/lib/libCorvanthCPP.a" || fail "the installed library defines private global names"
 
 cmake -S "$programs/installed" -B "$work/installed" -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null
 "$progress" "Building against the installed package" cmake --build "$work/installed" -j"$(nproc)"
 check_programs installed "$work/installed" "$work/prefix/bin/corvanth-run-console"
+expect_output "installed own_names" $'own getOption CPPFONT\nown getStatus 7\nown putPipe hello\nown eventQueue 3\n[hello]' \
+    env NOCONSOLE=t "$work/installed/own_names"
 
 cmake -S "$programs/subproject" -B "$work/subproject" -DCORVANTH_SOURCE_DIR="$root" >/dev/null
 "$progress" "Building with the library as a subproject" cmake --build "$work/subproject" -j"$(nproc)"

@@ -18,6 +18,8 @@
 #include "support/foreign_locale.h"
 #include "support/linkpipes.h"
 
+using namespace corvanth_detail;
+
 namespace {
 
 using Lines = std::vector<std::string>;

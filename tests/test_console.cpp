@@ -18,6 +18,8 @@
 #include "support/standin.h"
 #include "support/terminal.h"
 
+using namespace corvanth_detail;
+
 namespace {
 
 using Lines = std::vector<std::string>;

@@ -20,6 +20,8 @@
 #include "support/seam_objects.h"
 #include "support/standin.h"
 
+using namespace corvanth_detail;
+
 namespace {
 
 using Lines = std::vector<std::string>;

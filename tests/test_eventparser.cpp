@@ -15,6 +15,8 @@
 #include "private/idtables.h"
 #include "support/linkpipes.h"
 
+using namespace corvanth_detail;
+
 namespace {
 
 using Lines = std::vector<std::string>;

@@ -3,9 +3,12 @@
 // and judged by what they print and the pictures they leave.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "support/standin.h"
+#include "support/terminal.h"
 
 namespace {
 
@@ -69,12 +72,109 @@ TEST(Examples, FiveTicksLeavesItsLastPicture) {
               std::string::npos)
         << svg;
 
-    // Five ticks moved the ball, and the console named the picture once.
+    // Beside the picture, a page that shows it and reloads itself.
+    std::string page = ScratchFolder::read(session.folder() + "/corvanth-windows/FiveTicks-window-1.html");
+    EXPECT_NE(page.find("<meta http-equiv=\"refresh\" content=\"1\">"), std::string::npos) << page;
+    EXPECT_NE(page.find("<img src=\"FiveTicks-window-1.svg\""), std::string::npos) << page;
+
+    // Five ticks moved the ball, and the console named the page once.
     int moves = 0;
     for (const std::string& command : run.commands) {
         if (command.find("GObject.setLocation(") == 0 && command.find(", 100)") != std::string::npos) moves++;
     }
     EXPECT_EQ(moves, 6);  // its placing, then one move per tick
-    EXPECT_EQ(countOf(run.console, "[Window 1 is drawn in "), 1) << run.console;
-    EXPECT_NE(run.console.find(path), std::string::npos) << run.console;
+    std::string pagePath = session.folder() + "/corvanth-windows/FiveTicks-window-1.html";
+    EXPECT_EQ(countOf(run.console, "[Window 1: open " + pagePath + " in a browser to watch it.]\n"), 1)
+        << run.console;
+}
+
+namespace {
+
+// An example run on a terminal of its own, its console there, as a person
+// runs it with scripts/run-example.sh and types as the steps say.
+TerminalRun runTyped(const std::string& program, const std::string& folder,
+                     const std::vector<TypingStep>& typing) {
+    const char* path = std::getenv("PATH");
+    std::vector<std::string> env = {
+        std::string("PATH=") + CORVANTH_STANDIN_BIN + ":" + (path ? path : "/usr/bin:/bin"),
+        "HOME=" + folder,
+        "NOCONSOLE",
+        "JBETRACE",
+        "CPPFONT",
+        "CORVANTH_JAVA_PICTURES",
+        "CORVANTH_JAVA_CONSOLE",
+        "CORVANTH_JAVA_INPUT",
+        "CORVANTH_JAVA_TRANSCRIPT",
+        "CORVANTH_JAVA_SCRIPT",
+        "CORVANTH_JAVA_SIGTERM",
+    };
+    return runOnTerminal({program}, env, folder, SessionLeader::SHELL, 60, typing);
+}
+
+// Each piece in order on the screen.
+void expectInOrder(const std::string& screen, const std::vector<std::string>& pieces) {
+    std::string::size_type at = 0;
+    for (const std::string& piece : pieces) {
+        at = screen.find(piece, at);
+        ASSERT_NE(at, std::string::npos) << piece << " in:\n" << screen;
+        at += piece.size();
+    }
+}
+
+}  // namespace
+
+// The person uses Greeter's text field and button by their numbers, and
+// answers its dialog, as its script does.
+TEST(Examples, GreeterGreetsWhomThePersonTypes) {
+    StandInSession session;
+    const std::string list = "  1. text field ";
+    const std::string button = "  2. button \"OK\"\n";
+    TerminalRun run = runTyped(GREETER_PATH, session.folder(),
+                               {{button, "1\n"},
+                                {"[New text for the text field \"\":]\n", "Ada\n"},
+                                {button, "2\n"},
+                                {"yes or no? ", "n\n"},
+                                {button, "1\n"},
+                                {"[New text for the text field \"Ada\":]\n", "\n"},
+                                {button, "2\n"},
+                                {"The field is empty.\n", ""},
+                                {button, "1\n"},
+                                {"[New text for the text field \"\":]\n", "Grace Hopper\n"},
+                                {button, "2\n"},
+                                {"yes or no? ", "y\n"}});
+    ASSERT_FALSE(run.hung) << run.screen;
+    EXPECT_EQ(run.exitCode, 0) << run.screen;
+    expectInOrder(run.screen,
+                  {"Type a name in the field, then click OK.\n",
+                   "[The program waits for a control: a number uses a control.]\n" + list + "\"\"\n" + button,
+                   "[Used the text field \"Ada\".]\n", "[Used the button \"OK\".]\n",
+                   "[Greeter] Greet Ada?\n", "Not greeting Ada.\n", "The field is empty.\n",
+                   "[Greeter] Greet Grace Hopper?\n", "Hello, Grace Hopper!\n", SHELL_PROMPT});
+}
+
+// The person clicks twice and then closes the window: the square goes to
+// each point clicked, and the program ends by itself.
+TEST(Examples, MoveToClickMovesTheSquareToEachClick) {
+    StandInSession session;
+    const std::string waits = "[The program waits for a click or a window event: Enter closes window 1";
+    TerminalRun run = runTyped(MOVETOCLICK_PATH, session.folder(),
+                               {{waits, "120 80\n"},
+                                {"The square is at 120, 80.\n", ""},
+                                {waits, "30 40.5\n"},
+                                {"The square is at 30, 40.5.\n", ""},
+                                {waits, "\n"}});
+    ASSERT_FALSE(run.hung) << run.screen;
+    EXPECT_EQ(run.exitCode, 0) << run.screen;
+    expectInOrder(
+        run.screen,
+        {"[Typing now goes to the windows: Enter closes the newest window, \"x y\" clicks it at x, y.]\n",
+         "Click in the window to move the square there; close the window to end.\n",
+         "[Window 1: open " + session.folder() + "/corvanth-windows/MoveToClick-window-1.html",
+         "[Click at 120, 80 in window 1.]\n", "The square is at 120, 80.\n",
+         "[Click at 30, 40.5 in window 1.]\n", "The square is at 30, 40.5.\n", "[Window 1 is closed.]\n",
+         "Goodbye.\n", SHELL_PROMPT});
+    std::string svg = ScratchFolder::read(session.folder() + "/corvanth-windows/MoveToClick-window-1.svg");
+    EXPECT_NE(svg.find("<g transform=\"translate(10 20.5)\"><rect width=\"40\" height=\"40\""),
+              std::string::npos)
+        << svg;
 }

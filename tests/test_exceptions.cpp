@@ -370,7 +370,7 @@ TEST(CrashReport, RunsTheSymboliserThatTheEnvironmentNames) {
     for (const auto& shown : report.frames) EXPECT_EQ(shown.first, "unit.src:25") << result.err;
 
     // A bare name is not looked up on PATH, even where a symboliser is found.
-    const std::string realFolder = CRASH_HELPER_SYMBOLISER_FOLDER;
+    const std::string realFolder = CORVANTH_STANDIN_BIN;
     for (std::string unrunnable : {std::string("/nonexistent/symboliser"), std::string("symboliser")}) {
         result = runScenario("error",
                              {"CORVANTH_SYMBOLISER=" + unrunnable, "PATH=" + realFolder + ":/usr/bin:/bin"});

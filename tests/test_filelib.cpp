@@ -27,6 +27,8 @@
 #include "support/standin.h"
 #include "vector.h"
 
+using namespace corvanth_detail;
+
 namespace {
 
 // Feeds std::cin from a string and collects std::cout, for the life of the

@@ -12,6 +12,8 @@
 #include "private/commandline.h"
 #include "private/idtables.h"
 
+using namespace corvanth_detail;
+
 namespace {
 
 // An event of a class no subclass knows.

@@ -17,6 +17,8 @@
 #include "support/linkpipes.h"
 #include "support/standin.h"
 
+using namespace corvanth_detail;
+
 namespace {
 
 using Lines = std::vector<std::string>;

@@ -10,6 +10,8 @@
 #include "support/error_message.h"
 #include "support/linkpipes.h"
 
+using namespace corvanth_detail;
+
 TEST(GTimer, HandlesCountTheirRecord) {
     LinkPipes link;
     GTimerData* record = new GTimerData;

@@ -19,6 +19,8 @@
 #include "support/standin.h"
 #include "support/subprocess.h"
 
+using namespace corvanth_detail;
+
 namespace {
 
 using Lines = std::vector<std::string>;

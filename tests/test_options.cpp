@@ -6,6 +6,8 @@
 #include "support/scoped_env.h"
 #include "support/scratch_folder.h"
 
+using namespace corvanth_detail;
+
 using namespace std::string_literals;
 
 namespace {

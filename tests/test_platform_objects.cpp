@@ -10,12 +10,15 @@
 #include <vector>
 
 #include "error.h"
+#include "gevents.h"
 #include "gwindow.h"
 #include "platform.h"
 #include "private/commandline.h"
 #include "support/error_message.h"
 #include "support/linkpipes.h"
 #include "support/standin.h"
+
+using namespace corvanth_detail;
 
 namespace {
 

@@ -14,6 +14,8 @@
 #include "support/error_message.h"
 #include "support/linkpipes.h"
 
+using namespace corvanth_detail;
+
 namespace {
 
 using Lines = std::vector<std::string>;

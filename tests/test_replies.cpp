@@ -12,6 +12,8 @@
 #include "private/replies.h"
 #include "support/linkpipes.h"
 
+using namespace corvanth_detail;
+
 namespace {
 
 using Lines = std::vector<std::string>;

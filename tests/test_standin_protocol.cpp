@@ -416,7 +416,7 @@ TEST(StandInProtocol, APictureIsNeverWrittenThroughALink) {
             ASSERT_EQ(symlink(target.c_str(), folder.file("pictures/t-window-1.svg.partial").c_str()), 0);
         });
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.console.find("t-window-1.svg]"), std::string::npos) << run.console;
+    EXPECT_NE(run.console.find("t-window-1.html in a browser"), std::string::npos) << run.console;
     struct stat info;
     EXPECT_NE(lstat(target.c_str(), &info), 0);
 }

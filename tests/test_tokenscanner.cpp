@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -597,4 +598,57 @@ TEST(TokenScannerInput, AFailingFlushOfTheTiedStreamLeavesTheInputAsGetWould) {
             EXPECT_EQ(scanner.nextToken(), "") << "a bad stream reads nothing more";
         }
     }
+}
+
+namespace {
+
+// Hands its text out a few bytes at a time, as a pipe or a terminal does,
+// keeping the last byte handed out for a step back.
+class TrickleBuffer : public std::streambuf {
+public:
+    explicit TrickleBuffer(std::string text) : held(std::move(text)) { setg(&held[0], &held[0], &held[0]); }
+
+protected:
+    int_type underflow() override {
+        std::size_t at = static_cast<std::size_t>(gptr() - &held[0]);
+        if (at == held.size()) return traits_type::eof();
+        std::size_t end = std::min(at + 1 + at % 3, held.size());
+        setg(&held[0] + (at == 0 ? 0 : at - 1), &held[0] + at, &held[0] + end);
+        return traits_type::to_int_type(held[at]);
+    }
+
+private:
+    std::string held;
+};
+
+}  // namespace
+
+// Words, strings, numbers and blanks that run across the buffer's refills
+// come out whole, as from a string.
+TEST(TokenScannerInput, TokensRunAcrossTheBuffersRefills) {
+    const std::string text = "alpha  beta_gamma 'it\\'s here' 12.5e-3 \"tab\\there\"   1e+ x<=y<<z 42";
+    TokenScanner fromText(text);
+    TrickleBuffer buffer(text);
+    std::istream trickle(&buffer);
+    TokenScanner fromTrickle(trickle);
+    for (TokenScanner* scanner : {&fromText, &fromTrickle}) {
+        scanner->ignoreWhitespace();
+        scanner->scanNumbers();
+        scanner->scanStrings();
+        scanner->addWordCharacters("_");
+        scanner->addOperator("<=");
+        scanner->addOperator("<<");
+    }
+    Tokens expected;
+    for (std::string token = fromText.nextToken(); !token.empty(); token = fromText.nextToken()) {
+        expected.push_back(token);
+    }
+    EXPECT_EQ(expected.size(), 14u);
+    Tokens tokens;
+    for (std::string token = fromTrickle.nextToken(); !token.empty(); token = fromTrickle.nextToken()) {
+        tokens.push_back(token);
+    }
+    EXPECT_EQ(tokens, expected);
+    EXPECT_TRUE(trickle.eof());
+    EXPECT_FALSE(trickle.bad());
 }

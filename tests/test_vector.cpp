@@ -331,10 +331,11 @@ TEST(ContainerGrowth, StopsAtTheLargestIntAndThenRaises) {
         {INT_MAX - 1, 2LL * (INT_MAX - 1), INT_MAX},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(grownCapacity(c.current, c.wanted, "full"), c.grown) << c.current;
+        EXPECT_EQ(corvanth_detail::grownCapacity(c.current, c.wanted, "full"), c.grown) << c.current;
     }
     EXPECT_EQ(errorMessageOf([] {
-                  grownCapacity(INT_MAX, 2LL * INT_MAX, "Vector: cannot grow past 2147483647 elements");
+                  corvanth_detail::grownCapacity(INT_MAX, 2LL * INT_MAX,
+                                                 "Vector: cannot grow past 2147483647 elements");
               }),
               "Vector: cannot grow past 2147483647 elements");
 }

@@ -9,6 +9,8 @@
 
 #include "error.h"
 
+namespace corvanth_detail {
+
 // The capacity to grow to from current when the container asks for wanted
 // (computed in long long, so it cannot overflow): wanted, but no more than
 // INT_MAX. Raises error(fullMessage) when current is INT_MAX already.
@@ -16,5 +18,7 @@ inline int grownCapacity(int current, long long wanted, const char* fullMessage)
     if (current == INT_MAX) error(fullMessage);
     return wanted > INT_MAX ? INT_MAX : static_cast<int>(wanted);
 }
+
+}  // namespace corvanth_detail
 
 #endif

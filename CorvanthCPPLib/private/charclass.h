@@ -6,6 +6,8 @@
 #ifndef CORVANTH_PRIVATE_CHARCLASS_H
 #define CORVANTH_PRIVATE_CHARCLASS_H
 
+namespace corvanth_detail {
+
 inline bool isWhitespaceByte(int ch) {
     return ch == ' ' || (ch >= '\t' && ch <= '\r');
 }
@@ -44,5 +46,7 @@ inline char escapedLetterValue(char letter) {
     default: return letter;
     }
 }
+
+}  // namespace corvanth_detail
 
 #endif

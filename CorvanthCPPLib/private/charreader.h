@@ -16,6 +16,8 @@
 #include <istream>
 #include <streambuf>
 
+namespace corvanth_detail {
+
 // The get area of a stream buffer, which std::streambuf shows only to the
 // classes derived from it. A pointer to a protected member, formed through a
 // derived class, may be applied to any stream buffer.
@@ -193,5 +195,7 @@ private:
         throw;
     }
 };
+
+}  // namespace corvanth_detail
 
 #endif

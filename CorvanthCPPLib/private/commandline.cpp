@@ -13,6 +13,8 @@
 #include "private/replies.h"
 #include "strlib.h"
 
+namespace corvanth_detail {
+
 namespace {
 
 // Numbers are written with to_chars, which is the same in every locale and
@@ -272,3 +274,5 @@ GDimension CommandLine::dimensionValue(const char* operation) {
     requirePrefix(text, "GDimension(", operation);
     return scanDimension(text);
 }
+
+}  // namespace corvanth_detail

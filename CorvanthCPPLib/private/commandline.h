@@ -22,6 +22,8 @@ class Sound;
 struct GTimerData;
 struct GWindowData;
 
+namespace corvanth_detail {
+
 // The id that names an object to the back end and keys the id tables: "0x"
 // and the address in lower-case hexadecimal, "0x0" for a null pointer. A
 // window and a timer are named by their shared records, so that every copy
@@ -146,5 +148,7 @@ private:
     void appendId(const void* address);
     std::string reply();
 };
+
+}  // namespace corvanth_detail
 
 #endif

@@ -6,7 +6,10 @@
 #include "error.h"
 #include "private/commandline.h"
 #include "private/link.h"
+#include "private/programend.h"
 #include "private/replies.h"
+
+namespace corvanth_detail {
 
 ConsoleStreambuf* cinout_buf = nullptr;
 
@@ -186,3 +189,17 @@ void sendWaitingConsoleOutput() noexcept {
         // The back end has gone; the text has nowhere to go.
     }
 }
+
+namespace {
+
+// The back end takes the console window with it when it goes; at the
+// program's end the text still waiting goes out while the back end can
+// still show it.
+__attribute__((constructor)) void registerConsoleSteps() {
+    setBackEndGoneHook(restoreErrorStream);
+    setConsoleEndStep(sendWaitingConsoleOutput);
+}
+
+}  // namespace
+
+}  // namespace corvanth_detail

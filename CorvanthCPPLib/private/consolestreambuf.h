@@ -2,12 +2,16 @@
 // streams share one ConsoleStreambuf and the standard error stream has a
 // ForwardingStreambuf onto it; together they turn output into the back end's
 // print and line-end commands and input into its read command, so a plain
-// console program runs unchanged inside the back end's console window.
+// console program runs unchanged inside the back end's console window. The
+// console also registers its part in what the link does when the back end
+// has gone and in the program's end.
 #ifndef CORVANTH_PRIVATE_CONSOLESTREAMBUF_H
 #define CORVANTH_PRIVATE_CONSOLESTREAMBUF_H
 
 #include <streambuf>
 #include <string>
+
+namespace corvanth_detail {
 
 class ConsoleStreambuf : public std::streambuf {
 public:
@@ -97,5 +101,7 @@ std::string getLineConsole();
 // A back end that has gone is no failure here: there is nothing left to
 // show the text on.
 void sendWaitingConsoleOutput() noexcept;
+
+}  // namespace corvanth_detail
 
 #endif

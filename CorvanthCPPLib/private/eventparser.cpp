@@ -8,6 +8,8 @@
 #include "private/idtables.h"
 #include "strlib.h"
 
+namespace corvanth_detail {
+
 namespace {
 
 std::string scanNumberText(TokenScanner& scanner) {
@@ -33,11 +35,6 @@ std::string scanOpening(TokenScanner& scanner) {
 }
 
 // Each further argument follows a comma.
-double nextDouble(TokenScanner& scanner) {
-    scanner.verifyToken(",");
-    return scanDouble(scanner);
-}
-
 int nextInt(TokenScanner& scanner) {
     scanner.verifyToken(",");
     return scanInt(scanner);
@@ -159,6 +156,11 @@ int scanInt(TokenScanner& scanner) {
     return stringToInteger(scanNumberText(scanner));
 }
 
+double nextDouble(TokenScanner& scanner) {
+    scanner.verifyToken(",");
+    return scanDouble(scanner);
+}
+
 GEvent parseEvent(std::string text) {
     TokenScanner scanner(text);
     scanner.ignoreWhitespace();
@@ -176,3 +178,5 @@ GEvent parseEvent(std::string text) {
     if (name == "consoleWindowClosed" && getConsoleExitProgramOnClose()) consoleClosedExit();
     return GEvent();
 }
+
+}  // namespace corvanth_detail

@@ -9,6 +9,8 @@
 #include "gevents.h"
 #include "tokenscanner.h"
 
+namespace corvanth_detail {
+
 // The event of an "event:" line without its first six characters. An
 // unknown event name gives the empty event. A malformed line raises the
 // scanner's or the number conversion's error. "windowClosed" closes the
@@ -21,5 +23,11 @@ GEvent parseEvent(std::string text);
 // a token of its own. Raise the conversion's error for a bad number.
 double scanDouble(TokenScanner& scanner);
 int scanInt(TokenScanner& scanner);
+
+// A comma, then the next number, as each further number of an event line or
+// a reply follows. A missing comma raises the scanner's mismatch error.
+double nextDouble(TokenScanner& scanner);
+
+}  // namespace corvanth_detail
 
 #endif

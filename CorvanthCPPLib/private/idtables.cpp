@@ -5,6 +5,8 @@
 #include "private/replies.h"
 #include "queue.h"
 
+namespace corvanth_detail {
+
 // Never destroyed: a timer's record stays while its id is registered, for the
 // ticks still to come, so the table keeps it reachable to the very end.
 HashMap<std::string, GTimerData*>& timerTable = *new HashMap<std::string, GTimerData*>;
@@ -41,3 +43,5 @@ void forgetSource(const GObject* gobj) {
     sourceTable.remove(id);
     dropQueuedSource(gobj);
 }
+
+}  // namespace corvanth_detail

@@ -16,6 +16,8 @@
 
 class GObject;
 
+namespace corvanth_detail {
+
 extern HashMap<std::string, GWindowData*> windowTable;
 extern HashMap<std::string, GTimerData*>& timerTable;
 extern HashMap<std::string, GObject*>& sourceTable;
@@ -25,5 +27,7 @@ extern HashMap<std::string, GObject*>& sourceTable;
 // and time but has no source from then on, as if its id had never been
 // known. An object that is not an action source is left alone.
 void forgetSource(const GObject* gobj);
+
+}  // namespace corvanth_detail
 
 #endif

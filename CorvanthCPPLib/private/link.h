@@ -1,19 +1,20 @@
-// The link to the back-end process: starting it, and the line transport that
-// every command and reply crosses. putPipe and getPipe are the only way lines
-// cross the link. connectLink is the test seam: it lets a test put
-// descriptors of its own choosing in place of a started back end, so that it
-// can feed reply lines byte for byte and read back the command lines sent.
-// Programs do not include this header.
-//
-// A back end found gone, by a read or a write, takes the console window with
-// it: from then on the standard error stream writes to the process's own
-// standard error again, so that the user still sees why the program stops.
+// The link to the back-end process, the library's bottom layer: starting it,
+// the line transport that every command and reply crosses, the trace log,
+// and closing the link at the program's end. putPipe and getPipe are the
+// only way lines cross the link. connectLink is the test seam: it lets a
+// test put descriptors of its own choosing in place of a started back end,
+// so that it can feed reply lines byte for byte and read back the command
+// lines sent. The link knows nothing of the layers above it; the console
+// registers what must happen when the back end has gone. Programs do not
+// include this header.
 #ifndef CORVANTH_PRIVATE_LINK_H
 #define CORVANTH_PRIVATE_LINK_H
 
 #include <sys/types.h>
 
 #include <string>
+
+namespace corvanth_detail {
 
 // Sets the program's name, which the back end shows for its windows.
 void setProgramName(std::string name);
@@ -65,8 +66,8 @@ void putPipeLinesUnlessGone(const std::string& lines);
 // keeps running once its input has ended, delays the end by about a second
 // at most; one that has gone with commands unread counts as lost console
 // output. Does nothing without a started back end. Safe in a signal handler.
-// The library calls it itself when the program exits, and the crash reporter
-// before it ends the program.
+// The link calls it itself at the program's end (private/programend.h), and
+// the crash reporter before it ends the program.
 void closeLinkAndWaitForBackEnd() noexcept;
 
 // Reads one line from the back end and returns it without its "\n"; a
@@ -96,5 +97,17 @@ void connectLink(int fromBackEnd, int toBackEnd);
 // Forgets the link's descriptors and process without closing or signalling
 // anything, so that commands raise as they do in plain mode.
 void disconnectLink();
+
+// What the layer above does each time a read or a write finds the back end
+// gone. The console registers one: the back end takes the console window
+// with it, so from then on the standard error stream writes to the process's
+// own standard error again, and the user still sees why the program stops.
+void setBackEndGoneHook(void (*hook)());
+
+// Ends the back end with SIGTERM, closes the pipe to it and waits, at most
+// about a second, for it to end. Does nothing without a started back end.
+void terminateBackEnd() noexcept;
+
+}  // namespace corvanth_detail
 
 #endif

@@ -4,6 +4,8 @@
 #include "hashmap.h"
 #include "private/options.h"
 
+namespace corvanth_detail {
+
 // From option name to value, filled once at start-up.
 static HashMap<std::string, std::string> optionTable;
 
@@ -36,3 +38,5 @@ std::string getOption(std::string name) {
     if (const char* value = environmentValue(name)) return value;
     return optionTable.get(name);
 }
+
+}  // namespace corvanth_detail

@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace corvanth_detail {
+
 // Reads the option file $HOME/.vrk into the option table. One entry per
 // line, split at its first "="; a line without one is skipped.
 void scanOptions();
@@ -15,5 +17,7 @@ void scanOptions();
 // a NUL byte or an "=" is no environment name and is looked up in the file
 // only.
 std::string getOption(std::string name);
+
+}  // namespace corvanth_detail
 
 #endif

@@ -6,8 +6,12 @@
 
 #include <string>
 
+namespace corvanth_detail {
+
 // Appends str in the quoted form that writeQuotedString writes with
 // forceQuotes true: a double quote, each byte encoded, a double quote.
 void appendQuotedString(std::string& out, const std::string& str);
+
+}  // namespace corvanth_detail
 
 #endif

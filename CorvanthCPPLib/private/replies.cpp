@@ -6,6 +6,8 @@
 #include "strlib.h"
 #include "tokenscanner.h"
 
+namespace corvanth_detail {
+
 const std::string ACK_TEXT = "___jbe___ack___";
 
 // Never destroyed: a queued timer event gives its hold back through the
@@ -28,11 +30,6 @@ void openValue(TokenScanner& scanner, const std::string& className) {
     scanner.ignoreWhitespace();
     scanner.verifyToken(className);
     scanner.verifyToken("(");
-}
-
-double commaAndDouble(TokenScanner& scanner) {
-    scanner.verifyToken(",");
-    return scanDouble(scanner);
 }
 
 }  // namespace
@@ -61,9 +58,9 @@ GRectangle scanRectangle(const std::string& text) {
     TokenScanner scanner(text);
     openValue(scanner, "GRectangle");
     double x = scanDouble(scanner);
-    double y = commaAndDouble(scanner);
-    double width = commaAndDouble(scanner);
-    double height = commaAndDouble(scanner);
+    double y = nextDouble(scanner);
+    double width = nextDouble(scanner);
+    double height = nextDouble(scanner);
     scanner.verifyToken(")");
     return GRectangle(x, y, width, height);
 }
@@ -72,7 +69,9 @@ GDimension scanDimension(const std::string& text) {
     TokenScanner scanner(text);
     openValue(scanner, "GDimension");
     double width = scanDouble(scanner);
-    double height = commaAndDouble(scanner);
+    double height = nextDouble(scanner);
     scanner.verifyToken(")");
     return GDimension(width, height);
 }
+
+}  // namespace corvanth_detail

@@ -11,6 +11,8 @@
 #include "gtypes.h"
 #include "queue.h"
 
+namespace corvanth_detail {
+
 // The text the back end sends as a result that carries no answer.
 extern const std::string ACK_TEXT;
 
@@ -34,5 +36,7 @@ void getStatus();
 // number the error of stringToReal.
 GRectangle scanRectangle(const std::string& text);
 GDimension scanDimension(const std::string& text);
+
+}  // namespace corvanth_detail
 
 #endif

@@ -7,9 +7,13 @@
 
 #include "error.h"
 
+namespace corvanth_detail {
+
 // Raises operation, ": " and the system's text for errorNumber.
 [[noreturn]] inline void systemError(const std::string& operation, int errorNumber) {
     error(operation + ": " + std::strerror(errorNumber));
 }
+
+}  // namespace corvanth_detail
 
 #endif

@@ -7,11 +7,15 @@
 
 #include <string>
 
+namespace corvanth_detail {
+
 // The name as a C string for the system. A name holding a NUL byte can't
 // exist and becomes the empty name, which names no file either: a query on
 // it answers false, and an open or a change fails as for a missing file.
 inline const char* systemPath(const std::string& name) {
     return name.find('\0') == std::string::npos ? name.c_str() : "";
 }
+
+}  // namespace corvanth_detail
 
 #endif

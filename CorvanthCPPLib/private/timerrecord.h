@@ -6,11 +6,15 @@
 
 #include "gtimer.h"
 
+namespace corvanth_detail {
+
 // Takes one hold on the record; null is ignored.
 void retainTimerData(GTimerData* data);
 
 // Gives up one hold; the last one frees the record unless its id is still
 // in the timer table. Null is ignored.
 void releaseTimerData(GTimerData* data);
+
+}  // namespace corvanth_detail
 
 #endif

@@ -1,7 +1,10 @@
 #include "console.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 
 namespace {
@@ -82,6 +85,11 @@ std::FILE* openNamedOr(const char* variable, const char* mode, std::FILE* fallba
     return terminal != nullptr ? terminal : fallback;
 }
 
+int openKeyboard() {
+    const char* path = std::getenv(KEYBOARD_VARIABLE);
+    return open(path != nullptr ? path : "/dev/tty", O_RDONLY | O_CLOEXEC);
+}
+
 }  // namespace
 
 std::string typedLineResult(const std::string& line) {
@@ -92,14 +100,16 @@ std::string typedLineResult(const std::string& line) {
 
 Console::Console()
     : screen(openNamedOr(SCREEN_VARIABLE, "a", stderr)),
-      keyboard(openNamedOr(KEYBOARD_VARIABLE, "r", nullptr)),
       screenIsTerminal(screen != nullptr && isatty(fileno(screen))),
-      echoTypedLines(std::getenv(KEYBOARD_VARIABLE) != nullptr) {}
+      keyboard(openKeyboard()),
+      keyboardIsTerminal(keyboard >= 0 && isatty(keyboard)),
+      echoTypedLines(std::getenv(KEYBOARD_VARIABLE) != nullptr && !keyboardIsTerminal),
+      keysEnded(keyboard < 0) {}
 
 Console::~Console() {
     settle();
     if (screen != nullptr && screen != stderr) std::fclose(screen);
-    if (keyboard != nullptr) std::fclose(keyboard);
+    if (keyboard >= 0) close(keyboard);
 }
 
 // A run of error text is coloured once: the colour starts with its first
@@ -109,6 +119,7 @@ void Console::print(const std::string& text, bool isError) {
     if (screen == nullptr || text.empty()) return;
     showInErrorColour(isError);
     std::fwrite(text.data(), 1, text.size(), screen);
+    pieces++;
     atLineStart = text.back() == '\n';
 }
 
@@ -136,21 +147,55 @@ void Console::showInErrorColour(bool on) {
     errorColour = on;
 }
 
+void Console::readKeys() {
+    if (keysEnded) return;
+    char buffer[4096];
+    ssize_t count = read(keyboard, buffer, sizeof buffer);
+    if (count > 0) {
+        typed.append(buffer, static_cast<std::size_t>(count));
+    } else if (count == 0 || (errno != EINTR && errno != EAGAIN)) {
+        keysEnded = true;
+    }
+}
+
 // Lines read from a file are shown as a terminal would echo them; a
-// terminal echoes them itself. Everything printed so far is shown first,
-// so that the user sees the prompt before typing.
-bool Console::readLine(std::string& line) {
-    settle();
-    if (keyboard == nullptr) return false;
-    line.clear();
-    int ch;
-    while ((ch = std::fgetc(keyboard)) != EOF && ch != '\n') line += static_cast<char>(ch);
-    if (ch == EOF && line.empty()) return false;
+// terminal echoes them itself. At the end of the typing, what is left
+// without a line end is a line too.
+bool Console::takeTypedLine(std::string& line) {
+    std::string::size_type end = typed.find('\n');
+    if (end == std::string::npos) {
+        if (!keysEnded || typed.empty()) return false;
+        end = typed.size();
+    }
+    line.assign(typed, 0, end);
+    typed.erase(0, end < typed.size() ? end + 1 : end);
     if (echoTypedLines) {
         print(line, false);
         println();
         settle();
     }
     atLineStart = true;
+    return true;
+}
+
+bool Console::lineTypedAhead() {
+    if (typed.find('\n') != std::string::npos || typingEnded()) return true;
+    if (keysEnded) return false;
+    pollfd keys = {keyboard, POLLIN, 0};
+    return poll(&keys, 1, 0) > 0;
+}
+
+// Everything printed so far is shown first, so that the user sees the
+// prompt before typing.
+bool Console::readLine(std::string& line) {
+    settle();
+    while (!takeTypedLine(line)) {
+        if (keysEnded) return false;
+        if (waiter) {
+            waiter();
+        } else {
+            readKeys();
+        }
+    }
     return true;
 }

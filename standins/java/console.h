@@ -5,6 +5,7 @@
 #define CORVANTH_STANDIN_CONSOLE_H
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 // Decodes the quoted string that starts at text[pos] (its opening quote)
@@ -33,6 +34,10 @@ public:
     // Ends the current line.
     void println();
 
+    // How many pieces of text have been written so far, to tell whether
+    // anything has been shown since.
+    long printed() const { return pieces; }
+
     // A line of the stand-in's own, such as where a window's picture is:
     // on a line of its own, never in the middle of the program's text.
     void note(const std::string& text);
@@ -47,17 +52,50 @@ public:
     // ends.
     void settle();
 
-    // The next typed line, without its line end. False when no more can be
-    // typed: the console window is closed.
+    // The next typed line, without its line end, waiting for it as the
+    // waiter set below does. False when no more can be typed: the console
+    // window is closed.
     bool readLine(std::string& line);
+
+    // How the console waits for the keyboard when no typed line is there:
+    // the stand-in serves the program meanwhile. Without a waiter it reads
+    // the keyboard, blocking.
+    void setWaiter(std::function<void()> waitForKeys) { waiter = std::move(waitForKeys); }
+
+    // True when lines come as a person types them (a terminal), rather than
+    // from a file that holds them all along.
+    bool typedLive() const { return keyboardIsTerminal; }
+
+    // The keyboard's descriptor for a wait to watch, while more can be
+    // typed; -1 once typing has ended.
+    int keyboardToWatch() const { return keysEnded ? -1 : keyboard; }
+
+    // Reads what the keyboard holds now; call it when it polls as readable.
+    void readKeys();
+
+    // Takes a typed line that has already arrived, echoing it when the
+    // lines come from a file. False when none is there.
+    bool takeTypedLine(std::string& line);
+
+    // True when a typed line has arrived, or is ready to be read, that
+    // nobody has taken yet.
+    bool lineTypedAhead();
+
+    // True when nothing more can be typed and nothing typed is left.
+    bool typingEnded() const { return keysEnded && typed.empty(); }
 
 private:
     std::FILE* screen;
-    std::FILE* keyboard;
     bool screenIsTerminal;
+    int keyboard;
+    bool keyboardIsTerminal;
     bool echoTypedLines;
+    bool keysEnded;
+    std::string typed;  // read from the keyboard, not yet taken
     bool atLineStart = true;
+    long pieces = 0;
     bool errorColour = false;  // the screen is showing error text's colour
+    std::function<void()> waiter;
 
     void showInErrorColour(bool on);
 };

@@ -4,12 +4,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <thread>
 
 #include "picture.h"
 #include "replacefile.h"
@@ -18,28 +15,11 @@ namespace {
 
 const char PICTURES_VARIABLE[] = "CORVANTH_JAVA_PICTURES";
 const char DEFAULT_PICTURE_FOLDER[] = "corvanth-windows";
-const char ACK[] = "result:___jbe___ack___";
-
-// The event classes of a request's mask; a mask of 0 asks for any event.
-const int TIMER_EVENT = 0x40;
-const int WINDOW_EVENT = 0x80;
-
-bool wants(int mask, int eventClass) {
-    return mask == 0 || (mask & eventClass) != 0;
-}
-
-std::string eventTime() {
-    using namespace std::chrono;
-    long long now = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-    return std::to_string(now);
-}
 
 std::string absolute(const std::string& path) {
     std::unique_ptr<char, void (*)(void*)> full(realpath(path.c_str(), nullptr), std::free);
     return full ? full.get() : path;
 }
-
-using Replies = std::vector<std::string>;
 
 }  // namespace
 
@@ -55,51 +35,6 @@ void Display::repaint(const std::string& id) {
         w->changed = true;
         writePicture(*w);
     }
-}
-
-void Display::pause(double milliseconds) {
-    showChanges();
-    console.settle();
-    if (milliseconds > 0) {
-        std::this_thread::sleep_for(
-            std::chrono::duration<double, std::milli>(std::fmin(milliseconds, 86400e3)));
-    }
-}
-
-// A request is answered with the tick of the timer that falls due first,
-// waited for when the program waits. With no timer running, a program that
-// waits for window events waits for its user to close a window: the console
-// asks, and Enter or the end of the typed input closes the newest window.
-bool Display::answerEventRequest(int mask, bool wait, Replies& replies) {
-    showChanges();
-    std::string timer;
-    Timers::Clock::time_point due;
-    if (wants(mask, TIMER_EVENT) && running.next(timer, due)) {
-        if (wait) {
-            console.settle();
-            std::this_thread::sleep_until(due);
-        }
-        if (wait || due <= Timers::Clock::now()) {
-            running.tick(timer);
-            replies.push_back("event:timerTicked(\"" + timer + "\", " + eventTime() + ")");
-        }
-        replies.push_back(ACK);
-        return true;
-    }
-    std::vector<std::string> open = shown.openWindows();
-    if (!wait) {
-        replies.push_back(ACK);
-        return true;
-    }
-    if (!wants(mask, WINDOW_EVENT) || open.empty()) return false;
-    const Window* newest = shown.window(open.back());
-    console.note("[The program waits for you. Press Enter to close window " + std::to_string(newest->number) +
-                 ".]");
-    std::string typed;
-    console.readLine(typed);
-    replies.push_back("event:windowClosed(\"" + open.back() + "\", " + eventTime() + ")");
-    replies.push_back(ACK);
-    return true;
 }
 
 void Display::closeWindow(const std::string& id) {
@@ -129,29 +64,70 @@ bool Display::prepareFolder() {
     return true;
 }
 
-std::string Display::picturePath(const Window& window) const {
+// The path of the window's files without their extension.
+std::string Display::pathWithoutExtension(const Window& window) const {
     std::string name = programName.empty() ? "window" : programName + "-window";
     for (char& ch : name) {
         if (ch == '/') ch = '_';
     }
-    return pictureFolder() + "/" + name + "-" + std::to_string(window.number) + ".svg";
+    return pictureFolder() + "/" + name + "-" + std::to_string(window.number);
 }
 
-// Written beside its place and then renamed over it, so that a viewer that
-// reloads the picture never finds half of it.
+namespace {
+
+// A file name as a relative URL, which is also safe inside an HTML
+// attribute: every byte but letters, digits and "-._~" percent-encoded.
+std::string urlOf(const std::string& name) {
+    static const char HEX[] = "0123456789ABCDEF";
+    std::string url;
+    for (char ch : name) {
+        auto byte = static_cast<unsigned char>(ch);
+        if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') ||
+            ch == '-' || ch == '.' || ch == '_' || ch == '~') {
+            url += ch;
+        } else {
+            url += '%';
+            url += HEX[byte >> 4];
+            url += HEX[byte & 0xF];
+        }
+    }
+    return url;
+}
+
+// A page that shows the picture and reloads itself about once a second, so
+// that a browser follows the window as it changes.
+std::string liveView(const std::string& pictureName, int number) {
+    std::string title = "Window " + std::to_string(number);
+    return "<!DOCTYPE html>\n"
+           "<html><head><meta charset=\"utf-8\"><meta http-equiv=\"refresh\" content=\"1\">"
+           "<title>" +
+           title +
+           "</title></head>\n"
+           "<body style=\"margin:8px;background:#e0e0e0\"><img src=\"" +
+           urlOf(pictureName) + "\" alt=\"" + title + "\"></body></html>\n";
+}
+
+}  // namespace
+
 void Display::writePicture(Window& window) {
     shown.markChangedWindows();
     if (!window.changed || !window.visible || !prepareFolder()) return;
+    std::string base = pathWithoutExtension(window);
     bool first = !window.shownOnce;
-    std::string path = picturePath(window);
-    if (!replaceFile(path, pictureOfWindow(shown, window))) {
-        console.note("[The windows can't be shown: " + path + " can't be written.]");
+    std::string picture = base + ".svg";
+    std::string page = base + ".html";
+    std::string pictureName = picture.substr(picture.rfind('/') + 1);
+    if (!replaceFile(picture, pictureOfWindow(shown, window)) ||
+        (first && !replaceFile(page, liveView(pictureName, window.number)))) {
+        console.note("[The windows can't be shown: " + base + " can't be written.]");
         folderFailed = true;
         folderReady = false;
         return;
     }
     window.changed = false;
     window.shownOnce = true;
-    if (first)
-        console.note("[Window " + std::to_string(window.number) + " is drawn in " + absolute(path) + "]");
+    if (first) {
+        console.note("[Window " + std::to_string(window.number) + ": open " + absolute(page) +
+                     " in a browser to watch it.]");
+    }
 }

@@ -1,14 +1,14 @@
 // The stand-in's screen for graphics: it keeps the scene that the program's
-// commands describe, answers the graphics queries from it, runs the
+// commands describe, answers the graphics queries from it, keeps the
 // program's timers, and shows each visible window as an SVG picture in a
-// folder (README.md: "Windows"). Pictures are rewritten whenever the program
+// folder, with a page beside it that a browser keeps showing as it changes
+// (README.md: "Windows"). Pictures are rewritten whenever the program
 // repaints or waits (an event request, a pause, a console read) and when
 // the program ends, each only when its window has changed.
 #ifndef CORVANTH_STANDIN_DISPLAY_H
 #define CORVANTH_STANDIN_DISPLAY_H
 
 #include <string>
-#include <vector>
 
 #include "console.h"
 #include "scene.h"
@@ -29,17 +29,6 @@ public:
     // Writes the window's last picture and closes it.
     void closeWindow(const std::string& id);
 
-    // Shows the changes and the console text, then waits that many
-    // milliseconds (at most a day).
-    void pause(double milliseconds);
-
-    // Answers an event request for the mask: the tick of the timer that
-    // falls due first (waited for when wait is true), a window closed by
-    // the user when the program waits for one, or the acknowledgement.
-    // replies receives the lines to send. False when only a user could
-    // answer and none is asked.
-    bool answerEventRequest(int mask, bool wait, std::vector<std::string>& replies);
-
     // Rewrites the pictures of the visible windows that have changed.
     void showChanges();
 
@@ -57,7 +46,7 @@ private:
     bool folderReady = false;
     bool folderFailed = false;
 
-    std::string picturePath(const Window& window) const;
+    std::string pathWithoutExtension(const Window& window) const;
     void writePicture(Window& window);
     bool prepareFolder();
 };

@@ -200,8 +200,7 @@ std::string Interactors::click(const std::string& caption, long long time) {
         if (!clickable || control.caption != caption) continue;
         if (!control.enabled) throw CommandFault("the button " + caption + " is disabled");
         if (control.kind == Kind::CHECK_BOX) control.selected = !control.selected;
-        return "event:actionPerformed(" + quotedText(*id) + ", " + quotedText(control.actionCommand) + ", " +
-               std::to_string(time) + ")";
+        return actionEvent(*id, control, time);
     }
     throw CommandFault("no button or check box has the caption " + caption);
 }
@@ -216,4 +215,124 @@ void Interactors::type(int number, const std::string& text) {
         }
     }
     throw CommandFault("there is no text field number " + std::to_string(number));
+}
+
+std::string Interactors::actionEvent(const std::string& id, const Control& control, long long time) {
+    return "event:actionPerformed(" + quotedText(id) + ", " + quotedText(control.actionCommand) + ", " +
+           std::to_string(time) + ")";
+}
+
+std::vector<std::string> Interactors::usableControls() const {
+    std::vector<std::string> usable;
+    for (const std::string& id : creationOrder) {
+        if (controls.at(id).kind != Kind::TEXT_AREA) usable.push_back(id);
+    }
+    return usable;
+}
+
+std::string Interactors::describe(const std::string& id) const {
+    const Control& control = find(id, {});
+    switch (control.kind) {
+    case Kind::BUTTON: return "button " + quotedText(control.caption) + (control.enabled ? "" : ", disabled");
+    case Kind::CHECK_BOX:
+        return "check box " + quotedText(control.caption) + (control.selected ? ", on" : ", off");
+    case Kind::SLIDER:
+        return "slider from " + std::to_string(control.min) + " to " + std::to_string(control.max) + ", at " +
+               std::to_string(control.value);
+    case Kind::TEXT_FIELD: return "text field " + quotedText(control.text);
+    case Kind::CHOOSER: {
+        std::string items;
+        for (std::string::size_type at = 0; at < control.items.size(); at++) {
+            items += (at == 0 ? "" : ", ") + quotedText(control.items[at]);
+        }
+        return "chooser of " + (items.empty() ? std::string("no items") : items) +
+               (control.items.empty() ? "" : ", at " + quotedText(control.items[control.selectedIndex]));
+    }
+    case Kind::TEXT_AREA: break;
+    }
+    return "text area";
+}
+
+std::string Interactors::question(const std::string& id) const {
+    const Control& control = find(id, {});
+    switch (control.kind) {
+    case Kind::SLIDER:
+        return "New value, from " + std::to_string(control.min) + " to " + std::to_string(control.max);
+    case Kind::TEXT_FIELD: return "New text";
+    case Kind::CHOOSER: {
+        std::string choices;
+        for (std::string::size_type at = 0; at < control.items.size(); at++) {
+            choices += (at == 0 ? "" : ", ") + std::to_string(at + 1) + " " + quotedText(control.items[at]);
+        }
+        return "Item (" + choices + ")";
+    }
+    default: return "";
+    }
+}
+
+std::string Interactors::unusable(const std::string& id) const {
+    const Control& control = find(id, {});
+    if (control.kind == Kind::BUTTON && !control.enabled) return "the button is disabled";
+    if (control.kind == Kind::CHOOSER && control.items.empty()) return "the chooser has no items";
+    return "";
+}
+
+namespace {
+
+// A whole number of at most nine digits, with an optional minus sign.
+bool wholeNumber(const std::string& text, int& value) {
+    std::string::size_type digits = !text.empty() && text[0] == '-' ? 1 : 0;
+    if (text.size() == digits || text.size() - digits > 9 ||
+        text.find_first_not_of("0123456789", digits) != std::string::npos) {
+        return false;
+    }
+    value = std::stoi(text);
+    return true;
+}
+
+}  // namespace
+
+std::string Interactors::use(const std::string& id, const std::string& answer, long long time,
+                             std::string& problem) {
+    Control& control = find(id, {});
+    problem = unusable(id);
+    if (!problem.empty()) return "";
+    switch (control.kind) {
+    case Kind::CHECK_BOX: control.selected = !control.selected; break;
+    case Kind::SLIDER: {
+        int value = 0;
+        if (!wholeNumber(answer, value) || value < control.min || value > control.max) {
+            problem = "not a whole number from " + std::to_string(control.min) + " to " +
+                      std::to_string(control.max);
+            return "";
+        }
+        control.value = value;
+        break;
+    }
+    case Kind::TEXT_FIELD:
+        // A text field's text must come back as one result line, which the
+        // acknowledgement text can't be.
+        if (answer == "___jbe___ack___") {
+            problem = "that text can't be sent";
+            return "";
+        }
+        control.text = answer;
+        break;
+    case Kind::CHOOSER: {
+        auto named = std::find(control.items.begin(), control.items.end(), answer);
+        int number = 0;
+        if (named != control.items.end()) {
+            control.selectedIndex = static_cast<std::string::size_type>(named - control.items.begin());
+        } else if (wholeNumber(answer, number) && number >= 1 &&
+                   static_cast<std::string::size_type>(number) <= control.items.size()) {
+            control.selectedIndex = static_cast<std::string::size_type>(number - 1);
+        } else {
+            problem = "not an item's number or text";
+            return "";
+        }
+        break;
+    }
+    default: break;
+    }
+    return actionEvent(id, control, time);
 }

@@ -74,6 +74,29 @@ public:
     // there is no such field.
     void type(int number, const std::string& text);
 
+    // The controls a person can use, in the order they were created:
+    // buttons, check boxes, sliders, text fields and choosers.
+    std::vector<std::string> usableControls() const;
+
+    // The control as a person sees it, such as `button "OK"` or
+    // `slider from 0 to 100, at 50`.
+    std::string describe(const std::string& id) const;
+
+    // What using the control asks for first: nothing for a button or a check
+    // box, else a question such as "New text for the text field".
+    std::string question(const std::string& id) const;
+
+    // Why the control can't be used now (a disabled button, a chooser with
+    // no items), or "".
+    std::string unusable(const std::string& id) const;
+
+    // A person uses the control, with the answer to its question: a check
+    // box changes its selection, a text field takes the text, a slider the
+    // value (a whole number within its bounds), a chooser the item (its
+    // number from 1 or its text). Returns the event line the back end sends
+    // for it, or "" with the reason in problem when the answer does not fit.
+    std::string use(const std::string& id, const std::string& answer, long long time, std::string& problem);
+
 private:
     enum class Kind { BUTTON, CHECK_BOX, SLIDER, TEXT_FIELD, CHOOSER, TEXT_AREA };
 
@@ -103,6 +126,7 @@ private:
     std::vector<std::string> creationOrder;
 
     void create(const std::string& id, Control control);
+    static std::string actionEvent(const std::string& id, const Control& control, long long time);
     Control& find(const std::string& id, const std::vector<Kind>& kinds);
     const Control& find(const std::string& id, const std::vector<Kind>& kinds) const;
 };

@@ -6,10 +6,13 @@
 // environment variables and the script format.
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -17,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "link.h"
 #include "protocol.h"
 #include "script.h"
 #include "session.h"
@@ -88,21 +92,79 @@ Console& console() {
 
 namespace {
 
+ProgramLink& link() {
+    static ProgramLink pipes(STDIN_FILENO, STDOUT_FILENO);
+    return pipes;
+}
+
 // The console shows what it has been sent before the program hears an
 // answer, which may lead it to end the stand-in.
 void sendBytes(const std::string& bytes) {
     console().settle();
-    std::cout << bytes << std::flush;
+    link().send(bytes);
 }
 
-// True when a further command has already arrived, in the input buffer or
-// in the pipe. Until then the console shows what it has been sent, so that
-// nothing waits unseen while the program waits or ends.
-bool commandWaiting() {
-    return std::cin.rdbuf()->in_avail() > 0;
+// Who a typed line is read for in a round of waiting.
+enum class Keys { NOBODY, WINDOWS, READER };
+
+// One round of waiting: reads commands and writes replies as the pipes
+// allow, and reads the terminal when a typed line is wanted, until
+// something has happened or the deadline has passed. Lines typed for the
+// windows are acted on at once.
+void serveOnce(Timers::Clock::time_point deadline, Keys keys) {
+    std::vector<pollfd> fds;
+    link().watch(fds);
+    int keyboard = keys == Keys::NOBODY ? -1 : console().keyboardToWatch();
+    if (keyboard >= 0) fds.push_back({keyboard, POLLIN, 0});
+    int timeout = -1;
+    if (deadline != Timers::Clock::time_point::max()) {
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Timers::Clock::now()).count();
+        timeout = static_cast<int>(std::max<long long>(0, std::min<long long>(left, 1 << 30)));
+    }
+    if (fds.empty() && timeout < 0) return;
+    if (poll(fds.data(), fds.size(), timeout) <= 0) return;
+    link().serve(fds);
+    if (keyboard >= 0 && (fds.back().revents & (POLLIN | POLLHUP | POLLERR)) != 0) console().readKeys();
+    if (keys != Keys::WINDOWS) return;
+    std::string line;
+    while (person().typingToWindows() && console().takeTypedLine(line)) person().handleLine(line);
+    if (console().typingEnded()) person().typingEnded();
+    console().show();
+}
+
+Keys keysForTheWindows() {
+    return person().typingToWindows() ? Keys::WINDOWS : Keys::NOBODY;
+}
+
+// How long the program may go quiet after its console read before typed
+// lines go to the windows again; a program that reads line after line
+// never switches.
+const std::chrono::milliseconds QUIET_BEFORE_SWITCHING(300);
+
+// Waits for the next command. Once the program has gone quiet, typing goes
+// to the windows when there are windows or controls to act on.
+void waitForCommand() {
+    if (person().couldTakeTyping()) {
+        Timers::Clock::time_point until = Timers::Clock::now() + QUIET_BEFORE_SWITCHING;
+        while (!link().commandWaiting() && !link().inputEnded() && Timers::Clock::now() < until) {
+            serveOnce(until, Keys::NOBODY);
+        }
+        if (link().commandWaiting() || link().inputEnded()) return;
+        person().takeTyping();
+    }
+    serveOnce(Timers::Clock::time_point::max(), keysForTheWindows());
 }
 
 }  // namespace
+
+void waitUntil(const std::function<bool()>& ready, Timers::Clock::time_point deadline) {
+    while (!ready() && Timers::Clock::now() < deadline) serveOnce(deadline, keysForTheWindows());
+}
+
+void closeConsole() {
+    sendBytes("event:consoleWindowClosed\n");
+    link().closeOutput();
+}
 
 Display& display() {
     static Display screen(console(), programName);
@@ -119,17 +181,25 @@ BufferedImages& bufferedImages() {
     return images;
 }
 
+Person& person() {
+    static Person atTheTerminal;
+    return atTheTerminal;
+}
+
 void send(const std::string& line) {
     sendBytes(line + '\n');
 }
 
 void endWith(int status) {
     display().showChanges();
+    console().settle();
+    link().drain();
     std::exit(status);
 }
 
 void endUnanswered(const std::string& why, const std::string& command) {
     std::cerr << "java stand-in: " << why << ": " << command << "; ending\n";
+    link().drain();
     std::exit(NO_ANSWER);
 }
 
@@ -160,6 +230,7 @@ std::vector<Rule> readScript(const char* path) {
 
 [[noreturn]] void badPlay(const std::string& problem) {
     std::cerr << "java stand-in: script: " << problem << "; ending\n";
+    link().drain();
     std::exit(NO_ANSWER);
 }
 
@@ -245,14 +316,11 @@ std::string workingDirectory() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The command stream gets a buffer of its own, which tells how much
-    // input is waiting, and is large enough to take in a full pipe at once.
-    std::ios::sync_with_stdio(false);
-    static char commandBuffer[1 << 16];
-    std::cin.rdbuf()->pubsetbuf(commandBuffer, sizeof commandBuffer);
     std::vector<std::string> args(argv, argv + argc);
     if (!launchedAsBackEnd(args)) refuse();
     programName = args.back();
+    // A program that has gone shows as a failed write, not a silent death.
+    signal(SIGPIPE, SIG_IGN);
 
     Transcript transcript(std::getenv(TRANSCRIPT_VARIABLE));
     for (const std::string& arg : args) transcript.record("arg", arg);
@@ -260,17 +328,25 @@ int main(int argc, char** argv) {
     transcript.record("pid", std::to_string(getpid()));
     std::vector<Rule> rules = readScript(std::getenv(SCRIPT_VARIABLE));
     recordSigtermTo(std::getenv(SIGTERM_VARIABLE));
+    console().setWaiter([] { serveOnce(Timers::Clock::time_point::max(), Keys::READER); });
 
     for (Rule& rule : rules) {
         if (rule.trigger == Rule::START) play(rule);
     }
     long commandNumber = 0;
     std::string command;
-    while (std::getline(std::cin, command)) {
-        commandNumber++;
-        transcript.record("cmd", command);
-        answer(rules, commandNumber, command);
-        if (!commandWaiting()) console().show();
+    while (true) {
+        if (link().takeCommand(command)) {
+            commandNumber++;
+            transcript.record("cmd", command);
+            answer(rules, commandNumber, command);
+            continue;
+        }
+        // Until the next command, the console shows what it has been sent,
+        // so that nothing waits unseen while the program waits or ends.
+        console().show();
+        if (link().inputEnded()) break;
+        waitForCommand();
     }
     endWith(0);
 }

@@ -63,31 +63,15 @@ std::string dimension(double width, double height) {
 
 // ---- The console window ----
 
-// The console window has been closed: the library hears of it, and no
-// further reply comes. The stand-in reads on until its input ends, so that
-// a library that answers by ending the back end finds it still running.
-void closeConsole() {
-    send("event:consoleWindowClosed");
-    std::cout.flush();
-    close(STDOUT_FILENO);
-}
-
 void getLine(const Call&) {
     display().showChanges();
+    person().programReads();
     std::string line;
     if (console().readLine(line)) {
         send(typedLineResult(line));
     } else {
         closeConsole();
     }
-}
-
-void eventRequest(const Call& call, bool wait) {
-    std::vector<std::string> replies;
-    if (!display().answerEventRequest(call.integer(0), wait, replies)) {
-        endUnanswered("no scripted answer", call.line);
-    }
-    for (const std::string& reply : replies) send(reply);
 }
 
 // ---- Shapes and windows, answered from the display's scene ----
@@ -211,6 +195,7 @@ Handler onImage(const std::function<void(const Call&)>& carryOut) {
 Handler dialog(const std::function<std::string(const Call&)>& ask) {
     return onControls([ask](const Call& c) {
         display().showChanges();
+        person().dialogAsks();
         sendResult(ask(c));
     });
 }
@@ -242,8 +227,10 @@ const std::vector<Row>& table() {
         {"JBEConsole.setSize", "real real", none},
 
         // Events, and the way out.
-        {"GEvent.getNextEvent", "int", [](const Call& c) { eventRequest(c, false); }},
-        {"GEvent.waitForEvent", "int", [](const Call& c) { eventRequest(c, true); }},
+        {"GEvent.getNextEvent", "int",
+         [](const Call& c) { person().answerEventRequest(c.integer(0), false); }},
+        {"GEvent.waitForEvent", "int",
+         [](const Call& c) { person().answerEventRequest(c.integer(0), true); }},
         {"GWindow.exitGraphics", "", [](const Call&) { endWith(0); }},
 
         // Files.
@@ -326,6 +313,7 @@ const std::vector<Row>& table() {
         {"GWindow.create", "new-window real real object",
          [](const Call& c) {
              scene().createWindow(c.id(0), c.real(1), c.real(2), c.id(3));
+             person().windowOpened();
              send("result:ok");
          }},
         {"GWindow.close", "gone-window", [](const Call& c) { display().closeWindow(c.id(0)); }},
@@ -347,11 +335,7 @@ const std::vector<Row>& table() {
         {"GWindow.setRegionAlignment", "window text text", none},
 
         // Timers and sounds.
-        {"GTimer.pause", "real",
-         [](const Call& c) {
-             display().pause(c.real(0));
-             send("result:ok");
-         }},
+        {"GTimer.pause", "real", [](const Call& c) { person().pause(c.real(0)); }},
         {"GTimer.create", "new-timer real",
          [](const Call& c) { display().timers().create(c.id(0), c.real(1)); }},
         {"GTimer.deleteTimer", "gone-timer", [](const Call& c) { display().timers().remove(c.id(0)); }},

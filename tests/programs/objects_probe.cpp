@@ -12,6 +12,8 @@
 #include "private/commandline.h"
 #include "startup.h"
 
+using namespace corvanth_detail;
+
 namespace {
 
 long storage[4];

@@ -7,6 +7,8 @@
 
 #include "private/link.h"
 
+using namespace corvanth_detail;
+
 LinkPipes::LinkPipes() {
     if (pipe(toLibrary) != 0 || pipe(fromLibrary) != 0) throw std::runtime_error("pipe failed");
     fcntl(fromLibrary[0], F_SETFL, O_NONBLOCK);

@@ -18,11 +18,12 @@
 class SeamObjects : public ::testing::Test {
 protected:
     void TearDown() override {
-        for (GObject* gobj : {object(0), object(1)}) sourceTable.remove(idText(gobj));
-        while (!eventQueue.isEmpty()) eventQueue.dequeue();
+        for (GObject* gobj : {object(0), object(1)})
+            corvanth_detail::sourceTable.remove(corvanth_detail::idText(gobj));
+        while (!corvanth_detail::eventQueue.isEmpty()) corvanth_detail::eventQueue.dequeue();
     }
     GObject* object(int i) { return reinterpret_cast<GObject*>(&storage[i]); }
-    std::string id(int i) { return idText(object(i)); }
+    std::string id(int i) { return corvanth_detail::idText(object(i)); }
     std::string quotedId(int i) { return "\"" + id(i) + "\""; }
 
     Platform* pp = getPlatform();

@@ -70,10 +70,25 @@ int statusCode(int status) {
     execProgram(argv);
 }
 
+// Types each step whose text the screen has shown, in turn; the steps
+// before next have been typed.
+void typeWhenShown(int terminal, const std::string& screen, const std::vector<TypingStep>& typing,
+                   std::size_t& next, std::string::size_type& from) {
+    while (next < typing.size()) {
+        std::string::size_type found = screen.find(typing[next].after, from);
+        if (found == std::string::npos) return;
+        from = found + typing[next].after.size();
+        const std::string& text = typing[next].text;
+        if (write(terminal, text.data(), text.size()) < 0) return;
+        next++;
+    }
+}
+
 }  // namespace
 
 TerminalRun runOnTerminal(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-                          const std::string& cwd, SessionLeader leader, double timeoutSeconds) {
+                          const std::string& cwd, SessionLeader leader, double timeoutSeconds,
+                          const std::vector<TypingStep>& typing) {
     TerminalRun run;
     int terminal = -1;
     pid_t leaderPid = forkpty(&terminal, nullptr, nullptr, nullptr);
@@ -83,6 +98,9 @@ TerminalRun runOnTerminal(const std::vector<std::string>& argv, const std::vecto
     }
     if (leaderPid == 0) startOnTerminal(argv, env, cwd, leader);
 
+    std::size_t nextStep = 0;
+    std::string::size_type searchFrom = 0;
+    typeWhenShown(terminal, run.screen, typing, nextStep, searchFrom);
     auto deadline = std::chrono::steady_clock::now() +
                     std::chrono::milliseconds(static_cast<long>(timeoutSeconds * 1000));
     // The terminal reads as ended once every process has let go of it.
@@ -101,6 +119,7 @@ TerminalRun runOnTerminal(const std::vector<std::string>& argv, const std::vecto
         ssize_t count = read(terminal, buffer, sizeof buffer);
         if (count > 0) {
             run.screen.append(buffer, static_cast<std::string::size_type>(count));
+            typeWhenShown(terminal, run.screen, typing, nextStep, searchFrom);
         } else if (count == 0 || errno != EINTR) {
             break;
         }

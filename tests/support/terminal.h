@@ -23,10 +23,20 @@ struct TerminalRun {
 
 enum class SessionLeader { SHELL, PROGRAM };
 
+// What the person types, and when: text (a line with its "\n", or "\x04"
+// for the end of the typing) is typed once the terminal has shown `after`,
+// looked for from where the previous step's `after` was found.
+struct TypingStep {
+    std::string after;
+    std::string text;
+};
+
 // Runs argv[0] (a path) with argv on a new pseudo-terminal in cwd, with the
 // environment changes of env ("NAME=value" to set, "NAME" to unset). The
-// terminal passes output through unchanged. Gives up after timeoutSeconds.
+// terminal passes output through unchanged and echoes what is typed, each
+// step of typing in turn. Gives up after timeoutSeconds.
 TerminalRun runOnTerminal(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-                          const std::string& cwd, SessionLeader leader, double timeoutSeconds = 20);
+                          const std::string& cwd, SessionLeader leader, double timeoutSeconds = 20,
+                          const std::vector<TypingStep>& typing = {});
 
 #endif

@@ -36,6 +36,8 @@
 #include "support/standin_env.h"
 #include "support/subprocess.h"
 
+using namespace corvanth_detail;
+
 namespace {
 
 namespace fs = std::filesystem;

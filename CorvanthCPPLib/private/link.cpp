@@ -1,5 +1,9 @@
-// Platform: the back-end link. Starting the back end, the line transport
-// with its trace log, and the ways out of the program.
+// The transport to the back end: starting it, writing and reading lines,
+// the trace log, closing the link at the end, and the test seam. It knows
+// nothing of the layers above; what they want done when the back end has
+// gone they register as a hook.
+#include "private/link.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -16,12 +20,11 @@
 #include <vector>
 
 #include "error.h"
-#include "platform.h"
-#include "private/commandline.h"
-#include "private/consolestreambuf.h"
-#include "private/link.h"
+#include "private/programend.h"
 #include "private/systemerror.h"
 #include "strlib.h"
+
+namespace corvanth_detail {
 
 // The back-end link. Until initPipe starts a back end the descriptors are
 // -1, not 0, so that a command in plain mode raises instead of reaching the
@@ -34,10 +37,20 @@ static pid_t linkOwner = 0;
 static int pin = -1;
 static int pout = -1;
 static bool tracePipe = false;
-static std::string programName;
+
+namespace {
+
+// The program's name, never destroyed: the link's step at the program's end
+// runs after the library's statics are gone and may still report with it.
+std::string& programName() {
+    static std::string& name = *new std::string;
+    return name;
+}
+
+}  // namespace
 
 void setProgramName(std::string name) {
-    programName = name;
+    programName() = name;
 }
 
 namespace {
@@ -65,7 +78,7 @@ namespace {
 // launch listens on the loopback interface only: on any other interface it
 // would let anyone on the network run code as the user.
 std::vector<std::string> launchArguments(bool tracing) {
-    std::vector<std::string> args = {"java", "-Xdock:name=" + programName};
+    std::vector<std::string> args = {"java", "-Xdock:name=" + programName()};
     if (tracing) {
         args.push_back("-Xdebug");
         args.push_back("-Xrunjdwp:transport=dt_socket,address=127.0.0.1:8888,server=y,suspend=n");
@@ -73,7 +86,7 @@ std::vector<std::string> launchArguments(bool tracing) {
     }
     args.push_back("-jar");
     args.push_back("vrk.jar");
-    args.push_back(programName);
+    args.push_back(programName());
     return args;
 }
 
@@ -186,11 +199,11 @@ int sendLines(const std::string& lines) {
     return failure;
 }
 
-// The back end has gone, and its console window with it. What the program
-// writes to the standard error stream from now on goes to the process's own,
-// so that the user still learns why the program stops.
+// What the layer above has done when the back end is found gone.
+void (*backEndGoneHook)() = nullptr;
+
 void noteBackEndGone() {
-    restoreErrorStream();
+    if (backEndGoneHook != nullptr) backEndGoneHook();
 }
 
 // Console text or settings that the back end will never show. The user hears
@@ -202,7 +215,8 @@ void noteConsoleOutputLost() noexcept {
     if (consoleOutputLost) return;
     consoleOutputLost = true;
     static const char message[] = "The back end has gone: console output was lost\n";
-    if (!programName.empty() && write(STDERR_FILENO, programName.data(), programName.size()) >= 0 &&
+    const std::string& name = programName();
+    if (!name.empty() && write(STDERR_FILENO, name.data(), name.size()) >= 0 &&
         write(STDERR_FILENO, ": ", 2) < 0) {
         // The message below is still worth trying.
     }
@@ -399,28 +413,11 @@ void closeSendingEnd() {
     pout = -1;
 }
 
-// At the program's end, after the clean-up of every other static object of
-// the program: the console text still waiting goes out, and the back end
-// gets the time to show it. A program whose console output was lost ends
-// with a failure status, whatever status it asked for.
-void endTheLink() {
-    sendWaitingConsoleOutput();
-    closeLinkAndWaitForBackEnd();
-    if (!consoleOutputLost) return;
-    std::cout.flush();
-    std::cerr.flush();
-    std::clog.flush();
-    std::fflush(nullptr);
-    _exit(EXIT_FAILURE);
-}
-
-// Registered ahead of the program's static objects, so that it runs after
-// their clean-up, which may still write to the console.
-__attribute__((constructor(101))) void endTheLinkLast() {
-    std::atexit(endTheLink);
-}
-
 }  // namespace
+
+void setBackEndGoneHook(void (*hook)()) {
+    backEndGoneHook = hook;
+}
 
 void closeLinkAndWaitForBackEnd() noexcept {
     if (child <= 0 || pout < 0 || getpid() != linkOwner) return;
@@ -429,23 +426,26 @@ void closeLinkAndWaitForBackEnd() noexcept {
     if (takenIn) waitForBackEndToEnd();
 }
 
-bool Platform::isBlockedForConsoleIO() {
-    return cinout_buf != nullptr && cinout_buf->isBlocked();
+void terminateBackEnd() noexcept {
+    if (child <= 0) return;
+    kill(child, SIGTERM);
+    closeSendingEnd();
+    waitForBackEndToEnd();
 }
 
-// The console text still waiting goes out first, while the back end can
-// still show it.
-void Platform::exitGraphics() {
-    sendWaitingConsoleOutput();
-    if (isBlockedForConsoleIO()) {
-        if (child > 0) {
-            kill(child, SIGTERM);
-            closeSendingEnd();
-            waitForBackEndToEnd();
-        }
-    } else {
-        // A back end that has already gone, or never ran, needs no telling.
-        CommandLine("GWindow.exitGraphics").sendQuietly();
-    }
-    std::exit(0);
+namespace {
+
+// The link's step at the program's end. A program whose console output was
+// lost ends with a failure status, whatever status it asked for.
+void endTheLink() noexcept {
+    closeLinkAndWaitForBackEnd();
+    if (consoleOutputLost) endWithFailure();
 }
+
+__attribute__((constructor)) void registerLinkEndStep() {
+    setLinkEndStep(endTheLink);
+}
+
+}  // namespace
+
+}  // namespace corvanth_detail

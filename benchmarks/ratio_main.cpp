@@ -1,6 +1,8 @@
-// A benchmark main that prints, after the usual output, each library figure
-// as a ratio to its reference. Name the pair of benchmarks "<Group>/corvanth"
-// and "<Group>/reference"; a further reference named "<Group>/reference_<what>"
+// The main of every benchmark program, compiled once into the library
+// corvanth_ratio_main, which each one links instead of defining a main. It
+// prints, after the usual output, each library figure as a ratio to its
+// reference. Name the pair of benchmarks "<Group>/corvanth" and
+// "<Group>/reference"; a further reference named "<Group>/reference_<what>"
 // (say "reference_tac") gets a line of its own. The benchmark's arguments are
 // kept in the group. A ratio above 1 means the library is slower.
 //
@@ -26,9 +28,6 @@
 // --benchmark_out and --benchmark_out_format work as usual. With a format
 // other than console, the ratios go to the standard error stream, so that
 // the standard output stays machine-readable.
-#ifndef CORVANTH_BENCHMARKS_RATIO_MAIN_H
-#define CORVANTH_BENCHMARKS_RATIO_MAIN_H
-
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -44,7 +43,7 @@
 #include <string>
 #include <vector>
 
-namespace corvanth_bench {
+namespace {
 
 struct Options {
     int rounds = 9;
@@ -57,13 +56,13 @@ struct Options {
 };
 
 // The value of "--name=value" in arg, or nullptr when arg is another flag.
-inline const char* flagValue(const std::string& arg, const std::string& name) {
+const char* flagValue(const std::string& arg, const std::string& name) {
     std::string prefix = "--" + name + "=";
     return arg.compare(0, prefix.size(), prefix) == 0 ? arg.c_str() + prefix.size() : nullptr;
 }
 
 // Google Benchmark's reading of a yes-or-no flag value.
-inline bool isTruthy(std::string value) {
+bool isTruthy(std::string value) {
     std::transform(value.begin(), value.end(), value.begin(),
                    [](unsigned char ch) { return std::tolower(ch); });
     if (value.size() == 1) return value != "0" && value != "f" && value != "n";
@@ -74,7 +73,7 @@ inline bool isTruthy(std::string value) {
 // and the output file are taken out of argv; the other output flags stay,
 // so that Google Benchmark still checks them. A default minimum time per
 // round is added when none is given.
-inline Options readOptions(int& argc, char**& argv, std::vector<std::string>& storage) {
+Options readOptions(int& argc, char**& argv, std::vector<std::string>& storage) {
     Options options;
     if (const char* format = std::getenv("BENCHMARK_FORMAT")) options.format = format;
     if (const char* color = std::getenv("BENCHMARK_COLOR")) options.color = color;
@@ -118,15 +117,15 @@ inline Options readOptions(int& argc, char**& argv, std::vector<std::string>& st
     return options;
 }
 
-inline bool colorWanted(const std::string& color) {
+bool colorWanted(const std::string& color) {
     if (color != "auto") return isTruthy(color);
     const char* term = std::getenv("TERM");
     return isatty(STDOUT_FILENO) && term != nullptr && *term != '\0' && std::string(term) != "dumb";
 }
 
 // The standard reporter for a format, as Google Benchmark would make it.
-inline std::unique_ptr<benchmark::BenchmarkReporter> makeReporter(const std::string& format, bool color,
-                                                                  bool tabular) {
+std::unique_ptr<benchmark::BenchmarkReporter> makeReporter(const std::string& format, bool color,
+                                                           bool tabular) {
     if (format == "json") return std::make_unique<benchmark::JSONReporter>();
     if (format == "csv") {
 #pragma GCC diagnostic push
@@ -140,7 +139,7 @@ inline std::unique_ptr<benchmark::BenchmarkReporter> makeReporter(const std::str
         static_cast<benchmark::ConsoleReporter::OutputOptions>(options));
 }
 
-inline double median(std::vector<double> values) {
+double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     std::size_t n = values.size();
     return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
@@ -305,7 +304,7 @@ private:
 };
 
 // A filter that selects exactly the benchmark of this name.
-inline std::string exactFilter(const std::string& name) {
+std::string exactFilter(const std::string& name) {
     std::string filter = "^";
     for (char ch : name) {
         if (std::string("\\^$.|?*+()[]{}").find(ch) != std::string::npos) filter += '\\';
@@ -314,7 +313,7 @@ inline std::string exactFilter(const std::string& name) {
     return filter + "$";
 }
 
-inline int runWithRatios(int argc, char** argv) {
+int runWithRatios(int argc, char** argv) {
     std::vector<std::string> storage;
     Options options = readOptions(argc, argv, storage);
     benchmark::Initialize(&argc, argv);
@@ -356,11 +355,8 @@ inline int runWithRatios(int argc, char** argv) {
     return 0;
 }
 
-}  // namespace corvanth_bench
+}  // namespace
 
-#define CORVANTH_BENCHMARK_MAIN()                         \
-    int main(int argc, char** argv) {                     \
-        return corvanth_bench::runWithRatios(argc, argv); \
-    }
-
-#endif
+int main(int argc, char** argv) {
+    return runWithRatios(argc, argv);
+}

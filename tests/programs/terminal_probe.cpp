@@ -1,0 +1,107 @@
+// A program for the tests of the person at the stand-in's terminal: it runs
+// in console mode against the stand-in and does what its first argument
+// names.
+//   timer    opens a window and moves a square on every tick of an endless
+//            timer; it never looks for its window closing;
+//   pause    the same, pausing between moves instead of a timer;
+//   ask      opens a window, reads a console line and shows it, then shows
+//            each click until its window is closed;
+//   controls makes a check box, a slider and a chooser, and shows each of
+//            three action events with the state of its control;
+//   nothing  opens nothing and waits for any event.
+#include <iostream>
+#include <string>
+
+#include "gevents.h"
+#include "gobjects.h"
+#include "gtimer.h"
+#include "gwindow.h"
+#include "platform.h"
+#include "startup.h"
+
+namespace {
+
+int timer() {
+    GWindow window(200, 100);
+    GRect square(10, 10, 20, 20);
+    window.add(&square);
+    GTimer ticks(20);
+    ticks.start();
+    std::cout << "ticking" << std::endl;
+    while (true) {
+        if (waitForEvent(TIMER_EVENT).getEventType() == TIMER_TICKED) square.move(1, 0);
+    }
+}
+
+int pauses() {
+    GWindow window(200, 100);
+    GRect square(10, 10, 20, 20);
+    window.add(&square);
+    std::cout << "pausing" << std::endl;
+    while (true) {
+        square.move(1, 0);
+        pause(20);
+    }
+}
+
+int ask() {
+    GWindow window(200, 100);
+    std::cout << "Your line? " << std::flush;
+    std::string line;
+    std::getline(std::cin, line);
+    std::cout << "[" << line << "]" << std::endl;
+    while (true) {
+        GEvent event = waitForEvent(MOUSE_EVENT | WINDOW_EVENT);
+        if (event.getEventType() == MOUSE_CLICKED) {
+            GMouseEvent click(event);
+            std::cout << "click " << click.getX() << " " << click.getY() << std::endl;
+        } else if (event.getEventType() == WINDOW_CLOSED) {
+            std::cout << "closed" << std::endl;
+            return 0;
+        }
+    }
+}
+
+int controls() {
+    Platform* pp = getPlatform();
+    long memory[3];
+    GObject* box = reinterpret_cast<GObject*>(&memory[0]);
+    GObject* slider = reinterpret_cast<GObject*>(&memory[1]);
+    GObject* chooser = reinterpret_cast<GObject*>(&memory[2]);
+    pp->createGCheckBox(box, "Bold");
+    pp->createGSlider(slider, 0, 10, 5);
+    pp->createGChooser(chooser);
+    pp->addItem(chooser, "Red");
+    pp->addItem(chooser, "Blue");
+    for (int i = 0; i < 3; i++) {
+        GActionEvent action(waitForEvent(ACTION_EVENT));
+        if (action.getSource() == box) std::cout << "box " << pp->isSelected(box) << std::endl;
+        if (action.getSource() == slider) std::cout << "slider " << pp->getValue(slider) << std::endl;
+        if (action.getSource() == chooser)
+            std::cout << "chooser " << pp->getSelectedItem(chooser) << std::endl;
+    }
+    return 0;
+}
+
+int nothing() {
+    GEvent event = waitForEvent(0);
+    std::cout << "event " << event.toString() << std::endl;
+    return 0;
+}
+
+}  // namespace
+
+std::string mode;
+
+int Main() {
+    if (mode == "timer") return timer();
+    if (mode == "pause") return pauses();
+    if (mode == "ask") return ask();
+    if (mode == "controls") return controls();
+    return nothing();
+}
+
+int main(int argc, char** argv) {
+    mode = argc > 1 ? argv[1] : "";
+    return startupMain(argc, argv);
+}

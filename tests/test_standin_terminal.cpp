@@ -1,0 +1,270 @@
+// The stand-in back end as its two users meet it: the program, which may
+// write a flood of commands before it reads a reply, and the person at the
+// terminal, who closes and clicks windows by typing there while the program
+// runs.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "support/scratch_folder.h"
+#include "support/standin.h"
+#include "support/standin_env.h"
+#include "support/subprocess.h"
+#include "support/terminal.h"
+
+namespace {
+
+void applyEnvironment(const std::vector<std::string>& env) {
+    for (const std::string& entry : env) {
+        std::string::size_type eq = entry.find('=');
+        if (eq == std::string::npos) {
+            unsetenv(entry.c_str());
+        } else {
+            setenv(entry.substr(0, eq).c_str(), entry.substr(eq + 1).c_str(), 1);
+        }
+    }
+}
+
+void writeAll(int fd, const std::string& bytes) {
+    for (std::string::size_type at = 0; at < bytes.size();) {
+        ssize_t count = write(fd, bytes.data() + at, bytes.size() - at);
+        if (count <= 0) _exit(3);
+        at += static_cast<std::string::size_type>(count);
+    }
+}
+
+struct Talk {
+    bool deadlocked = false;
+    std::string replies;
+};
+
+// Talks to the stand-in as a program that writes every command before it
+// reads a single reply, in a child that an alarm ends when the two block
+// each other.
+Talk writeEverythingFirst(const std::vector<std::string>& commands, const std::string& script = "") {
+    ScratchFolder folder("standin-link");
+    StandInFiles files;
+    files.home = folder.path();
+    files.console = folder.file("console");
+    files.input = folder.write("typed", "");
+    if (!script.empty()) files.script = folder.write("script", script);
+    std::vector<std::string> env = standInEnvironment(files);
+    env.push_back("CORVANTH_JAVA_PICTURES=" + folder.file("pictures"));
+    std::string input;
+    for (const std::string& command : commands) input += command + "\n";
+    std::string repliesFile = folder.file("replies");
+
+    ChildOutcome outcome = runInChild([&](std::string&) {
+        alarm(60);
+        int toStandIn[2];
+        int fromStandIn[2];
+        if (pipe(toStandIn) != 0 || pipe(fromStandIn) != 0) _exit(2);
+        pid_t standIn = fork();
+        if (standIn == 0) {
+            dup2(toStandIn[0], STDIN_FILENO);
+            dup2(fromStandIn[1], STDOUT_FILENO);
+            for (int fd : {toStandIn[0], toStandIn[1], fromStandIn[0], fromStandIn[1]}) close(fd);
+            applyEnvironment(env);
+            if (chdir(folder.path().c_str()) != 0) _exit(126);
+            std::string java = std::string(CORVANTH_STANDIN_BIN) + "/java";
+            execl(java.c_str(), "java", "-Xdock:name=t", "-jar", "vrk.jar", "t", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(toStandIn[0]);
+        close(fromStandIn[1]);
+        writeAll(toStandIn[1], input);
+        close(toStandIn[1]);
+        std::string replies;
+        char buffer[1 << 16];
+        for (ssize_t count; (count = read(fromStandIn[0], buffer, sizeof buffer)) > 0;) {
+            replies.append(buffer, static_cast<std::size_t>(count));
+        }
+        waitpid(standIn, nullptr, 0);
+        folder.write("replies", replies);
+    });
+    Talk talk;
+    talk.deadlocked = WIFSIGNALED(outcome.status) && WTERMSIG(outcome.status) == SIGALRM;
+    talk.replies = ScratchFolder::read(repliesFile);
+    return talk;
+}
+
+int countOf(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (std::string::size_type at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        count++;
+    }
+    return count;
+}
+
+}  // namespace
+
+// A program may send many queries before it reads their answers: the
+// stand-in keeps reading them while the answers wait for the program.
+TEST(StandInLink, KeepsReadingCommandsWhileItsRepliesWait) {
+    const int QUERIES = 200000;
+    Talk talk = writeEverythingFirst(std::vector<std::string>(QUERIES, "GWindow.getScreenWidth()"));
+    ASSERT_FALSE(talk.deadlocked);
+    EXPECT_EQ(countOf(talk.replies, "result:1440\n"), QUERIES);
+    EXPECT_EQ(talk.replies.size(), std::string("result:1440\n").size() * QUERIES);
+}
+
+// A burst of windowClosed events makes the library send two close commands
+// for each one while the burst is still being written.
+TEST(StandInLink, ABurstOfEventsNeverBlocksTheCommandsItCauses) {
+    const int EVENTS = 50000;
+    std::string script = "@command 2\n";
+    for (int i = 0; i < EVENTS; i++)
+        script += "event:windowClosed(\"{window1}\", " + std::to_string(i) + ")\n";
+    script += "result:ok\n";
+    std::vector<std::string> commands = {R"(GCompound.create("0x1a"))",
+                                         R"(GWindow.create("0x2b", 300, 200, "0x1a"))"};
+    for (int i = 0; i < EVENTS; i++) {
+        commands.push_back(R"(GWindow.close("0x2b"))");
+        commands.push_back(R"(GWindow.delete("0x2b"))");
+    }
+    Talk talk = writeEverythingFirst(commands, script);
+    ASSERT_FALSE(talk.deadlocked);
+    EXPECT_EQ(countOf(talk.replies, "event:windowClosed(\"0x2b\", "), EVENTS);
+    ASSERT_GE(talk.replies.size(), 10u);
+    EXPECT_EQ(talk.replies.substr(talk.replies.size() - 10), "result:ok\n");
+}
+
+namespace {
+
+// A person at the terminal: the program runs on a pseudo-terminal with the
+// stand-in's console on it, and types as the steps say.
+class PersonAtTheTerminal : public ::testing::Test {
+protected:
+    ScratchFolder folder{"standin-terminal"};
+
+    std::vector<std::string> environment() const {
+        const char* path = std::getenv("PATH");
+        return {
+            std::string("PATH=") + CORVANTH_STANDIN_BIN + ":" + (path ? path : "/usr/bin:/bin"),
+            "HOME=" + folder.path(),
+            "CORVANTH_JAVA_PICTURES=" + folder.file("pictures"),
+            "NOCONSOLE",
+            "JBETRACE",
+            "CPPFONT",
+            "CORVANTH_JAVA_CONSOLE",
+            "CORVANTH_JAVA_INPUT",
+            "CORVANTH_JAVA_TRANSCRIPT",
+            "CORVANTH_JAVA_SCRIPT",
+            "CORVANTH_JAVA_SIGTERM",
+        };
+    }
+
+    TerminalRun run(const std::string& mode, const std::vector<TypingStep>& typing) {
+        return runOnTerminal({TERMINAL_PROBE_PATH, mode}, environment(), folder.path(),
+                             SessionLeader::PROGRAM, 30, typing);
+    }
+};
+
+const char* const WINDOWS_HINT =
+    "[Typing now goes to the windows: Enter closes the newest window, \"x y\" clicks it";
+
+}  // namespace
+
+// A program that never looks for its window closing ends when the person
+// closes the window, whether it waits for a timer or pauses, and so it does
+// when the typing ends.
+TEST_F(PersonAtTheTerminal, EnterOrTheEndOfTypingEndsAProgramThatRunsForEver) {
+    for (const char* mode : {"timer", "pause"}) {
+        for (const char* typed : {"\n", "\x04"}) {
+            SCOPED_TRACE(std::string(mode) + (typed[0] == '\n' ? ", Enter" : ", Ctrl-D"));
+            TerminalRun result =
+                run(mode,
+                    {{WINDOWS_HINT, ""}, {std::string(mode) == "timer" ? "ticking\n" : "pausing\n", typed}});
+            ASSERT_FALSE(result.hung) << result.screen;
+            EXPECT_EQ(result.exitCode, 0) << result.screen;
+            EXPECT_NE(result.screen.find("[Window 1 is closed.]"), std::string::npos) << result.screen;
+        }
+    }
+}
+
+// While the program reads a console line, a typed line is the program's,
+// even one that reads like a click; once it waits for the window, the next
+// ones are clicks and closes. The terminal says so at each change.
+TEST_F(PersonAtTheTerminal, ALineIsTheProgramsWhileItReadsOneAndTheWindowsOtherwise) {
+    TerminalRun result = run("ask", {{"[Typing now goes to the program.]\n", "3 4\n"},
+                                     {"[The program waits for a click or a window event: ", "5 6\n"},
+                                     {"click 5 6\n", "\n"}});
+    ASSERT_FALSE(result.hung) << result.screen;
+    EXPECT_EQ(result.exitCode, 0) << result.screen;
+    std::string::size_type at = 0;
+    for (const char* shown :
+         {WINDOWS_HINT, "Your line? ", "[Typing now goes to the program.]\n", "[3 4]\n",
+          "[The program waits for a click or a window event: Enter closes window 1, \"x y\" "
+          "clicks it at x, y.]\n",
+          "[Click at 5, 6 in window 1.]\n", "click 5 6\n", "[Window 1 is closed.]\n", "closed\n"}) {
+        at = result.screen.find(shown, at);
+        ASSERT_NE(at, std::string::npos) << shown << " in:\n" << result.screen;
+    }
+    EXPECT_EQ(result.screen.find("click 3 4"), std::string::npos);
+}
+
+// With nothing to act on, a typed line is refused with its reason, and the
+// end of the typing closes the console, which ends the program.
+TEST_F(PersonAtTheTerminal, WithNothingToActOnALineIsRefusedAndTheEndOfTypingEndsTheWait) {
+    TerminalRun result = run("nothing", {{"nothing here can give it; Ctrl-D ends the typing.]\n", "\n"},
+                                         {"[No window is open to close.]\n", "7\n"},
+                                         {"[There is no control to use.]\n", "\x04"}});
+    ASSERT_FALSE(result.hung) << result.screen;
+    EXPECT_EQ(result.exitCode, 0) << result.screen;
+    EXPECT_NE(
+        result.screen.find("[The program waits for any event: nothing here can give it; Ctrl-D ends the "
+                           "typing.]\n"),
+        std::string::npos)
+        << result.screen;
+    EXPECT_NE(result.screen.find("Prematurely exiting program because console window was closed."),
+              std::string::npos)
+        << result.screen;
+}
+
+// Typed lines from a file stand for the person too: each control is used by
+// its number, a check box flips, a slider and a chooser first ask for their
+// value and item, and an answer that does not fit is asked again.
+TEST(PersonTypingFromAFile, UsesEachKindOfControl) {
+    StandInSession session;
+    session.setTimeout(30);
+    BackEndRun run = session.run({TERMINAL_PROBE_PATH, "controls"}, "4\n1\n2\n11\n7\n3\nBlue\n");
+    EXPECT_EQ(run.process.exitCode, 0) << run.process.err;
+    std::vector<std::string> lines = consoleLines(run.console);
+    std::vector<std::string> expected = {
+        "[The program waits for a control: a number uses a control.]",
+        "  1. check box \"Bold\", off",
+        "  2. slider from 0 to 10, at 5",
+        "  3. chooser of \"Red\", \"Blue\", at \"Red\"",
+        "4",
+        "[There is no control 4; the controls are 1 to 3.]",
+        "1",
+        "[Used the check box \"Bold\", on.]",
+        "box 1",
+        "[The program waits for a control: a number uses a control.]",
+        "  1. check box \"Bold\", on",
+        "  2. slider from 0 to 10, at 5",
+        "  3. chooser of \"Red\", \"Blue\", at \"Red\"",
+        "2",
+        "[New value, from 0 to 10 for the slider from 0 to 10, at 5:]",
+        "11",
+        "[That is not a whole number from 0 to 10. New value, from 0 to 10:]",
+        "7",
+        "[Used the slider from 0 to 10, at 7.]",
+        "slider 7",
+        "[The program waits for a control: a number uses a control.]",
+        "  1. check box \"Bold\", on",
+        "  2. slider from 0 to 10, at 7",
+        "  3. chooser of \"Red\", \"Blue\", at \"Red\"",
+        "3",
+        "[Item (1 \"Red\", 2 \"Blue\") for the chooser of \"Red\", \"Blue\", at \"Red\":]",
+        "Blue",
+        "[Used the chooser of \"Red\", \"Blue\", at \"Blue\".]",
+        "chooser Blue",
+    };
+    EXPECT_EQ(lines, expected) << run.console;
+}
