@@ -24,6 +24,10 @@
 
 namespace {
 
+using corvanth_detail::CommandLine;
+using corvanth_detail::idText;
+using corvanth_detail::realText;
+
 class Values {
 public:
     Values(const uint8_t* data, size_t size) : at(data), end(data + size) {}

@@ -14,6 +14,7 @@ std::vector<std::string> replies;
 std::unique_ptr<Display> screen;
 std::unique_ptr<Interactors> controls;
 std::unique_ptr<BufferedImages> images;
+std::unique_ptr<Person> someone;
 
 // The console and the picture folder are named before the console is
 // first opened.
@@ -38,6 +39,7 @@ void startStandInSession() {
     screen = std::make_unique<Display>(console(), "fuzz");
     controls = std::make_unique<Interactors>();
     images = std::make_unique<BufferedImages>();
+    someone = std::make_unique<Person>();
 }
 
 const std::vector<std::string>& sentReplies() {
@@ -66,9 +68,21 @@ BufferedImages& bufferedImages() {
     return *images;
 }
 
+Person& person() {
+    return *someone;
+}
+
 void send(const std::string& line) {
     replies.push_back(line);
 }
+
+// Nothing arrives while the harness waits, and nobody types: what is ready
+// now is all there will be.
+void waitUntil(const std::function<bool()>& ready, Timers::Clock::time_point) {
+    ready();
+}
+
+void closeConsole() {}
 
 void endWith(int status) {
     throw StandInEnded{status, ""};

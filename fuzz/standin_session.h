@@ -2,7 +2,7 @@
 // one its main program keeps: reply lines are collected instead of sent, an
 // end of the stand-in raises StandInEnded instead of ending the process, the
 // console shows nothing and reads nothing (so every dialog is closed at
-// once), and pictures go to a scratch folder. Only the harnesses use it.
+// once), nothing is waited for, and pictures go to a scratch folder. Only the harnesses use it.
 #ifndef CORVANTH_FUZZ_STANDIN_SESSION_H
 #define CORVANTH_FUZZ_STANDIN_SESSION_H
 
