@@ -5,6 +5,7 @@
 #include <cmath>
 #include <locale>
 #include <sstream>
+#include <typeinfo>
 #include <unordered_set>
 #include <vector>
 
@@ -347,37 +348,79 @@ GRectangle GCompound::getBounds() const {
 // The union of the children's bounds in the parent's coordinates. Child
 // compounds that hold no shape are left out: their far-away empty bounds
 // would stretch the union over every point. False when nothing counted.
+//
+// The walk keeps its own stack of the compounds it is inside, rather than
+// recursing, so that compounds nested to any depth cannot exhaust the call
+// stack. It visits the children in order, as a recursion would.
 bool GCompound::boundsOfShapes(GRectangle& bounds) const {
-    Extremes extremes;
-    bool counted = false;
-    for (GObject* child : contents) {
-        GRectangle r;
-        if (child->isCompound) {
-            if (!static_cast<const GCompound*>(child)->boundsOfShapes(r)) continue;
-        } else {
-            r = child->getBounds();
-        }
-        counted = true;
+    struct Level {
+        const GCompound* compound;
+        int next;
+        Extremes extremes;
+        bool counted;
+    };
+    // A child's bounds in the compound's parent's coordinates.
+    auto enter = [](Level& level, const GRectangle& r) {
+        const GCompound* compound = level.compound;
         double left = r.getX();
         double top = r.getY();
         double right = left + r.getWidth();
         double bottom = top + r.getHeight();
-        extremes.enter(localImage(GPoint(left, top)));
-        extremes.enter(localImage(GPoint(right, bottom)));
+        level.extremes.enter(compound->localImage(GPoint(left, top)));
+        level.extremes.enter(compound->localImage(GPoint(right, bottom)));
         // Two opposite corners span the box until the matrix turns it.
-        if (transformed) {
-            extremes.enter(matrix.image(right, top));
-            extremes.enter(matrix.image(left, bottom));
+        if (compound->transformed) {
+            level.extremes.enter(compound->matrix.image(right, top));
+            level.extremes.enter(compound->matrix.image(left, bottom));
         }
+        level.counted = true;
+    };
+    std::vector<Level> levels = {{this, 0, Extremes(), false}};
+    while (true) {
+        Level& level = levels.back();
+        if (level.next < level.compound->contents.size()) {
+            GObject* child = level.compound->contents[level.next++];
+            if (child->isCompound) {
+                levels.push_back({static_cast<const GCompound*>(child), 0, Extremes(), false});
+            } else {
+                enter(level, child->getBounds());
+            }
+            continue;
+        }
+        bool counted = level.counted;
+        if (counted) bounds = level.extremes.box(level.compound->x, level.compound->y);
+        levels.pop_back();
+        if (levels.empty()) return counted;
+        if (counted) enter(levels.back(), bounds);
     }
-    if (counted) bounds = extremes.box(x, y);
-    return counted;
 }
 
+// True as soon as a child, tried from the back, holds the point made local,
+// with child compounds searched depth first. Like the bounds, the walk keeps
+// its own stack. It goes down into plain compounds only: a subclass may have
+// a hit test of its own, which it is asked for.
 bool GCompound::contains(double px, double py) const {
-    GPoint local = toLocal(px, py);
-    for (GObject* child : contents) {
-        if (child->contains(local.getX(), local.getY())) return true;
+    struct Level {
+        const GCompound* compound;
+        GPoint point;
+        int next;
+    };
+    std::vector<Level> levels = {{this, toLocal(px, py), 0}};
+    while (!levels.empty()) {
+        Level& level = levels.back();
+        if (level.next == level.compound->contents.size()) {
+            levels.pop_back();
+            continue;
+        }
+        const GObject* child = level.compound->contents[level.next++];
+        double u = level.point.getX();
+        double v = level.point.getY();
+        if (typeid(*child) == typeid(GCompound)) {
+            const GCompound* inner = static_cast<const GCompound*>(child);
+            levels.push_back({inner, inner->toLocal(u, v), 0});
+        } else if (child->contains(u, v)) {
+            return true;
+        }
     }
     return false;
 }

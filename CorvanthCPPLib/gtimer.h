@@ -45,9 +45,7 @@ public:
 private:
     GTimerData* timerData;
 
-    friend class Platform;
     friend class corvanth_detail::CommandLine;
-    friend class GEvent;
     friend class GTimerEvent;
 };
 

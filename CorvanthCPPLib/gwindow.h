@@ -149,9 +149,7 @@ private:
     void initGWindow(double width, double height, bool visible);
     GWindowData& record(const char* operation) const;
 
-    friend class Platform;
     friend class corvanth_detail::CommandLine;
-    friend class GEvent;
     friend class GWindowEvent;
     friend class GMouseEvent;
     friend class GKeyEvent;

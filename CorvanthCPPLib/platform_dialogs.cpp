@@ -1,19 +1,27 @@
 // Platform: buffered-image, option-pane dialog and text-area commands.
 #include "platform.h"
 #include "private/commandline.h"
+#include "private/idtables.h"
 
 using namespace corvanth_detail;
 
+// An image the back end never heard of leaves no entry behind: when a size
+// is refused or the line cannot go out, the id leaves sourceTable again.
 void Platform::gbufferedimage_constructor(GObject* gobj, double x, double y, double width, double height,
                                           int rgb) {
-    CommandLine("GBufferedImage.create")
-        .newSourceId(gobj)
-        .truncated(x)
-        .truncated(y)
-        .truncated(width)
-        .truncated(height)
-        .integer(rgb)
-        .send();
+    try {
+        CommandLine("GBufferedImage.create")
+            .newSourceId(gobj)
+            .truncated(x)
+            .truncated(y)
+            .truncated(width)
+            .truncated(height)
+            .integer(rgb)
+            .send();
+    } catch (...) {
+        sourceTable.remove(idText(gobj));
+        throw;
+    }
 }
 
 void Platform::gbufferedimage_fill(GObject* gobj, int rgb) {

@@ -6,6 +6,7 @@
 #define CORVANTH_VECTOR_H
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <locale>
 #include <sstream>
@@ -98,7 +99,7 @@ private:
     // element type is a class, unset otherwise), for a caller that fills
     // them before it reads them; n must be positive. Spares writing every
     // slot twice when most are about to be overwritten.
-    explicit Vector(int n) : elements(new ValueType[n]), capacity(n), count(n) {}
+    explicit Vector(int n) : elements(new ValueType[static_cast<std::size_t>(n)]), capacity(n), count(n) {}
 
     [[gnu::noinline]] void expandCapacity();
     static void moveElements(ValueType* from, int n, ValueType* to);
@@ -113,7 +114,7 @@ private:
 template <typename ValueType>
 Vector<ValueType>::Vector(int n, ValueType value) {
     if (n <= 0) return;
-    ValueType* array = new ValueType[n];
+    ValueType* array = new ValueType[static_cast<std::size_t>(n)];
     try {
         for (int i = 0; i < n; i++) array[i] = value;
     } catch (...) {
@@ -196,7 +197,7 @@ template <typename ValueType>
 void Vector<ValueType>::expandCapacity() {
     int newCapacity = corvanth_detail::grownCapacity(capacity, capacity == 0 ? 1 : 2LL * capacity,
                                                      "Vector: cannot grow past 2147483647 elements");
-    ValueType* array = new ValueType[newCapacity];
+    ValueType* array = new ValueType[static_cast<std::size_t>(newCapacity)];
     try {
         moveElements(elements, count, array);
     } catch (...) {
@@ -225,7 +226,8 @@ void Vector<ValueType>::moveElements(ValueType* from, int n, ValueType* to) {
 // Exact-size copy of source; the caller releases any array it replaces.
 template <typename ValueType>
 void Vector<ValueType>::deepCopy(const Vector& source) {
-    ValueType* array = source.count == 0 ? nullptr : new ValueType[source.count];
+    std::size_t n = static_cast<std::size_t>(source.count);
+    ValueType* array = n == 0 ? nullptr : new ValueType[n];
     try {
         for (int i = 0; i < source.count; i++) array[i] = source.elements[i];
     } catch (...) {

@@ -1,10 +1,10 @@
 // ReverseFile: asks for the name of a text file until one opens, then prints
-// its lines from the last to the first.
+// its lines from the last to the first. Its entry sequence, main, is in
+// main.cpp.
 
 #include <sys/stat.h>
 
 #include <cstdlib>
-#include <exception>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -85,20 +85,6 @@ void readEntireFile2(std::istream& stream, Vector<std::string>& lines) {
     while (std::getline(stream, line)) lines.add(line);
 }
 
-// The terminate handler in force when main started.
-std::terminate_handler terminateBeforeMain = nullptr;
-
-// An exception that escapes startupMain ends the program here, through the
-// terminate handler. main does not catch it: a catch would unwind the stack
-// first, and the crash reporter's trace of where it was raised could then
-// only show main. The input stream gets its own buffer back on the way out,
-// unless the crash reporter has taken over terminating.
-[[noreturn]] void restoreInputAndTerminate() {
-    std::cin.rdbuf(savein);
-    terminateBeforeMain();
-    std::abort();
-}
-
 }  // namespace
 
 int Main() {
@@ -113,19 +99,4 @@ int Main() {
         std::cout << lines[i] << std::endl;
     }
     return 0;
-}
-
-int main(int argc, char** argv) {
-    _mainFlags = 4;
-    savein = std::cin.rdbuf();
-    saveout = std::cout.rdbuf();
-    saveerr = std::cerr.rdbuf();
-    terminateBeforeMain = std::set_terminate(restoreInputAndTerminate);
-    int result = startupMain(argc, argv);
-    std::cout.flush();
-    std::cerr.flush();
-    std::cin.rdbuf(savein);
-    std::cout.rdbuf(saveout);
-    std::cerr.rdbuf(saveerr);
-    return result;
 }

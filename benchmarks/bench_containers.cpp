@@ -130,24 +130,13 @@ std::vector<Key> shuffledKeys(const benchmark::State& state) {
     return keys;
 }
 
-// Puts every key into a new map, through operator[].
-template <typename Key>
+// Puts every key into a new map, through operator[]. The library's Map and
+// std::map run this same code, so both sides do the same work.
+template <typename Key, template <typename...> class MapOf>
 void MapPut(benchmark::State& state) {
     const std::vector<Key> keys = shuffledKeys<Key>(state);
     for (auto _ : state) {
-        Map<Key, int> map;
-        int value = 0;
-        for (const Key& key : keys) map[key] = value++;
-        benchmark::DoNotOptimize(map.size());
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-
-template <typename Key>
-void StdMapPut(benchmark::State& state) {
-    const std::vector<Key> keys = shuffledKeys<Key>(state);
-    for (auto _ : state) {
-        std::map<Key, int> map;
+        MapOf<Key, int> map;
         int value = 0;
         for (const Key& key : keys) map[key] = value++;
         benchmark::DoNotOptimize(map.size());
@@ -156,25 +145,11 @@ void StdMapPut(benchmark::State& state) {
 }
 
 // Looks up every key of a full map, in another shuffled order, through
-// operator[] (the map's only way to read a value).
-template <typename Key>
+// operator[] (the library's Map's only way to read a value).
+template <typename Key, template <typename...> class MapOf>
 void MapGet(benchmark::State& state) {
     std::vector<Key> keys = shuffledKeys<Key>(state);
-    Map<Key, int> map;
-    for (int i = 0; i < static_cast<int>(keys.size()); i++) map[keys[i]] = i;
-    std::shuffle(keys.begin(), keys.end(), std::mt19937(54321));
-    for (auto _ : state) {
-        long sum = 0;
-        for (const Key& key : keys) sum += map[key];
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-
-template <typename Key>
-void StdMapGet(benchmark::State& state) {
-    std::vector<Key> keys = shuffledKeys<Key>(state);
-    std::map<Key, int> map;
+    MapOf<Key, int> map;
     for (int i = 0; i < static_cast<int>(keys.size()); i++) map[keys[i]] = i;
     std::shuffle(keys.begin(), keys.end(), std::mt19937(54321));
     for (auto _ : state) {
@@ -275,14 +250,14 @@ BENCHMARK(HashMapPut)->Name("HashMapPut/corvanth")->Apply(mapSizes);
 BENCHMARK(UnorderedMapPut)->Name("HashMapPut/reference")->Apply(mapSizes);
 BENCHMARK(HashMapGet)->Name("HashMapGet/corvanth")->Apply(mapSizes);
 BENCHMARK(UnorderedMapGet)->Name("HashMapGet/reference")->Apply(mapSizes);
-BENCHMARK(MapPut<std::string>)->Name("MapPut<string>/corvanth")->Apply(orderedMapSizes);
-BENCHMARK(StdMapPut<std::string>)->Name("MapPut<string>/reference")->Apply(orderedMapSizes);
-BENCHMARK(MapPut<int>)->Name("MapPut<int>/corvanth")->Apply(orderedMapSizes);
-BENCHMARK(StdMapPut<int>)->Name("MapPut<int>/reference")->Apply(orderedMapSizes);
-BENCHMARK(MapGet<std::string>)->Name("MapGet<string>/corvanth")->Apply(orderedMapSizes);
-BENCHMARK(StdMapGet<std::string>)->Name("MapGet<string>/reference")->Apply(orderedMapSizes);
-BENCHMARK(MapGet<int>)->Name("MapGet<int>/corvanth")->Apply(orderedMapSizes);
-BENCHMARK(StdMapGet<int>)->Name("MapGet<int>/reference")->Apply(orderedMapSizes);
+BENCHMARK(MapPut<std::string, Map>)->Name("MapPut<string>/corvanth")->Apply(orderedMapSizes);
+BENCHMARK(MapPut<std::string, std::map>)->Name("MapPut<string>/reference")->Apply(orderedMapSizes);
+BENCHMARK(MapPut<int, Map>)->Name("MapPut<int>/corvanth")->Apply(orderedMapSizes);
+BENCHMARK(MapPut<int, std::map>)->Name("MapPut<int>/reference")->Apply(orderedMapSizes);
+BENCHMARK(MapGet<std::string, Map>)->Name("MapGet<string>/corvanth")->Apply(orderedMapSizes);
+BENCHMARK(MapGet<std::string, std::map>)->Name("MapGet<string>/reference")->Apply(orderedMapSizes);
+BENCHMARK(MapGet<int, Map>)->Name("MapGet<int>/corvanth")->Apply(orderedMapSizes);
+BENCHMARK(MapGet<int, std::map>)->Name("MapGet<int>/reference")->Apply(orderedMapSizes);
 BENCHMARK(QueueFillDrain)->Name("QueueFillDrain/corvanth")->Apply(queueSizes);
 BENCHMARK(DequeFillDrain)->Name("QueueFillDrain/reference")->Apply(queueSizes);
 BENCHMARK(QueueSteady)->Name("QueueSteadyDepth8/corvanth");

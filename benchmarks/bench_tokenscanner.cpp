@@ -246,12 +246,17 @@ std::int64_t splitFileByHand(std::int64_t& bytes) {
     return splitByHand(*in.rdbuf(), bytes);
 }
 
-void BM_File_corvanth(benchmark::State& state) {
+// Times split on the whole file, counting the tokens it finds.
+void timeFileSplits(benchmark::State& state, std::int64_t (*split)(std::int64_t& bytes)) {
     std::int64_t tokens = 0;
     std::int64_t bytes = 0;
-    for (auto _ : state) tokens += scanFile(bytes);
+    for (auto _ : state) tokens += split(bytes);
     benchmark::DoNotOptimize(bytes);
     state.SetItemsProcessed(tokens);
+}
+
+void BM_File_corvanth(benchmark::State& state) {
+    timeFileSplits(state, scanFile);
 }
 BENCHMARK(BM_File_corvanth)->Name("File10MB/corvanth")->Unit(benchmark::kMillisecond);
 
@@ -262,11 +267,7 @@ void BM_File_reference(benchmark::State& state) {
         state.SkipWithError("the hand-written loop splits the text into other tokens");
         return;
     }
-    std::int64_t tokens = 0;
-    std::int64_t bytes = 0;
-    for (auto _ : state) tokens += splitFileByHand(bytes);
-    benchmark::DoNotOptimize(bytes);
-    state.SetItemsProcessed(tokens);
+    timeFileSplits(state, splitFileByHand);
 }
 BENCHMARK(BM_File_reference)->Name("File10MB/reference")->Unit(benchmark::kMillisecond);
 

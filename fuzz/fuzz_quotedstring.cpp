@@ -10,12 +10,12 @@
 #include <cstddef>
 #include <istream>
 #include <sstream>
-#include <streambuf>
 #include <string>
 
 #include "error.h"
 #include "oracle.h"
 #include "strlib.h"
+#include "support/stream_buffers.h"
 
 namespace {
 
@@ -91,26 +91,6 @@ bool readByTheRules(std::istream& in, std::string& text) {
         text += static_cast<char>(value % 256);
     }
 }
-
-// Hands its text out a few bytes at a time, as a pipe or a terminal does,
-// keeping the last byte handed out for a step back.
-class TrickleBuffer : public std::streambuf {
-public:
-    explicit TrickleBuffer(std::string text) : held(std::move(text)) { setg(&held[0], &held[0], &held[0]); }
-
-protected:
-    int_type underflow() override {
-        std::size_t at = static_cast<std::size_t>(gptr() - &held[0]);
-        if (at == held.size()) return traits_type::eof();
-        std::size_t step = 1 + at % 3;
-        std::size_t end = at + step < held.size() ? at + step : held.size();
-        setg(&held[0] + (at == 0 ? 0 : at - 1), &held[0] + at, &held[0] + end);
-        return traits_type::to_int_type(held[at]);
-    }
-
-private:
-    std::string held;
-};
 
 // Reads every string in turn from the input as readQuotedString and as the
 // rules do, in two twin streams, and requires the same outcome each time.

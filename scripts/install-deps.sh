@@ -4,10 +4,11 @@
 # Installs the Debian packages that are missing for running programs (run,
 # the default: the compiler, CMake, make, and addr2line for the symboliser)
 # or for building and running the tests and benchmarks (tests: those, plus
-# GoogleTest, Google Benchmark and pkg-config).
+# GoogleTest, Google Benchmark, pkg-config, and clang for the package check
+# of the public headers).
 set -euo pipefail
 run_packages=(cmake g++ make binutils)
-test_packages=(pkgconf libgtest-dev libgmock-dev libbenchmark-dev bsdutils)
+test_packages=(clang pkgconf libgtest-dev libgmock-dev libbenchmark-dev bsdutils)
 case ${1:-run} in
   run) packages=("${run_packages[@]}") ;;
   tests) packages=("${run_packages[@]}" "${test_packages[@]}") ;;

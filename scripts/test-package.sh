@@ -5,10 +5,13 @@
 #     found with find_package, built with no build type;
 #   - subproject: the source tree through add_subdirectory;
 #   - pkg-config: a plain Makefile, against the installed package.
-# Then it checks the runner's help and its errors, runs a program by its bare
-# name, and moves the installed prefix: a crash report must then say once
-# that the symboliser cannot be run, and name its lines again when
-# CORVANTH_SYMBOLISER or the moved runner names the moved symboliser.
+# Then tests/package/headers.cpp, which includes every installed header,
+# must compile without a warning under g++ and clang++ with a consumer's
+# strictest usual warnings made errors. Then it checks the runner's help and
+# its errors, runs a program by its bare name, and moves the installed
+# prefix: a crash report must then say once that the symboliser cannot be
+# run, and name its lines again when CORVANTH_SYMBOLISER or the moved runner
+# names the moved symboliser.
 # The programs are tests/package/hello.cpp (the README's quick start) and
 # tests/package/main.cpp, whose crash report must name main.cpp and the line
 # that raised the error. Against the installed package, own_names.cpp defines
@@ -76,7 +79,25 @@ check_programs() {
     echo "$what: passed"
 }
 
+# check_headers: every installed header is included by headers.cpp, which
+# each compiler builds with the package's flags from pkg-config.
+check_headers() {
+    local header name cxx
+    for header in "$work/prefix/include/CorvanthCPP/"*.h; do
+        name=$(basename "$header")
+        grep -qx "#include \"$name\"" "$programs/headers.cpp" || fail "headers: headers.cpp does not include $name"
+    done
+    local flags
+    flags=$(PKG_CONFIG_PATH=$work/prefix/lib/pkgconfig pkg-config --cflags corvanthcpp)
+    for cxx in g++ clang++; do
+        "$cxx" -std=c++17 -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion -Werror $flags \
+            -c "$programs/headers.cpp" -o "$work/headers-$cxx.o" || fail "headers: $cxx warns about the public headers"
+    done
+    echo "headers: passed"
+}
+
 cd "$root"
+scripts/install-deps.sh tests
 cmake --preset release -B "$work/library" -DCMAKE_INSTALL_PREFIX="$work/prefix" >/dev/null
 "$progress" "Building the release library" cmake --build "$work/library" -j"$(nproc)"
 cmake --install "$work/library" >/dev/null
@@ -95,6 +116,8 @@ check_programs subproject "$work/subproject" "$work/subproject/corvanth/standins
 PKG_CONFIG_PATH=$work/prefix/lib/pkgconfig "$progress" "Building through pkg-config" \
     make -C "$work/makefile" -f "$programs/Makefile" SOURCE_DIR="$programs"
 check_programs pkg-config "$work/makefile" "$work/prefix/bin/corvanth-run-console"
+
+check_headers
 
 runner=$work/prefix/bin/corvanth-run-console
 usage=$("$runner" --help) || fail "runner --help: exit status $?"

@@ -95,18 +95,36 @@ TEST_F(DialogCommands, SaveWantsOk) {
     EXPECT_EQ(errorMessageOf([&] { pp->gbufferedimage_save(object(0), "out.ppm"); }), "");
 }
 
-// As the interactors do, the image is an action source before its line
-// goes out.
-TEST_F(DialogCommands, TheImageIsAnActionSourceBeforeItsLineGoesOut) {
+// A new image is an action source. One that the back end never heard of,
+// because a size was refused or the line could not go out, leaves no entry
+// behind, as a timer does.
+TEST_F(DialogCommands, OnlyAnImageTheBackEndHeardOfIsAnActionSource) {
+    auto sourceNamed = [&](int i) {
+        return GActionEvent(parseEvent("actionPerformed(" + quotedId(i) + ", \"x\", 1)")).getSource();
+    };
+    pp->gbufferedimage_constructor(object(0), 0, 0, 1, 1, 0);
+    EXPECT_EQ(sourceNamed(0), object(0));
+
+    const std::function<void()> refused[] = {
+        [&] { pp->gbufferedimage_constructor(object(1), 0, 0, std::nan(""), 1, 0); },
+        [&] { pp->gbufferedimage_constructor(object(1), 0, 0, 1, 3e9, 0); },
+        [&] { pp->gbufferedimage_constructor(object(1), -INFINITY, 0, 1, 1, 0); },
+    };
+    for (const auto& create : refused) {
+        EXPECT_NE(errorMessageOf(create), "");
+        EXPECT_EQ(sourceTable.get(id(1)), nullptr);
+        EXPECT_EQ(sourceNamed(1), nullptr);
+    }
+    EXPECT_EQ(link.sent(), Lines{withIds("GBufferedImage.create(@, 0, 0, 1, 1, 0)", {quotedId(0)})});
+
     link.closeCommands();
-    EXPECT_EQ(errorMessageOf([&] { pp->gbufferedimage_constructor(object(0), 0, 0, 1, 1, 0); }),
+    EXPECT_EQ(errorMessageOf([&] { pp->gbufferedimage_constructor(object(1), 0, 0, 1, 1, 0); }),
               "putPipe: The back end has closed the link");
-    GActionEvent event(parseEvent("actionPerformed(" + quotedId(0) + ", \"x\", 1)"));
-    EXPECT_EQ(event.getSource(), object(0));
+    EXPECT_EQ(sourceTable.get(id(1)), nullptr);
     // Nothing else of these families touches the table.
     EXPECT_EQ(errorMessageOf([&] { pp->gtextarea_create(object(1), 1, 1); }),
               "putPipe: The back end has closed the link");
-    EXPECT_EQ(sourceTable.get(idText(object(1))), nullptr);
+    EXPECT_EQ(sourceTable.get(id(1)), nullptr);
 }
 
 TEST_F(DialogCommands, TextAreaLines) {

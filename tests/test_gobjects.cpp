@@ -584,6 +584,79 @@ TEST_F(Shapes, EmptyChildCompoundsAreLeftOutOfTheBounds) {
     EXPECT_EQ(top.getBounds(), GRectangle(10, 20, 41, 41));
 }
 
+// Nested compounds apply each level's location and matrix on the way out,
+// and a subclass of GCompound answers with its own hit test.
+TEST_F(Shapes, NestedCompoundsComposeTheirLevels) {
+    class Everywhere : public GCompound {
+    public:
+        bool contains(double, double) const override { return true; }
+        using GObject::contains;
+    };
+    GCompound outer;
+    GCompound middle;
+    GRect rect(1, 1, 4, 3);
+    middle.add(&rect);
+    middle.scale(2);
+    outer.add(&middle, 10, 10);
+    outer.setLocation(100, 0);
+    EXPECT_EQ(outer.getBounds(), GRectangle(112, 12, 8, 6));
+    EXPECT_TRUE(outer.contains(113, 13));
+    EXPECT_TRUE(outer.contains(120, 18));
+    EXPECT_FALSE(outer.contains(112, 12));
+
+    Everywhere everywhere;
+    middle.add(&everywhere);
+    EXPECT_TRUE(outer.contains(-500, -500));
+}
+
+// The hit test tries the children from the back, going down into a child
+// compound before the next sibling, and stops at the first that holds the
+// point: the back end is asked about transformed shapes in that order.
+TEST_F(Shapes, TheCompoundHitTestTriesChildrenDepthFirstInOrder) {
+    GCompound top;
+    GCompound inner;
+    BaseProbe first;
+    BaseProbe second;
+    BaseProbe third;
+    BaseProbe never;
+    inner.add(&second);
+    inner.add(&third);
+    top.add(&first);
+    top.add(&inner);
+    top.add(&never);
+    for (GObject* probe : std::vector<GObject*>{&first, &second, &third, &never}) probe->rotate(0);
+    link.sent();
+    link.reply("result:false\nresult:false\nresult:true\n");
+    EXPECT_TRUE(top.contains(3, 4));
+    EXPECT_EQ(link.sent(), withIds({"GObject.contains(\"{0}\", 3, 4)", "GObject.contains(\"{1}\", 3, 4)",
+                                    "GObject.contains(\"{2}\", 3, 4)"},
+                                   {&first, &second, &third}));
+}
+
+// Compounds nested 100,000 deep, each placed at (1, 2) in the one that holds
+// it, the innermost holding a 10 by 10 square: bounds and hit tests walk all
+// the levels without running out of stack.
+TEST_F(Shapes, CompoundsNestedToAnyDepthGiveTheirBoundsAndHitTests) {
+    const int DEPTH = 100000;
+    GRect square(10, 10);
+    std::vector<std::unique_ptr<GCompound>> levels;
+    GObject* inner = &square;
+    for (int i = 0; i < DEPTH; i++) {
+        levels.push_back(std::make_unique<GCompound>());
+        levels.back()->add(inner, 1, 2);
+        inner = levels.back().get();
+        if (i % 100 == 0) link.sent();
+    }
+    const GCompound& outermost = *levels.back();
+    EXPECT_EQ(outermost.getBounds(), GRectangle(DEPTH, 2 * DEPTH, 10, 10));
+    EXPECT_TRUE(outermost.contains(DEPTH + 5, 2 * DEPTH + 5));
+    EXPECT_TRUE(outermost.contains(DEPTH + 10, 2 * DEPTH + 10));
+    EXPECT_FALSE(outermost.contains(DEPTH, 2 * DEPTH));
+    EXPECT_FALSE(outermost.contains(5, 5));
+    // The deletions of the compounds go nowhere: nothing reads them.
+    link.closeCommands();
+}
+
 TEST_F(Shapes, CompoundZOrderMoves) {
     enum Move { FORWARD, TO_FRONT, BACKWARD, TO_BACK };
     struct Case {

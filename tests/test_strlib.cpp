@@ -5,7 +5,6 @@
 #include <limits>
 #include <locale>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "strlib.h"
 #include "support/error_message.h"
 #include "support/foreign_locale.h"
+#include "support/stream_buffers.h"
 
 namespace {
 
@@ -575,27 +575,6 @@ TEST(QuotedStrings, ReaderRaisesOnAnUnterminatedString) {
 }
 
 namespace {
-
-// Hands out its text, then raises, as the console's buffer raises for a
-// typed line that is too long.
-class RaisingBuffer : public std::streambuf {
-public:
-    explicit RaisingBuffer(std::string text) : held(std::move(text)) {
-        setg(&held[0], &held[0], &held[0] + held.size());
-    }
-
-protected:
-    int_type underflow() override { throw std::runtime_error("the buffer failed"); }
-
-private:
-    std::string held;
-};
-
-// An output buffer whose flush fails, as standard output's does on /dev/full.
-class FailingFlushBuffer : public std::streambuf {
-protected:
-    int sync() override { return -1; }
-};
 
 std::string stateName(std::ios::iostate state) {
     std::string name;

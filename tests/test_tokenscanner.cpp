@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -9,6 +8,7 @@
 
 #include "error.h"
 #include "support/error_message.h"
+#include "support/stream_buffers.h"
 #include "tokenscanner.h"
 
 namespace {
@@ -479,21 +479,6 @@ TEST(TokenScannerInput, ATiedStreamIsFlushedBeforeReading) {
 
 namespace {
 
-// A stream buffer that hands out its text and then raises, as the console's
-// buffer raises for a typed line that is too long or a back end that has gone.
-class RaisingBuffer : public std::streambuf {
-public:
-    explicit RaisingBuffer(std::string text) : held(std::move(text)) {
-        setg(&held[0], &held[0], &held[0] + held.size());
-    }
-
-protected:
-    int_type underflow() override { throw std::runtime_error("the buffer failed"); }
-
-private:
-    std::string held;
-};
-
 // What a step did: the character read, or the exception that passed out.
 template <typename Step>
 std::string outcomeOf(Step step) {
@@ -555,17 +540,6 @@ TEST(TokenScannerInput, ATokenEndsWhereTheBufferRaises) {
     EXPECT_TRUE(input.bad());
 }
 
-namespace {
-
-// An output buffer whose flush fails, as standard output's does on a full
-// disk or on /dev/full.
-class FailingFlushBuffer : public std::streambuf {
-protected:
-    int sync() override { return -1; }
-};
-
-}  // namespace
-
 // The tied stream's flush is part of each read: when it fails and the tied
 // stream's exception mask holds the bad state, the input stream turns bad as
 // under get, and an exception passes on only where the input's own mask asks
@@ -599,29 +573,6 @@ TEST(TokenScannerInput, AFailingFlushOfTheTiedStreamLeavesTheInputAsGetWould) {
         }
     }
 }
-
-namespace {
-
-// Hands its text out a few bytes at a time, as a pipe or a terminal does,
-// keeping the last byte handed out for a step back.
-class TrickleBuffer : public std::streambuf {
-public:
-    explicit TrickleBuffer(std::string text) : held(std::move(text)) { setg(&held[0], &held[0], &held[0]); }
-
-protected:
-    int_type underflow() override {
-        std::size_t at = static_cast<std::size_t>(gptr() - &held[0]);
-        if (at == held.size()) return traits_type::eof();
-        std::size_t end = std::min(at + 1 + at % 3, held.size());
-        setg(&held[0] + (at == 0 ? 0 : at - 1), &held[0] + at, &held[0] + end);
-        return traits_type::to_int_type(held[at]);
-    }
-
-private:
-    std::string held;
-};
-
-}  // namespace
 
 // Words, strings, numbers and blanks that run across the buffer's refills
 // come out whole, as from a string.

@@ -117,16 +117,7 @@ private:
 
     // get() once the get area is used up.
     [[gnu::noinline]] int getFromBuffer(std::streambuf& buffer) {
-        int ch;
-        try {
-            ch = buffer.sbumpc();
-        } catch (...) {
-            turnBad();
-            in.setstate(std::ios::failbit);
-            return EOF;
-        }
-        if (ch == EOF) in.setstate(std::ios::eofbit | std::ios::failbit);
-        return ch;
+        return askBuffer([&] { return buffer.sbumpc(); });
     }
 
     // Asks the buffer for more input once the get area is used up, flushing
@@ -139,9 +130,17 @@ private:
             in.setstate(std::ios::failbit);
             return EOF;
         }
+        return askBuffer([&] { return buffer.sgetc(); });
+    }
+
+    // Answers what ask() answers, a character or EOF, leaving the flags that
+    // get() leaves: at the end of the input, the end and failure flags; when
+    // ask() raises, the stream bad and failed.
+    template <typename Ask>
+    int askBuffer(Ask ask) {
         int ch;
         try {
-            ch = buffer.sgetc();
+            ch = ask();
         } catch (...) {
             turnBad();
             in.setstate(std::ios::failbit);

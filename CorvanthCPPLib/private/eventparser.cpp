@@ -6,6 +6,7 @@
 #include "console.h"
 #include "private/consolestreambuf.h"
 #include "private/idtables.h"
+#include "private/link.h"
 #include "strlib.h"
 
 namespace corvanth_detail {
@@ -136,6 +137,7 @@ GEvent windowClosed(TokenScanner& scanner) {
 // The banner goes to the process's real standard error; the console that
 // would show it is gone.
 [[noreturn]] void consoleClosedExit() {
+    backEndIsClosing();
     restoreErrorStream();
     std::cerr << std::endl;
     std::cerr << "***" << std::endl;

@@ -15,7 +15,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <iostream>
 #include <vector>
 
@@ -206,29 +208,77 @@ void noteBackEndGone() {
     if (backEndGoneHook != nullptr) backEndGoneHook();
 }
 
-// Console text or settings that the back end will never show. The user hears
-// of it once, on the process's own standard error, and the program ends with
-// a failure status (see endTheLink).
-bool consoleOutputLost = false;
+// What the program has sent since the back end last answered, by what a
+// line shows: console text, or drawing (every command that is not about the
+// console or the way out). The back end reads commands in order, so a
+// result line tells that it has taken in everything sent before the command
+// it answers.
+bool consoleTextUnshown = false;
+bool drawingUnshown = false;
 
-void noteConsoleOutputLost() noexcept {
-    if (consoleOutputLost) return;
-    consoleOutputLost = true;
-    static const char message[] = "The back end has gone: console output was lost\n";
+bool beginsWith(const std::string& text, const char* head) {
+    return text.compare(0, std::strlen(head), head) == 0;
+}
+
+// Command lines of one kind, each ended by "\n".
+void noteSent(const std::string& lines) {
+    if (beginsWith(lines, "JBEConsole.print")) {
+        consoleTextUnshown = true;
+    } else if (!beginsWith(lines, "JBEConsole.") && !beginsWith(lines, "GWindow.exitGraphics(")) {
+        drawingUnshown = true;
+    }
+}
+
+void noteAnswered(const std::string& line) {
+    if (beginsWith(line, "result:")) consoleTextUnshown = drawingUnshown = false;
+}
+
+// How the back end ended, once the program's end has reaped it.
+bool reaped = false;
+int endStatus = 0;
+// Set when the library itself ended the back end with SIGTERM.
+bool terminatedByLibrary = false;
+
+// Set once the back end ends of its own accord: its console window was
+// closed. What it has not shown is then no loss, and its end no failure.
+bool backEndClosing = false;
+
+// The program's output lost to the back end, reported once; the program then
+// ends with a failure status (see endTheLink).
+bool outputLost = false;
+
+// Writes the parts of a message, after the program's name, on the process's
+// own standard error. Safe in a signal handler.
+void report(std::initializer_list<const char*> parts) noexcept {
     const std::string& name = programName();
     if (!name.empty() && write(STDERR_FILENO, name.data(), name.size()) >= 0 &&
         write(STDERR_FILENO, ": ", 2) < 0) {
         // The message below is still worth trying.
     }
-    if (write(STDERR_FILENO, message, sizeof message - 1) < 0) {
-        // Nothing is left to report the loss on.
+    for (const char* part : parts) {
+        if (write(STDERR_FILENO, part, std::strlen(part)) < 0) return;
     }
+}
+
+// Console text or settings, or drawing commands, that the back end will
+// never show.
+void noteOutputLost(bool consoleText, bool drawing) noexcept {
+    if (outputLost || backEndClosing) return;
+    outputLost = true;
+    const char* what = "console output was lost";
+    if (drawing && consoleText) {
+        what = "console output and drawing commands were lost";
+    } else if (drawing) {
+        what = "drawing commands were lost";
+    }
+    report({"The back end has gone: ", what, "\n"});
 }
 
 // Writes command lines, each ended by "\n"; returns false when the back end
 // has gone.
 bool sendCommands(const std::string& lines) {
     if (pout < 0) error("putPipe: No back end is running");
+    noteSent(lines);
     int failure = sendLines(lines);
     if (failure == EPIPE) {
         noteBackEndGone();
@@ -309,13 +359,14 @@ void putPipeUnlessGone(std::string line) {
 // program's end) there is no console window to change or show text in.
 void putPipeLinesUnlessGone(const std::string& lines) {
     if (pout < 0) return;
-    if (!sendCommands(lines)) noteConsoleOutputLost();
+    if (!sendCommands(lines)) noteOutputLost(true, false);
 }
 
 void putPipeQuietly(std::string line) noexcept {
     if (pout < 0) return;
     try {
         line += '\n';
+        noteSent(line);
         if (sendLines(line) == EPIPE) noteBackEndGone();
     } catch (...) {
         // Out of memory for the line end or the trace: the line is lost.
@@ -327,6 +378,7 @@ std::string getPipe() {
     std::string line;
     for (char byte = readByte(); byte != '\n'; byte = readByte()) line += byte;
     if (tracePipe) traceLog() << "<- " << line << std::endl;
+    noteAnswered(line);
     return line;
 }
 
@@ -363,28 +415,31 @@ void pauseBriefly() {
     nanosleep(&millisecond, nullptr);
 }
 
+enum class Intake { whole, lost, stalled };
+
 // Waits while the back end reads what is still in the pipe to it, as long as
-// it keeps reading. Returns false when it stops: it has gone with bytes
-// unread, and that output is lost, or it has read nothing for a while.
-bool waitUntilTakenIn() {
+// it keeps reading. It stops when all is read, when the back end has gone
+// with bytes unread (that output is lost), or when it has read nothing for
+// a while.
+Intake waitUntilTakenIn() {
     int unread = 0;
     int unreadBefore = -1;
     long lastProgress = nowMs();
     while (ioctl(pout, FIONREAD, &unread) == 0 && unread > 0) {
         pollfd writer = {pout, 0, 0};
         if (poll(&writer, 1, 0) == 1 && (writer.revents & POLLERR) != 0) {
-            noteConsoleOutputLost();
-            return false;
+            noteOutputLost(consoleTextUnshown, drawingUnshown);
+            return Intake::lost;
         }
         if (unread != unreadBefore) {
             unreadBefore = unread;
             lastProgress = nowMs();
         } else if (nowMs() - lastProgress > PATIENCE_MS) {
-            return false;
+            return Intake::stalled;
         }
         pauseBriefly();
     }
-    return true;
+    return Intake::whole;
 }
 
 // Once the back end's input is closed: waits, at most PATIENCE_MS, until it
@@ -403,7 +458,49 @@ void waitForBackEndToEnd() {
         ssize_t count = read(pin, dropped, sizeof dropped);
         if (count == 0 || (count < 0 && errno != EINTR)) break;
     }
-    while (waitpid(child, nullptr, WNOHANG) == 0 && nowMs() < deadline) pauseBriefly();
+    while (!reaped && nowMs() < deadline) {
+        if (waitpid(child, &endStatus, WNOHANG) == child) {
+            reaped = true;
+        } else {
+            pauseBriefly();
+        }
+    }
+}
+
+// Writes the decimal digits of value, which is not negative, and a NUL into
+// text, which holds room for them.
+void writeNumber(char* text, int value) {
+    char digits[12];
+    int count = 0;
+    unsigned magnitude = static_cast<unsigned>(value);
+    do {
+        digits[count++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    while (count > 0) *text++ = digits[--count];
+    *text = '\0';
+}
+
+// A back end that ended by a signal or with a failure status while it still
+// had commands of the program to show is reported once, unless the library
+// ended it itself or it was closing of its own accord, and the program then
+// ends with a failure status. Safe in a signal handler.
+void reportFailedEnd() noexcept {
+    if (!reaped || terminatedByLibrary || backEndClosing || outputLost) return;
+    if (!consoleTextUnshown && !drawingUnshown) return;
+    bool signalled = WIFSIGNALED(endStatus);
+    if (!signalled && WEXITSTATUS(endStatus) == 0) return;
+    outputLost = true;
+    char number[12];
+    writeNumber(number, signalled ? WTERMSIG(endStatus) : WEXITSTATUS(endStatus));
+    const char* what = "the program's last drawing";
+    if (consoleTextUnshown && drawingUnshown) {
+        what = "the program's last console text and drawing";
+    } else if (consoleTextUnshown) {
+        what = "the program's last console text";
+    }
+    report({"The back end ended with ", signalled ? "signal " : "status ", number, " before it showed ", what,
+            "\n"});
 }
 
 // Closes the link's sending end, which tells the back end that no more
@@ -421,13 +518,20 @@ void setBackEndGoneHook(void (*hook)()) {
 
 void closeLinkAndWaitForBackEnd() noexcept {
     if (child <= 0 || pout < 0 || getpid() != linkOwner) return;
-    bool takenIn = waitUntilTakenIn();
+    Intake intake = waitUntilTakenIn();
     closeSendingEnd();
-    if (takenIn) waitForBackEndToEnd();
+    if (intake == Intake::stalled) return;
+    waitForBackEndToEnd();
+    reportFailedEnd();
+}
+
+void backEndIsClosing() {
+    backEndClosing = true;
 }
 
 void terminateBackEnd() noexcept {
     if (child <= 0) return;
+    terminatedByLibrary = true;
     kill(child, SIGTERM);
     closeSendingEnd();
     waitForBackEndToEnd();
@@ -435,11 +539,11 @@ void terminateBackEnd() noexcept {
 
 namespace {
 
-// The link's step at the program's end. A program whose console output was
-// lost ends with a failure status, whatever status it asked for.
+// The link's step at the program's end. A program whose output was lost
+// ends with a failure status, whatever status it asked for.
 void endTheLink() noexcept {
     closeLinkAndWaitForBackEnd();
-    if (consoleOutputLost) endWithFailure();
+    if (outputLost) endWithFailure();
 }
 
 __attribute__((constructor)) void registerLinkEndStep() {

@@ -57,15 +57,23 @@ void putPipeQuietly(std::string line) noexcept;
 //
 // Console output or settings lost to a back end that has gone are reported
 // once, by a line on the process's own standard error, and the program then
-// ends with a failure status, whatever status it ends with otherwise.
+// ends with a failure status, whatever status it ends with otherwise (see
+// closeLinkAndWaitForBackEnd).
 void putPipeLinesUnlessGone(const std::string& lines);
 
 // Before the program ends: waits while the back end takes in what is still
 // in the pipe to it, closes the pipe, and waits for the back end to end,
 // dropping what it still sends. A back end that stops reading, or that
 // keeps running once its input has ended, delays the end by about a second
-// at most; one that has gone with commands unread counts as lost console
-// output. Does nothing without a started back end. Safe in a signal handler.
+// at most, and is left running. One that has gone with commands unread
+// counts as lost output, and so does one that ended by a signal or with a
+// failure status while commands sent since its last answer were still to be
+// shown: either is reported once on the process's own standard error, as
+// "The back end has gone: console output was lost" (or "drawing commands
+// were lost") or as "The back end ended with signal 11 before it showed the
+// program's last drawing" (or "console text", or "status 3"), and the
+// program then ends with a failure status. Does nothing without a started
+// back end. Safe in a signal handler.
 // The link calls it itself at the program's end (private/programend.h), and
 // the crash reporter before it ends the program.
 void closeLinkAndWaitForBackEnd() noexcept;
@@ -106,7 +114,13 @@ void setBackEndGoneHook(void (*hook)());
 
 // Ends the back end with SIGTERM, closes the pipe to it and waits, at most
 // about a second, for it to end. Does nothing without a started back end.
+// That end is no failure of the back end.
 void terminateBackEnd() noexcept;
+
+// The back end is ending of its own accord (the user closed its console
+// window): from now on, what it does not show is no loss, and however it
+// ends is no failure.
+void backEndIsClosing();
 
 }  // namespace corvanth_detail
 

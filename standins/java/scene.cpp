@@ -32,6 +32,12 @@ std::string absolutePath(const std::string& name) {
     return cwd ? std::string(cwd.get()) + "/" + name : name;
 }
 
+// The hit tests from here on mirror the library's (CorvanthCPPLib/gobjects.cpp)
+// rule for rule, on purpose: the back end answers the hit tests that the
+// library leaves to it, and its answers must agree with the library's own.
+// Like the real back end, the stand-in shares no code with the library, so a
+// change to a rule there is made here too.
+
 // Whether an angle lies on an arc, with angles normalised as the library's
 // arcs do it.
 double normaliseAngle(double a) {

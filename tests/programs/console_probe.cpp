@@ -16,6 +16,7 @@
 //            stream;
 //   fork     makes a copy of itself that ends at once through exit, then
 //            reads a typed line and prints it in brackets.
+// It starts through the exercise's own main (ReverseFile/main.cpp).
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,8 +31,6 @@
 #include "filelib.h"
 #include "gevents.h"
 #include "startup.h"
-
-#include "exercise_entry.h"
 
 namespace {
 
@@ -134,8 +133,4 @@ int Main() {
     if (scenario == "fork") return forkAndRead();
     std::cerr << "console_probe: unknown scenario" << std::endl;
     return 2;
-}
-
-int main(int argc, char** argv) {
-    return runLikeTheExercise(argc, argv);
 }

@@ -9,6 +9,7 @@
 //   images    paints, resizes, saves, loads and scales buffered images;
 //   dialogs   shows each option-pane dialog and an open file dialog.
 // The objects are plain memory: the commands use only their addresses.
+// It starts through the exercise's own main (ReverseFile/main.cpp).
 #include <iostream>
 #include <string>
 
@@ -17,8 +18,6 @@
 #include "gevents.h"
 #include "platform.h"
 #include "startup.h"
-
-#include "exercise_entry.h"
 
 namespace {
 
@@ -132,8 +131,4 @@ int Main() {
     if (scenario == "dialogs") return dialogs();
     std::cerr << "controls_probe: unknown scenario" << std::endl;
     return 2;
-}
-
-int main(int argc, char** argv) {
-    return runLikeTheExercise(argc, argv);
 }

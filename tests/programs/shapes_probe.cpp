@@ -4,14 +4,13 @@
 //             printing the answers of the back end's queries;
 //   exit      leaves shapes alive, one in a compound, for the process's end;
 //   closed    the same, then waits for a typed line until the console closes.
+// It starts through the exercise's own main (ReverseFile/main.cpp).
 #include <iostream>
 #include <string>
 
 #include "error.h"
 #include "gobjects.h"
 #include "startup.h"
-
-#include "exercise_entry.h"
 
 namespace {
 
@@ -103,8 +102,4 @@ int Main() {
     }
     std::cerr << "shapes_probe: unknown scenario" << std::endl;
     return 2;
-}
-
-int main(int argc, char** argv) {
-    return runLikeTheExercise(argc, argv);
 }
