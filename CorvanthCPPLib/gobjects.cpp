@@ -89,27 +89,6 @@ private:
     double maxY;
 };
 
-// The fill steps of the shapes that have a fill (GRect and its subclasses,
-// GOval, GArc, GPolygon), each given the shape's own field: the value is
-// stored first, then the stored value is sent.
-void storeAndSendFilled(GObject* shape, bool& fillFlag, bool flag) {
-    fillFlag = flag;
-    pp->setFilled(shape, fillFlag);
-}
-
-// The text is stored as given, then in its "#" form unless it is empty; a
-// text that names no color raises with the text left stored and nothing sent.
-void storeAndSendFillColor(GObject* shape, std::string& fillColor, const std::string& color) {
-    fillColor = color;
-    if (!fillColor.empty()) fillColor = convertRGBToColor(convertColorToRGB(fillColor));
-    pp->setFillColor(shape, fillColor);
-}
-
-void storeAndSendFillColor(GObject* shape, std::string& fillColor, int rgb) {
-    fillColor = convertRGBToColor(rgb);
-    pp->setFillColor(shape, fillColor);
-}
-
 double squaredDistance(double x0, double y0, double x1, double y1) {
     return (x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0);
 }
@@ -324,6 +303,84 @@ GRectangle GObject::boundsOfLocalBox(double left, double top, double width, doub
     extremes.enter(matrix.image(left + width, top));
     return extremes.box(x, y);
 }
+
+bool GObject::localBoxContains(double px, double py, double width, double height) const {
+    GPoint local = toLocal(px, py);
+    double u = local.getX();
+    double v = local.getY();
+    return u > 0 && u <= width && v > 0 && v <= height;
+}
+
+// ---- FilledShape ----
+
+namespace corvanth_detail {
+
+void FilledShape::setFilled(bool flag) {
+    fillFlag = flag;
+    pp->setFilled(this, fillFlag);
+}
+
+bool FilledShape::isFilled() const {
+    return fillFlag;
+}
+
+// The text is stored as given, then in its "#" form unless it is empty; a
+// text that names no color raises with the text left stored and nothing sent.
+void FilledShape::setFillColor(const std::string& newColor) {
+    fillColor = newColor;
+    if (!fillColor.empty()) fillColor = convertRGBToColor(convertColorToRGB(fillColor));
+    pp->setFillColor(this, fillColor);
+}
+
+void FilledShape::setFillColor(int rgb) {
+    fillColor = convertRGBToColor(rgb);
+    pp->setFillColor(this, fillColor);
+}
+
+std::string FilledShape::getFillColor() const {
+    return fillColor;
+}
+
+void FilledShape::clearFill() {
+    fillFlag = false;
+    fillColor = "";
+}
+
+// ---- BoxShape ----
+
+GRectangle BoxShape::getBounds() const {
+    return boundsOfLocalBox(0, 0, width, height);
+}
+
+void BoxShape::setSize(double newWidth, double newHeight) {
+    if (transformed) error(std::string(className) + "::setSize: Object has been transformed");
+    width = newWidth;
+    height = newHeight;
+    pp->setSize(this, width, height);
+}
+
+void BoxShape::setSize(const GDimension& size) {
+    setSize(size.getWidth(), size.getHeight());
+}
+
+void BoxShape::setBounds(double newX, double newY, double newWidth, double newHeight) {
+    setLocation(newX, newY);
+    setSize(newWidth, newHeight);
+}
+
+void BoxShape::setBounds(const GRectangle& bounds) {
+    setBounds(bounds.getX(), bounds.getY(), bounds.getWidth(), bounds.getHeight());
+}
+
+void BoxShape::resetBox(double newWidth, double newHeight) {
+    x = 0;
+    y = 0;
+    width = newWidth;
+    height = newHeight;
+    clearFill();
+}
+
+}  // namespace corvanth_detail
 
 // ---- GCompound ----
 
@@ -540,34 +597,22 @@ void GCompound::sendToBack(GObject* obj) {
 
 // ---- GRect ----
 
-GRect::GRect(double boxWidth, double boxHeight) {
+GRect::GRect(double boxWidth, double boxHeight) : BoxShape("GRect") {
     create(boxWidth, boxHeight);
 }
 
-GRect::GRect(double left, double top, double boxWidth, double boxHeight) {
+GRect::GRect(double left, double top, double boxWidth, double boxHeight) : BoxShape("GRect") {
     create(boxWidth, boxHeight);
     setLocation(left, top);
 }
 
 void GRect::create(double newWidth, double newHeight) {
-    x = 0;
-    y = 0;
-    width = newWidth;
-    height = newHeight;
-    fillFlag = false;
-    fillColor = "";
+    resetBox(newWidth, newHeight);
     pp->createGRect(this, width, height);
 }
 
-GRectangle GRect::getBounds() const {
-    return boundsOfLocalBox(0, 0, width, height);
-}
-
 bool GRect::contains(double px, double py) const {
-    GPoint local = toLocal(px, py);
-    double u = local.getX();
-    double v = local.getY();
-    return u > 0 && u <= width && v > 0 && v <= height;
+    return localBoxContains(px, py, width, height);
 }
 
 std::string GRect::getType() const {
@@ -576,46 +621,6 @@ std::string GRect::getType() const {
 
 std::string GRect::toString() const {
     return Description("GRect").number(x).number(y).number(width).number(height).str();
-}
-
-void GRect::setSize(double newWidth, double newHeight) {
-    if (transformed) error("GRect::setSize: Object has been transformed");
-    width = newWidth;
-    height = newHeight;
-    pp->setSize(this, width, height);
-}
-
-void GRect::setSize(const GDimension& size) {
-    setSize(size.getWidth(), size.getHeight());
-}
-
-void GRect::setBounds(double newX, double newY, double newWidth, double newHeight) {
-    setLocation(newX, newY);
-    setSize(newWidth, newHeight);
-}
-
-void GRect::setBounds(const GRectangle& bounds) {
-    setBounds(bounds.getX(), bounds.getY(), bounds.getWidth(), bounds.getHeight());
-}
-
-void GRect::setFilled(bool flag) {
-    storeAndSendFilled(this, fillFlag, flag);
-}
-
-bool GRect::isFilled() const {
-    return fillFlag;
-}
-
-void GRect::setFillColor(const std::string& newColor) {
-    storeAndSendFillColor(this, fillColor, newColor);
-}
-
-void GRect::setFillColor(int rgb) {
-    storeAndSendFillColor(this, fillColor, rgb);
-}
-
-std::string GRect::getFillColor() const {
-    return fillColor;
 }
 
 // ---- GRoundRect ----
@@ -630,13 +635,8 @@ GRoundRect::GRoundRect(double left, double top, double boxWidth, double boxHeigh
 }
 
 void GRoundRect::createRoundRect(double newWidth, double newHeight, double newCorner) {
-    x = 0;
-    y = 0;
-    width = newWidth;
-    height = newHeight;
+    resetBox(newWidth, newHeight);
     corner = newCorner;
-    fillFlag = false;
-    fillColor = "";
     pp->createGRoundRect(this, width, height, corner);
 }
 
@@ -675,13 +675,8 @@ G3DRect::G3DRect(double left, double top, double boxWidth, double boxHeight, boo
 }
 
 void G3DRect::create3DRect(double newWidth, double newHeight, bool newRaised) {
-    x = 0;
-    y = 0;
-    width = newWidth;
-    height = newHeight;
+    resetBox(newWidth, newHeight);
     raised = newRaised;
-    fillFlag = false;
-    fillColor = "";
     pp->createG3DRect(this, width, height, raised);
 }
 
@@ -704,27 +699,18 @@ bool G3DRect::isRaised() const {
 
 // ---- GOval ----
 
-GOval::GOval(double boxWidth, double boxHeight) {
+GOval::GOval(double boxWidth, double boxHeight) : BoxShape("GOval") {
     create(boxWidth, boxHeight);
 }
 
-GOval::GOval(double left, double top, double boxWidth, double boxHeight) {
+GOval::GOval(double left, double top, double boxWidth, double boxHeight) : BoxShape("GOval") {
     create(boxWidth, boxHeight);
     setLocation(left, top);
 }
 
 void GOval::create(double newWidth, double newHeight) {
-    x = 0;
-    y = 0;
-    width = newWidth;
-    height = newHeight;
-    fillFlag = false;
-    fillColor = "";
+    resetBox(newWidth, newHeight);
     pp->createGOval(this, width, height);
-}
-
-GRectangle GOval::getBounds() const {
-    return boundsOfLocalBox(0, 0, width, height);
 }
 
 bool GOval::contains(double px, double py) const {
@@ -745,46 +731,6 @@ std::string GOval::toString() const {
     return Description("GOval").number(x).number(y).number(width).number(height).str();
 }
 
-void GOval::setSize(double newWidth, double newHeight) {
-    if (transformed) error("GOval::setSize: Object has been transformed");
-    width = newWidth;
-    height = newHeight;
-    pp->setSize(this, width, height);
-}
-
-void GOval::setSize(const GDimension& size) {
-    setSize(size.getWidth(), size.getHeight());
-}
-
-void GOval::setBounds(double newX, double newY, double newWidth, double newHeight) {
-    setLocation(newX, newY);
-    setSize(newWidth, newHeight);
-}
-
-void GOval::setBounds(const GRectangle& bounds) {
-    setBounds(bounds.getX(), bounds.getY(), bounds.getWidth(), bounds.getHeight());
-}
-
-void GOval::setFilled(bool flag) {
-    storeAndSendFilled(this, fillFlag, flag);
-}
-
-bool GOval::isFilled() const {
-    return fillFlag;
-}
-
-void GOval::setFillColor(const std::string& newColor) {
-    storeAndSendFillColor(this, fillColor, newColor);
-}
-
-void GOval::setFillColor(int rgb) {
-    storeAndSendFillColor(this, fillColor, rgb);
-}
-
-std::string GOval::getFillColor() const {
-    return fillColor;
-}
-
 // ---- GArc ----
 
 GArc::GArc(double width, double height, double startAngle, double sweepAngle) {
@@ -803,8 +749,7 @@ void GArc::create(double width, double height, double newStart, double newSweep)
     frameHeight = height;
     start = newStart;
     sweep = newSweep;
-    fillFlag = false;
-    fillColor = "";
+    clearFill();
     pp->createGArc(this, frameWidth, frameHeight, start, sweep);
 }
 
@@ -931,26 +876,6 @@ void GArc::setFrameRectangle(const GRectangle& frame) {
 
 GRectangle GArc::getFrameRectangle() const {
     return GRectangle(x, y, frameWidth, frameHeight);
-}
-
-void GArc::setFilled(bool flag) {
-    storeAndSendFilled(this, fillFlag, flag);
-}
-
-bool GArc::isFilled() const {
-    return fillFlag;
-}
-
-void GArc::setFillColor(const std::string& newColor) {
-    storeAndSendFillColor(this, fillColor, newColor);
-}
-
-void GArc::setFillColor(int rgb) {
-    storeAndSendFillColor(this, fillColor, rgb);
-}
-
-std::string GArc::getFillColor() const {
-    return fillColor;
 }
 
 // ---- GLine ----
@@ -1085,26 +1010,6 @@ Vector<GPoint> GPolygon::getVertices() const {
     return vertices;
 }
 
-void GPolygon::setFilled(bool flag) {
-    storeAndSendFilled(this, fillFlag, flag);
-}
-
-bool GPolygon::isFilled() const {
-    return fillFlag;
-}
-
-void GPolygon::setFillColor(const std::string& newColor) {
-    storeAndSendFillColor(this, fillColor, newColor);
-}
-
-void GPolygon::setFillColor(int rgb) {
-    storeAndSendFillColor(this, fillColor, rgb);
-}
-
-std::string GPolygon::getFillColor() const {
-    return fillColor;
-}
-
 // ---- GImage ----
 
 GImage::GImage(std::string name) {
@@ -1128,10 +1033,7 @@ GRectangle GImage::getBounds() const {
 }
 
 bool GImage::contains(double px, double py) const {
-    GPoint local = toLocal(px, py);
-    double u = local.getX();
-    double v = local.getY();
-    return u > 0 && u <= width && v > 0 && v <= height;
+    return localBoxContains(px, py, width, height);
 }
 
 std::string GImage::getType() const {

@@ -152,6 +152,11 @@ protected:
     // four transformed corners.
     GRectangle boundsOfLocalBox(double left, double top, double width, double height) const;
 
+    // The hit test of a box from the local origin to (width, height), the
+    // point given in the parent's coordinates: the left and top edges lie
+    // outside, the right and bottom edges inside.
+    bool localBoxContains(double px, double py, double width, double height) const;
+
     double x = 0;
     double y = 0;
     double lineWidth = 1.0;
@@ -253,36 +258,12 @@ private:
     friend class GObject;
 };
 
-// An axis-aligned rectangle with its top-left corner at the location.
-class GRect : public GObject {
+namespace corvanth_detail {
+
+// The fill that GRect and its subclasses, GOval, GArc and GPolygon share: a
+// flag and a fill color, each stored first and then sent.
+class FilledShape : public GObject {
 public:
-    // Sends "GRect.create" with the size; the second form then moves it.
-    GRect(double width, double height);
-    GRect(double x, double y, double width, double height);
-
-    // Unscaled and unrotated: (x, y, width, height). Otherwise the box
-    // around the four transformed corners.
-    GRectangle getBounds() const override;
-
-    // The left and top edges lie outside, the right and bottom edges inside.
-    bool contains(double x, double y) const override;
-    using GObject::contains;
-
-    std::string getType() const override;
-
-    // "GRect(x, y, width, height)".
-    std::string toString() const override;
-
-    // Store the size and send it. Raise "GRect::setSize: Object has been
-    // transformed" after scale or rotate, storing and sending nothing.
-    void setSize(double width, double height);
-    void setSize(const GDimension& size);
-
-    // setLocation, then setSize: after scale or rotate the move has been made
-    // and sent when setSize raises.
-    void setBounds(double x, double y, double width, double height);
-    void setBounds(const GRectangle& bounds);
-
     void setFilled(bool flag);
     bool isFilled() const;
 
@@ -294,16 +275,75 @@ public:
     std::string getFillColor() const;
 
 protected:
-    // The rectangle part of a subclass, which announces itself: sends nothing.
-    GRect() = default;
+    FilledShape() = default;
 
-    // Puts the rectangle at (0, 0) unfilled with the size, and sends "GRect.create".
-    virtual void create(double width, double height);
+    // Unfilled and without a fill color, as a create step leaves a shape;
+    // sends nothing.
+    void clearFill();
+
+    bool fillFlag = false;
+    std::string fillColor;
+};
+
+// The box that GRect and GOval share: width by height, its top-left corner
+// at the location.
+class BoxShape : public FilledShape {
+public:
+    // Unscaled and unrotated: (x, y, width, height). Otherwise the box
+    // around the four transformed corners.
+    GRectangle getBounds() const override;
+
+    // Store the size and send it. Raise "GRect::setSize: Object has been
+    // transformed" (for an oval "GOval::setSize: ...") after scale or rotate,
+    // storing and sending nothing.
+    void setSize(double width, double height);
+    void setSize(const GDimension& size);
+
+    // setLocation, then setSize: after scale or rotate the move has been made
+    // and sent when setSize raises.
+    void setBounds(double x, double y, double width, double height);
+    void setBounds(const GRectangle& bounds);
+
+protected:
+    // name is the class that the error of setSize names.
+    explicit BoxShape(const char* name) : className(name) {}
+
+    // At (0, 0), width by height and unfilled, as each create step stores
+    // the shape before it announces it; sends nothing.
+    void resetBox(double width, double height);
 
     double width = 0;
     double height = 0;
-    bool fillFlag = false;
-    std::string fillColor;
+
+private:
+    const char* className;
+};
+
+}  // namespace corvanth_detail
+
+// An axis-aligned rectangle with its top-left corner at the location.
+class GRect : public corvanth_detail::BoxShape {
+public:
+    // Sends "GRect.create" with the size; the second form then moves it.
+    GRect(double width, double height);
+    GRect(double x, double y, double width, double height);
+
+    // The left and top edges lie outside, the right and bottom edges inside.
+    bool contains(double x, double y) const override;
+    using GObject::contains;
+
+    std::string getType() const override;
+
+    // "GRect(x, y, width, height)".
+    std::string toString() const override;
+
+    // Puts the rectangle at (0, 0) unfilled with the size, and sends
+    // "GRect.create" for it, also for a GRoundRect or a G3DRect.
+    virtual void create(double width, double height);
+
+protected:
+    // The rectangle part of a subclass, which announces itself: sends nothing.
+    GRect() : BoxShape("GRect") {}
 };
 
 // A rectangle whose corners are arcs of the given diameter (10 unless given).
@@ -323,10 +363,12 @@ public:
     // "GRoundRect(x, y, width, height, corner)".
     std::string toString() const override;
 
+    // Puts the rectangle at (0, 0) unfilled with the size and corner, and
+    // sends "GRoundRect.create" for it.
+    void createRoundRect(double width, double height, double corner);
+
 private:
     double corner = 10;
-
-    void createRoundRect(double width, double height, double corner);
 };
 
 // A rectangle drawn raised or sunken (sunken unless given).
@@ -345,22 +387,21 @@ public:
     void setRaised(bool raised);
     bool isRaised() const;
 
+    // Puts the rectangle at (0, 0) unfilled with the size and relief, and
+    // sends "G3DRect.create" for it.
+    void create3DRect(double width, double height, bool raised);
+
 private:
     bool raised = false;
-
-    void create3DRect(double width, double height, bool raised);
 };
 
 // The ellipse inscribed in a width by height box whose top-left corner is
 // the location.
-class GOval : public GObject {
+class GOval : public corvanth_detail::BoxShape {
 public:
     // Sends "GOval.create" with the size; the second form then moves it.
     GOval(double width, double height);
     GOval(double x, double y, double width, double height);
-
-    // The box, or the box around its four transformed corners.
-    GRectangle getBounds() const override;
 
     // The outline lies inside; an oval of zero width or height holds nothing.
     bool contains(double x, double y) const override;
@@ -371,26 +412,8 @@ public:
     // "GOval(x, y, width, height)".
     std::string toString() const override;
 
-    // As GRect's, with the error "GOval::setSize: Object has been transformed".
-    void setSize(double width, double height);
-    void setSize(const GDimension& size);
-    void setBounds(double x, double y, double width, double height);
-    void setBounds(const GRectangle& bounds);
-
-    void setFilled(bool flag);
-    bool isFilled() const;
-
-    // As GRect's.
-    void setFillColor(const std::string& color);
-    void setFillColor(int rgb);
-    std::string getFillColor() const;
-
-private:
-    double width = 0;
-    double height = 0;
-    bool fillFlag = false;
-    std::string fillColor;
-
+    // Puts the oval at (0, 0) unfilled with the size, and sends "GOval.create"
+    // for it.
     void create(double width, double height);
 };
 
@@ -398,7 +421,7 @@ private:
 // pie slice it bounds. The frame's top-left corner is the location. The arc
 // runs from start through sweep degrees, counter-clockwise when sweep is
 // positive; the point at angle t is (cx + rx cos t, cy - ry sin t).
-class GArc : public GObject {
+class GArc : public corvanth_detail::FilledShape {
 public:
     // Sends "GArc.create" with the frame size and the angles; the second form
     // then moves it.
@@ -438,27 +461,19 @@ public:
     // The frame as last stored: the location and the frame's size.
     GRectangle getFrameRectangle() const;
 
-    void setFilled(bool flag);
-    bool isFilled() const;
-
-    // As GRect's.
-    void setFillColor(const std::string& color);
-    void setFillColor(int rgb);
-    std::string getFillColor() const;
-
     // True when the angle in degrees lies on the arc. Angles are taken modulo
     // 360 into [0, 360]; a sweep of 360 or more either way holds every angle.
     bool containsAngle(double theta) const;
+
+    // Puts the arc's frame at (0, 0) with the size and the angles, unfilled,
+    // and sends "GArc.create" for it.
+    void create(double width, double height, double start, double sweep);
 
 private:
     double start = 0;
     double sweep = 0;
     double frameWidth = 0;
     double frameHeight = 0;
-    std::string fillColor;
-    bool fillFlag = false;
-
-    void create(double width, double height, double start, double sweep);
 };
 
 // A segment from its location (x, y) to (x + dx, y + dy).
@@ -493,7 +508,7 @@ private:
 };
 
 // A closed polygon built vertex by vertex, the vertices relative to the location.
-class GPolygon : public GObject {
+class GPolygon : public corvanth_detail::FilledShape {
 public:
     // Sends "GPolygon.create"; the polygon has no vertex yet.
     GPolygon();
@@ -523,20 +538,10 @@ public:
     // A copy of the vertices.
     Vector<GPoint> getVertices() const;
 
-    void setFilled(bool flag);
-    bool isFilled() const;
-
-    // As GRect's.
-    void setFillColor(const std::string& color);
-    void setFillColor(int rgb);
-    std::string getFillColor() const;
-
 private:
     Vector<GPoint> vertices;
     double cx = 0;
     double cy = 0;
-    std::string fillColor;
-    bool fillFlag = false;
 };
 
 // A picture read from a file, its top-left corner at the location. Its size
@@ -563,12 +568,14 @@ public:
     // "GImage(\"filename\")", the name written as it is.
     std::string toString() const override;
 
+    // Stores the file name, sends "GImage.create" with it and keeps the size
+    // the back end answers; the location stays. Raises as the constructors do.
+    void create(const std::string& name);
+
 private:
     std::string filename;
     double width = 0;
     double height = 0;
-
-    void create(const std::string& name);
 };
 
 // One line of text in a font, placed by the left end of its baseline. Its
@@ -606,6 +613,11 @@ public:
     double getFontAscent() const;
     double getFontDescent() const;
 
+    // Stores the text and sends "GLabel.create" with it, then gives the label
+    // the font "Dialog-13" as setFont does and measures it once more; the
+    // location stays. Raises the errors of a malformed answer.
+    void create(const std::string& text);
+
 private:
     std::string label;
     std::string font;
@@ -614,7 +626,6 @@ private:
     double ascent = 0;
     double descent = 0;
 
-    void create(const std::string& text);
     void measureText();
     void measureFont();
 };

@@ -17,6 +17,7 @@
 #include "support/linkpipes.h"
 #include "support/standin.h"
 #include "support/terminal.h"
+#include "support/text_count.h"
 
 using namespace corvanth_detail;
 
@@ -279,14 +280,6 @@ std::vector<std::string> terminalEnvironment(const std::string& folder) {
 const char* const ERROR_COLOUR = "\033[31m";
 const char* const NO_COLOUR = "\033[0m";
 
-int occurrences(const std::string& text, const std::string& part) {
-    int count = 0;
-    for (std::string::size_type at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-        count++;
-    }
-    return count;
-}
-
 }  // namespace
 
 // Everything a program sent to the console is on the terminal before the
@@ -352,8 +345,8 @@ TEST(ConsoleOnATerminal, EachRunOfErrorTextIsColouredOnce) {
         runOnTerminal({CONSOLE_PROBE_PATH, "lines", "3", "return"}, terminalEnvironment(session.folder()),
                       session.folder(), SessionLeader::PROGRAM);
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(occurrences(result.screen, ERROR_COLOUR), 1) << result.screen;
-    EXPECT_EQ(occurrences(result.screen, NO_COLOUR), 1) << result.screen;
+    EXPECT_EQ(countOf(result.screen, ERROR_COLOUR), 1) << result.screen;
+    EXPECT_EQ(countOf(result.screen, NO_COLOUR), 1) << result.screen;
     EXPECT_NE(result.screen.find(std::string(ERROR_COLOUR) + "warning: nearly done" + NO_COLOUR + "\n"),
               std::string::npos);
 }

@@ -9,15 +9,9 @@
 
 #include "support/standin.h"
 #include "support/terminal.h"
+#include "support/text_count.h"
 
 namespace {
-
-int countOf(const std::string& text, const std::string& part) {
-    int count = 0;
-    for (std::string::size_type at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        count++;
-    return count;
-}
 
 TEST(Examples, GreeterGreetsTheNameOnceTheUserSaysYes) {
     StandInSession session;

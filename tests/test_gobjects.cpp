@@ -1372,6 +1372,42 @@ TEST_F(Shapes, ALabelIsCreatedWithItsEightLinesAndBoundedFromItsBaseline) {
     expectRectangleNear(label.getBounds(), GRectangle(10, 50 - 2 * 18, 180, 48));
 }
 
+// A program can call each create operation: it sends the create command
+// again for the same object and resets what the create step sets.
+TEST_F(Shapes, AProgramCanCallTheCreateOperations) {
+    GRect rect(1, 2, 3, 4);
+    GRoundRect round(1, 1);
+    G3DRect relief(1, 1);
+    GOval oval(1, 2, 3, 4);
+    GArc arc(1, 1, 0, 90);
+    rect.setFilled(true);
+    link.sent();
+    rect.create(5, 6);
+    round.createRoundRect(7, 8, 2);
+    relief.create3DRect(9, 10, true);
+    oval.create(11, 12);
+    arc.create(13, 14, 45, 180);
+    EXPECT_EQ(link.sent(), withIds({"GRect.create(\"{0}\", 5, 6)", "GRoundRect.create(\"{1}\", 7, 8, 2)",
+                                    "G3DRect.create(\"{2}\", 9, 10, true)", "GOval.create(\"{3}\", 11, 12)",
+                                    "GArc.create(\"{4}\", 13, 14, 45, 180)"},
+                                   {&rect, &round, &relief, &oval, &arc}));
+    EXPECT_EQ(rect.toString(), "GRect(0, 0, 5, 6)");
+    EXPECT_FALSE(rect.isFilled());
+    EXPECT_EQ(oval.getBounds(), GRectangle(0, 0, 11, 12));
+
+    link.reply("result:GDimension(10, 20)\n" + labelAnswers(2));
+    GImage image("a.png");
+    GLabel label("a");
+    link.sent();
+    link.reply("result:GDimension(30, 40)\n" + labelAnswers(2));
+    image.create("b.png");
+    label.create("b");
+    EXPECT_EQ(link.sent().size(), 9u);
+    EXPECT_EQ(image.getBounds(), GRectangle(0, 0, 30, 40));
+    EXPECT_EQ(image.toString(), "GImage(\"b.png\")");
+    EXPECT_EQ(label.getLabel(), "b");
+}
+
 // The partly built label is destroyed, which tells the back end.
 TEST_F(Shapes, ALabelWhoseMeasurementsAreMalformedLeavesNothing) {
     link.reply("result:GDimension(40, 16)\nresult:tall\n");

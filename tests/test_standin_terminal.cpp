@@ -11,24 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "support/scoped_env.h"
 #include "support/scratch_folder.h"
 #include "support/standin.h"
 #include "support/standin_env.h"
 #include "support/subprocess.h"
 #include "support/terminal.h"
+#include "support/text_count.h"
 
 namespace {
-
-void applyEnvironment(const std::vector<std::string>& env) {
-    for (const std::string& entry : env) {
-        std::string::size_type eq = entry.find('=');
-        if (eq == std::string::npos) {
-            unsetenv(entry.c_str());
-        } else {
-            setenv(entry.substr(0, eq).c_str(), entry.substr(eq + 1).c_str(), 1);
-        }
-    }
-}
 
 void writeAll(int fd, const std::string& bytes) {
     for (std::string::size_type at = 0; at < bytes.size();) {
@@ -91,14 +82,6 @@ Talk writeEverythingFirst(const std::vector<std::string>& commands, const std::s
     talk.deadlocked = WIFSIGNALED(outcome.status) && WTERMSIG(outcome.status) == SIGALRM;
     talk.replies = ScratchFolder::read(repliesFile);
     return talk;
-}
-
-int countOf(const std::string& text, const std::string& part) {
-    int count = 0;
-    for (std::string::size_type at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-        count++;
-    }
-    return count;
 }
 
 }  // namespace

@@ -746,6 +746,12 @@ void noteIds(const Row& row, const Call& call) {
     }
 }
 
+void forgetIds() {
+    liveIds().clear();
+    closedIds().clear();
+    madeIds().clear();
+}
+
 bool expandIds(const std::string& text, std::string& expanded, std::string& problem) {
     expanded.clear();
     std::size_t pos = 0;

@@ -73,6 +73,10 @@ const Row* checkCommand(const std::string& line, Call& call, std::string& proble
 // line, whoever answers it.
 void noteIds(const Row& row, const Call& call);
 
+// Forgets every id noted so far, as though the program had made nothing: a
+// fresh start for a test harness that plays many programs in one process.
+void forgetIds();
+
 // text with each "{window1}", "{timer2}", "{interactor1}", "{object3}" or
 // "{sound1}" replaced by the id of the program's first window, second timer
 // and so on. False, with the reason in problem, when the program has not

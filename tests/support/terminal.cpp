@@ -12,20 +12,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "scoped_env.h"
+
 const char* const SHELL_PROMPT = "$ shell prompt after the program\n";
 
 namespace {
-
-void applyEnvironment(const std::vector<std::string>& env) {
-    for (const std::string& entry : env) {
-        std::string::size_type eq = entry.find('=');
-        if (eq == std::string::npos) {
-            unsetenv(entry.c_str());
-        } else {
-            setenv(entry.substr(0, eq).c_str(), entry.substr(eq + 1).c_str(), 1);
-        }
-    }
-}
 
 [[noreturn]] void execProgram(const std::vector<std::string>& argv) {
     std::vector<char*> args;
