@@ -21,10 +21,14 @@
 
 namespace {
 
+// The rectangle stays to the end, for the back end to show; kept reachable
+// so that the leak checker of the sanitizer build does not report it.
+GRect* shownRectangle = nullptr;
+
 void draw() {
-    GRect* rect = new GRect(10, 20, 30, 40);
-    rect->setFilled(true);
-    rect->setFillColor("red");
+    shownRectangle = new GRect(10, 20, 30, 40);
+    shownRectangle->setFilled(true);
+    shownRectangle->setFillColor("red");
 }
 
 void printTwoLines() {
