@@ -33,6 +33,7 @@
 #include "support/error_message.h"
 #include "support/scoped_env.h"
 #include "support/scratch_folder.h"
+#include "support/sigpipe_state.h"
 #include "support/standin_env.h"
 #include "support/subprocess.h"
 
@@ -462,17 +463,6 @@ TEST_F(SeamTest, RetriesAReadInterruptedByASignal) {
     });
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.report, "late");
-}
-
-// Whether this thread holds SIGPIPE back and whether one is pending, as
-// "blocked|pending|", "unblocked|not pending|" and so on.
-std::string sigpipeState() {
-    sigset_t blocked;
-    sigset_t pending;
-    pthread_sigmask(SIG_SETMASK, nullptr, &blocked);
-    sigpending(&pending);
-    return std::string(sigismember(&blocked, SIGPIPE) ? "blocked" : "unblocked") + "|" +
-           (sigismember(&pending, SIGPIPE) ? "pending" : "not pending") + "|";
 }
 
 TEST_F(SeamTest, WriteFailuresRaiseAndSigpipeNeverEndsTheProgram) {

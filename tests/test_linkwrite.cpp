@@ -23,6 +23,7 @@
 #include "private/link.h"
 #include "support/error_message.h"
 #include "support/scratch_folder.h"
+#include "support/sigpipe_state.h"
 #include "support/subprocess.h"
 
 using namespace corvanth_detail;
@@ -206,16 +207,6 @@ TEST(LinkSeamWrite, AWriteThatWouldBlockTakesInTheRepliesInOrder) {
     });
     EXPECT_EQ(outcome.status, 0) << "a status of 14 is the alarm: the writes blocked each other";
     EXPECT_EQ(outcome.report, "replies out of order 0|commands in order");
-}
-
-// Whether this thread holds SIGPIPE back and whether one is pending.
-std::string sigpipeState() {
-    sigset_t blocked;
-    sigset_t pending;
-    pthread_sigmask(SIG_SETMASK, nullptr, &blocked);
-    sigpending(&pending);
-    return std::string(sigismember(&blocked, SIGPIPE) ? "blocked" : "unblocked") + "|" +
-           (sigismember(&pending, SIGPIPE) ? "pending" : "not pending") + "|";
 }
 
 // A back end that has gone raises; it never ends the program by SIGPIPE,
