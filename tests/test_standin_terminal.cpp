@@ -210,6 +210,27 @@ TEST_F(PersonAtTheTerminal, WithNothingToActOnALineIsRefusedAndTheEndOfTypingEnd
         << result.screen;
 }
 
+// While a timer runs, typing goes to the windows: the controls are listed
+// once then, and once more when a control comes, never on every tick; a
+// typed number presses the control it names.
+TEST_F(PersonAtTheTerminal, ControlsAreListedWhileATimerRunsAndANumberPressesOne) {
+    const std::string stop = "  1. button \"Stop\"\n";
+    const std::string faster = "  2. button \"Faster\"\n";
+    TerminalRun result = run("stop", {{faster, "2\n"}, {"faster\n", "1\n"}});
+    ASSERT_FALSE(result.hung) << result.screen;
+    EXPECT_EQ(result.exitCode, 0) << result.screen;
+    const std::string listed = "[The controls, each used by typing its number:]\n";
+    std::string::size_type at = 0;
+    for (const std::string& shown :
+         {std::string(WINDOWS_HINT), listed + stop, listed + stop + faster, std::string("2\n"),
+          std::string("[Used the button \"Faster\".]\n"), std::string("faster\n"), std::string("1\n"),
+          std::string("[Used the button \"Stop\".]\n"), std::string("stopped\n")}) {
+        at = result.screen.find(shown, at);
+        ASSERT_NE(at, std::string::npos) << shown << " in:\n" << result.screen;
+    }
+    EXPECT_EQ(countOf(result.screen, listed), 2) << result.screen;
+}
+
 // Typed lines from a file stand for the person too: each control is used by
 // its number, a check box flips, a slider and a chooser first ask for their
 // value and item, and an answer that does not fit is asked again.
