@@ -100,6 +100,11 @@ cd "$root"
 scripts/install-deps.sh tests
 cmake --preset release -B "$work/library" -DCMAKE_INSTALL_PREFIX="$work/prefix" >/dev/null
 "$progress" "Building the release library" cmake --build "$work/library" -j"$(nproc)"
+# The release preset builds the library and the stand-ins, nothing more.
+release_targets=$(cmake --build "$work/library" --target help)
+for unwanted in FiveTicks ReverseFile test_vector bench_vector; do
+    ! grep -qw "$unwanted" <<<"$release_targets" || fail "the release preset builds $unwanted"
+done
 cmake --install "$work/library" >/dev/null
 "$root/scripts/check-symbols.sh" "$work/prefix/lib/libCorvanthCPP.a" || fail "the installed library defines private global names"
 
