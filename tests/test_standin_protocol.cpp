@@ -39,10 +39,10 @@ Outcome runStandIn(const std::vector<std::string>& lines, const std::string& scr
     files.console = folder.file("console");
     files.input = folder.write("typed", "");
     if (!script.empty()) files.script = folder.write("script", script);
+    files.pictures = folder.file("pictures");
     ProcessOptions options;
     options.cwd = folder.path();
     options.env = standInEnvironment(files);
-    options.env.push_back("CORVANTH_JAVA_PICTURES=" + folder.file("pictures"));
     options.timeoutSeconds = timeoutSeconds;
     for (const std::string& line : lines) options.input += line + "\n";
     ProcessResult result = runProcess(

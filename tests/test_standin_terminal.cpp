@@ -45,8 +45,8 @@ Talk writeEverythingFirst(const std::vector<std::string>& commands, const std::s
     files.console = folder.file("console");
     files.input = folder.write("typed", "");
     if (!script.empty()) files.script = folder.write("script", script);
+    files.pictures = folder.file("pictures");
     std::vector<std::string> env = standInEnvironment(files);
-    env.push_back("CORVANTH_JAVA_PICTURES=" + folder.file("pictures"));
     std::string input;
     for (const std::string& command : commands) input += command + "\n";
     std::string repliesFile = folder.file("replies");
@@ -127,20 +127,10 @@ protected:
     ScratchFolder folder{"standin-terminal"};
 
     std::vector<std::string> environment() const {
-        const char* path = std::getenv("PATH");
-        return {
-            std::string("PATH=") + CORVANTH_STANDIN_BIN + ":" + (path ? path : "/usr/bin:/bin"),
-            "HOME=" + folder.path(),
-            "CORVANTH_JAVA_PICTURES=" + folder.file("pictures"),
-            "NOCONSOLE",
-            "JBETRACE",
-            "CPPFONT",
-            "CORVANTH_JAVA_CONSOLE",
-            "CORVANTH_JAVA_INPUT",
-            "CORVANTH_JAVA_TRANSCRIPT",
-            "CORVANTH_JAVA_SCRIPT",
-            "CORVANTH_JAVA_SIGTERM",
-        };
+        StandInFiles files;
+        files.home = folder.path();
+        files.pictures = folder.file("pictures");
+        return standInEnvironment(files);
     }
 
     TerminalRun run(const std::string& mode, const std::vector<TypingStep>& typing) {
