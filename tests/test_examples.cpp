@@ -66,9 +66,12 @@ TEST(Examples, FiveTicksLeavesItsLastPicture) {
               std::string::npos)
         << svg;
 
-    // Beside the picture, a page that shows it and reloads itself.
+    // Beside the picture, a page that shows it under the window's title
+    // and, now that the program has ended, says so and reloads no more.
     std::string page = ScratchFolder::read(session.folder() + "/corvanth-windows/FiveTicks-window-1.html");
-    EXPECT_NE(page.find("<meta http-equiv=\"refresh\" content=\"1\">"), std::string::npos) << page;
+    EXPECT_NE(page.find("<title>Five ticks</title>"), std::string::npos) << page;
+    EXPECT_NE(page.find("<p>The program has ended."), std::string::npos) << page;
+    EXPECT_EQ(page.find("http-equiv=\"refresh\""), std::string::npos) << page;
     EXPECT_NE(page.find("<img src=\"FiveTicks-window-1.svg\""), std::string::npos) << page;
 
     // Five ticks moved the ball, and the console named the page once.

@@ -17,12 +17,14 @@
 #include <vector>
 
 #include "bufferedimages.h"
+#include "console.h"
 #include "display.h"
 #include "fontmetrics.h"
 #include "imagesize.h"
 #include "picture.h"
 #include "scene.h"
 #include "support/picture_headers.h"
+#include "support/scoped_env.h"
 #include "support/scratch_folder.h"
 #include "timers.h"
 
@@ -161,6 +163,57 @@ TEST_F(PictureFiles, APipeOrADeviceIsNoPicture) {
         std::string why;
         EXPECT_FALSE(images.load("img", path, why));
         EXPECT_EQ(why, "load: " + path + " is not a regular file");
+    }
+}
+
+// Each window's page bears the window's own title, escaped, with the
+// window's number while another window bears the same title; once the
+// program has ended, every page says so and reloads no more.
+TEST_F(PictureFiles, APageBearsItsWindowsTitleUntilTheProgramEnds) {
+    ScopedEnv screen("CORVANTH_JAVA_CONSOLE", scratch.file("console"));
+    ScopedEnv keys("CORVANTH_JAVA_INPUT", "/dev/null");
+    ScopedEnv pictures("CORVANTH_JAVA_PICTURES", dir);
+    Console console;
+    Display display(console, "prog");
+    Scene& scene = display.scene();
+    const Names titles = {"Tom & <Jerry>", "Twin", "Twin", ""};
+    for (std::size_t at = 0; at < titles.size(); at++) {
+        std::string id = "w" + std::to_string(at + 1);
+        scene.createCompound("top" + id);
+        scene.createWindow(id, 100, 50, "top" + id);
+        scene.setWindowVisible(id, true);
+        scene.setWindowTitle(id, titles[at]);
+    }
+    auto page = [&](int number) {
+        return ScratchFolder::read(dir + "/prog-window-" + std::to_string(number) + ".html");
+    };
+    const char REFRESH[] = "<meta http-equiv=\"refresh\" content=\"1\">";
+    const char ENDED[] = "<p>The program has ended.";
+
+    display.showChanges();
+    const Names shown = {"Tom &amp; &lt;Jerry&gt;", "Twin (window 2)", "Twin (window 3)", "Window 4"};
+    for (int number = 1; number <= 4; number++) {
+        std::string text = page(number);
+        EXPECT_NE(text.find("<title>" + shown[number - 1] + "</title>"), std::string::npos) << text;
+        EXPECT_NE(text.find(" alt=\"" + shown[number - 1] + "\""), std::string::npos) << text;
+        EXPECT_NE(text.find(REFRESH), std::string::npos) << text;
+        EXPECT_EQ(text.find(ENDED), std::string::npos) << text;
+    }
+
+    // A new title reaches the page, and the twin that is left alone loses
+    // its number.
+    scene.setWindowTitle("w2", "Solo");
+    display.showChanges();
+    EXPECT_NE(page(2).find("<title>Solo</title>"), std::string::npos) << page(2);
+    EXPECT_NE(page(3).find("<title>Twin</title>"), std::string::npos) << page(3);
+
+    display.programEnded();
+    for (int number = 1; number <= 4; number++) {
+        std::string text = page(number);
+        EXPECT_EQ(text.find(REFRESH), std::string::npos) << text;
+        EXPECT_NE(text.find(ENDED), std::string::npos) << text;
+        EXPECT_NE(text.find("<img src=\"prog-window-" + std::to_string(number) + ".svg\""), std::string::npos)
+            << text;
     }
 }
 

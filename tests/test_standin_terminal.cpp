@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -250,4 +251,34 @@ TEST(PersonTypingFromAFile, UsesEachKindOfControl) {
         "chooser Blue",
     };
     EXPECT_EQ(lines, expected) << run.console;
+}
+
+// A click must land on the newest window's canvas, 200 by 100 here: a point
+// on or past its far edges, or before its origin, is refused and nothing is
+// sent, while the last point inside is clicked.
+TEST(PersonTypingFromAFile, AClickOffTheCanvasIsRefusedWithItsSize) {
+    StandInSession session;
+    session.setTimeout(30);
+    BackEndRun run =
+        session.run({TERMINAL_PROBE_PATH, "ask"}, "line\n200 50\n-10 -10\n5 100\n199.5 99.5\n\n");
+    EXPECT_EQ(run.process.exitCode, 0) << run.process.err;
+    std::vector<std::string> lines = consoleLines(run.console);
+    std::vector<std::string> expected = {
+        "200 50",
+        "[No click: 200, 50 is outside window 1, whose canvas is 200 by 100.]",
+        "-10 -10",
+        "[No click: -10, -10 is outside window 1, whose canvas is 200 by 100.]",
+        "5 100",
+        "[No click: 5, 100 is outside window 1, whose canvas is 200 by 100.]",
+        "199.5 99.5",
+        "[Click at 199.5, 99.5 in window 1.]",
+        "click 199.5 99.5",
+    };
+    auto first = std::find(lines.begin(), lines.end(), expected.front());
+    ASSERT_NE(first, lines.end()) << run.console;
+    EXPECT_EQ(std::vector<std::string>(
+                  first, first + std::min<std::ptrdiff_t>(lines.end() - first, expected.size())),
+              expected)
+        << run.console;
+    EXPECT_EQ(countOf(run.console, "\nclick "), 1) << run.console;
 }

@@ -4,10 +4,12 @@
 // folder, with a page beside it that a browser keeps showing as it changes
 // (README.md: "Windows"). Pictures are rewritten whenever the program
 // repaints or waits (an event request, a pause, a console read) and when
-// the program ends, each only when its window has changed.
+// the program ends, each only when its window has changed. A page carries
+// its window's title, and says when the program has ended.
 #ifndef CORVANTH_STANDIN_DISPLAY_H
 #define CORVANTH_STANDIN_DISPLAY_H
 
+#include <map>
 #include <string>
 
 #include "console.h"
@@ -32,6 +34,10 @@ public:
     // Rewrites the pictures of the visible windows that have changed.
     void showChanges();
 
+    // Rewrites the page of every window shown so far to say that the
+    // program has ended; the pages reload no more.
+    void programEnded();
+
     const Scene& scene() const { return shown; }
 
     // The folder that receives the pictures: CORVANTH_JAVA_PICTURES when
@@ -45,9 +51,14 @@ private:
     Timers running;
     bool folderReady = false;
     bool folderFailed = false;
+    bool ended = false;
+    std::map<std::string, std::string> pages;  // each window's page as last written, by window id
 
     std::string pathWithoutExtension(const Window& window) const;
-    void writePicture(Window& window);
+    bool writePicture(const std::string& id);
+    bool writePage(const std::string& id, const Window& window, const std::map<std::string, int>& titles);
+    void refreshPages();
+    void cannotWrite(const Window& window);
     bool prepareFolder();
 };
 

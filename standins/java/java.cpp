@@ -192,6 +192,7 @@ void send(const std::string& line) {
 
 void endWith(int status) {
     display().showChanges();
+    display().programEnded();
     console().settle();
     link().drain();
     std::exit(status);
@@ -199,6 +200,7 @@ void endWith(int status) {
 
 void endUnanswered(const std::string& why, const std::string& command) {
     std::cerr << "java stand-in: " << why << ": " << command << "; ending\n";
+    display().programEnded();
     link().drain();
     std::exit(NO_ANSWER);
 }

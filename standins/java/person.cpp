@@ -170,6 +170,14 @@ void Person::typingEnded() {
 void Person::click(double x, double y) {
     std::vector<std::string> open = openWindows();
     if (open.empty()) return refuse("No window is open to click.");
+    double width = 0, height = 0;
+    display().scene().canvasSize(open.back(), width, height);
+    // A point off the canvas is no click the window could get.
+    if (!(x >= 0 && x < width && y >= 0 && y < height)) {
+        return refuse("No click: " + replyNumber(x) + ", " + replyNumber(y) + " is outside window " +
+                      std::to_string(windowNumber(open.back())) + ", whose canvas is " + replyNumber(width) +
+                      " by " + replyNumber(height) + ".");
+    }
     std::string at = "\"" + open.back() + "\", " + std::to_string(millisecondsNow()) + ", 0, " +
                      replyNumber(x) + ", " + replyNumber(y) + ")";
     console().note("[Click at " + replyNumber(x) + ", " + replyNumber(y) + " in window " +

@@ -4,9 +4,10 @@
 // any other time, once a window or control is there, it is for the windows,
 // and the terminal says so whenever that changes. For the windows:
 //   Enter alone     closes the newest open window ("windowClosed");
-//   x y             clicks the newest open window at that point (mouse
-//                   pressed, released and clicked, handed out when the
-//                   program asks for mouse events);
+//   x y             clicks the newest open window at that point of its
+//                   canvas (mouse pressed, released and clicked, handed out
+//                   when the program asks for mouse events); a point off
+//                   the canvas is refused;
 //   a number        uses that control of the list shown when the program
 //                   waits for one (a button is pressed, a check box flips,
 //                   a text field, slider or chooser first asks for its new

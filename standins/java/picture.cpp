@@ -79,8 +79,8 @@ bool isXmlCharacter(std::uint32_t value, int length) {
            value != 0xFFFF;
 }
 
-// Text for XML: the five special characters as entities, control
-// characters and bytes that are not UTF-8 as the replacement character.
+}  // namespace
+
 std::string xmlText(const std::string& text) {
     std::string out;
     for (std::string::size_type i = 0; i < text.size();) {
@@ -118,6 +118,8 @@ std::string xmlText(const std::string& text) {
     }
     return out;
 }
+
+namespace {
 
 std::string paint(const char* property, const std::string& color) {
     double opacity = 1;

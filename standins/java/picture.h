@@ -15,6 +15,11 @@ std::string pictureOfShape(const Scene& scene, const std::string& id);
 // painted on it, then the objects of its top compound from back to front.
 std::string pictureOfWindow(const Scene& scene, const Window& window);
 
+// Text for XML and HTML, in content and attributes alike: the five special
+// characters as entities, control characters and bytes that are not UTF-8
+// as the replacement character.
+std::string xmlText(const std::string& text);
+
 // A color as the program gave it (a name in any case with blanks and
 // underscores anywhere, or "#" and hexadecimal digits, eight of them with
 // the alpha first) as an SVG color and its opacity. "" and anything that
