@@ -19,6 +19,7 @@
 #include "support/linkpipes.h"
 #include "support/seam_objects.h"
 #include "support/standin.h"
+#include "support/standin_env.h"
 
 using namespace corvanth_detail;
 
@@ -331,9 +332,12 @@ TEST(DialogsEndToEnd, ABufferedImageAppearsInItsWindowsPicture) {
     StandInSession session;
     ProcessOptions options;
     options.cwd = session.folder();
-    options.env = {"CORVANTH_JAVA_PICTURES=" + session.folder() + "/pictures",
-                   "CORVANTH_JAVA_CONSOLE=" + session.folder() + "/console", "CORVANTH_JAVA_SCRIPT",
-                   "CORVANTH_JAVA_INPUT=/dev/null"};
+    StandInFiles files;
+    files.home = session.folder();
+    files.pictures = session.folder() + "/pictures";
+    files.console = session.folder() + "/console";
+    files.input = "/dev/null";
+    options.env = standInEnvironment(files);
     options.input =
         "GCompound.create(\"0xc0\")\n"
         "GWindow.create(\"0xd1\", 100, 80, \"0xc0\")\n"

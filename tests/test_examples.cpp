@@ -3,11 +3,11 @@
 // and judged by what they print and the pictures they leave.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "support/standin.h"
+#include "support/standin_env.h"
 #include "support/terminal.h"
 #include "support/text_count.h"
 
@@ -91,21 +91,9 @@ namespace {
 // runs it with scripts/run-example.sh and types as the steps say.
 TerminalRun runTyped(const std::string& program, const std::string& folder,
                      const std::vector<TypingStep>& typing) {
-    const char* path = std::getenv("PATH");
-    std::vector<std::string> env = {
-        std::string("PATH=") + CORVANTH_STANDIN_BIN + ":" + (path ? path : "/usr/bin:/bin"),
-        "HOME=" + folder,
-        "NOCONSOLE",
-        "JBETRACE",
-        "CPPFONT",
-        "CORVANTH_JAVA_PICTURES",
-        "CORVANTH_JAVA_CONSOLE",
-        "CORVANTH_JAVA_INPUT",
-        "CORVANTH_JAVA_TRANSCRIPT",
-        "CORVANTH_JAVA_SCRIPT",
-        "CORVANTH_JAVA_SIGTERM",
-    };
-    return runOnTerminal({program}, env, folder, SessionLeader::SHELL, 60, typing);
+    StandInFiles files;
+    files.home = folder;
+    return runOnTerminal({program}, standInEnvironment(files), folder, SessionLeader::SHELL, 60, typing);
 }
 
 // Each piece in order on the screen.

@@ -116,6 +116,10 @@ TEST(PathNames, NameParts) {
         {"", "", "", "", ""},
         {"a.b\\c/d.e", "a.b\\c/d", ".e", "a.b\\c", "d.e"},
         {"a/b\\c", "a/b\\c", "", "a/b", "c"},
+        // A backslash after the last dot takes the dot out of the last
+        // component, as a slash does.
+        {"dir.d\\file", "dir.d\\file", "", "dir.d", "file"},
+        {"dir\\", "dir\\", "", "dir", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -136,6 +140,8 @@ TEST(PathNames, DefaultExtension) {
         {"a.txt", "*.dat", "a.dat"},
         {"a.txt", "*", "a"},
         {"dir.d/a", ".idx", "dir.d/a.idx"},
+        {"dir.d\\a", ".idx", "dir.d\\a.idx"},
+        {"dir.d\\a", "*.idx", "dir.d\\a.idx"},
         {"a", "", "a"},
         {"a", "dat", "adat"},
         {"a.txt", "", "a.txt"},

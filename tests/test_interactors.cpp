@@ -17,6 +17,7 @@
 #include "support/linkpipes.h"
 #include "support/seam_objects.h"
 #include "support/standin.h"
+#include "support/standin_env.h"
 
 using namespace corvanth_detail;
 
@@ -250,8 +251,11 @@ TEST(InteractorsEndToEnd, TheStandInRefusesWhatNoControlCouldDo) {
         StandInSession session;
         ProcessOptions options;
         options.cwd = session.folder();
-        options.env = {"CORVANTH_JAVA_CONSOLE=" + session.folder() + "/console", "CORVANTH_JAVA_SCRIPT",
-                       "CORVANTH_JAVA_INPUT=/dev/null"};
+        StandInFiles files;
+        files.home = session.folder();
+        files.console = session.folder() + "/console";
+        files.input = "/dev/null";
+        options.env = standInEnvironment(files);
         options.input = c.lines;
         options.timeoutSeconds = 20;
         ProcessResult run = runProcess({STANDIN_JAVA_PATH, "-Xdock:name=p", "-jar", "vrk.jar", "p"}, options);

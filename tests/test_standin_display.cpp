@@ -16,12 +16,14 @@
 #include <string>
 #include <vector>
 
+#include "bands.h"
 #include "bufferedimages.h"
 #include "console.h"
 #include "display.h"
 #include "fontmetrics.h"
 #include "imagesize.h"
 #include "picture.h"
+#include "regions.h"
 #include "scene.h"
 #include "support/picture_headers.h"
 #include "support/scoped_env.h"
@@ -174,7 +176,8 @@ TEST_F(PictureFiles, APageBearsItsWindowsTitleUntilTheProgramEnds) {
     ScopedEnv keys("CORVANTH_JAVA_INPUT", "/dev/null");
     ScopedEnv pictures("CORVANTH_JAVA_PICTURES", dir);
     Console console;
-    Display display(console, "prog");
+    Interactors controls;
+    Display display(console, "prog", controls);
     Scene& scene = display.scene();
     const Names titles = {"Tom & <Jerry>", "Twin", "Twin", ""};
     for (std::size_t at = 0; at < titles.size(); at++) {
@@ -515,6 +518,90 @@ TEST(StandInPicture, ALabelIsDrawnToTheWidthItReported) {
     EXPECT_NE(svg.find(fitted), std::string::npos) << svg;
     // An empty label has nothing to fit.
     EXPECT_EQ(svg.find("textLength", svg.find("textLength") + 1), std::string::npos) << svg;
+}
+
+// Each region's label and controls are drawn in its band around the 200 by
+// 100 canvas, with what each holds, where the region's alignment puts them;
+// what leaves a region is gone, and the rest close up.
+TEST(StandInPicture, RegionsAreBandsAroundTheCanvas) {
+    Scene scene;
+    Interactors controls;
+    Regions regions;
+    scene.createCompound("top");
+    scene.createWindow("w", 200, 100, "top");
+    scene.createLabel("score", "Score: 0");
+    controls.createButton("stop", "Stop");    // 48 by 26
+    controls.createCheckBox("fast", "Fast");  // 56 by 24
+    controls.setSelected("fast", true);
+    controls.createTextField("name", 5);  // 48 by 24
+    controls.setText("name", "Ada Lovelace");
+    controls.createChooser("colour");  // 64 by 24
+    controls.addItem("colour", "Red");
+    controls.addItem("colour", "Blue");
+    controls.setSelectedItem("colour", "Blue");
+    controls.createSlider("speed", 0, 10, 5);  // 200 by 24
+    regions.add("w", "score", "NORTH");
+    regions.setAlignment("w", "north", "left");
+    regions.add("w", "stop", "SOUTH");
+    regions.add("w", "fast", "south");
+    regions.add("w", "name", "WEST");
+    regions.add("w", "colour", "EAST");
+    regions.setAlignment("w", "EAST", "BOTTOM");
+    regions.add("w", "speed", "CENTER");
+    regions.add("w", "nothing", "NOWHERE");
+    auto picture = [&] {
+        return pictureOfWindow(scene, *scene.window("w"),
+                               bandsAround(scene, controls, regions, "w", 200, 100));
+    };
+
+    // West 58 wide, the canvas, east 74 wide; north 26 high, the canvas,
+    // south 36 high.
+    std::string svg = picture();
+    const std::string shown[] = {
+        "width=\"332\" height=\"162\" viewBox=\"0 0 332 162\"",
+        "<svg x=\"58\" y=\"26\" width=\"200\" height=\"100\" viewBox=\"0 0 200 100\">",
+        // The label at the left of the north band, its baseline 12 below its top.
+        "<g transform=\"translate(5 17)\"><g transform=\"translate(0 0)\"><text",
+        ">Score: 0</text>",
+        // The button and the ticked check box in the middle of the south band.
+        "<rect x=\"111.5\" y=\"131\" width=\"48\" height=\"26\" rx=\"4\"",
+        "<text x=\"135.5\" y=\"148\" text-anchor=\"middle\"",
+        ">Stop</text>",
+        "<rect x=\"168.5\" y=\"137\" width=\"14\" height=\"14\"",
+        "<polyline points=\"171.5 144 174.5 148 179.5 140\"",
+        "<text x=\"188.5\" y=\"148\"",
+        ">Fast</text>",
+        // The text field in the middle of the west band, its text cut to
+        // its five columns.
+        "<rect x=\"5\" y=\"64\" width=\"48\" height=\"24\"",
+        ">Ada \xE2\x80\xA6</text>",
+        // The chooser at the bottom of the east band, with its item.
+        "<rect x=\"263\" y=\"97\" width=\"64\" height=\"24\"",
+        "<text x=\"267\" y=\"113\"",
+        ">Blue</text>",
+        // The slider over the canvas's middle, its knob half way.
+        "<line x1=\"69\" y1=\"76\" x2=\"257\" y2=\"76\"",
+        "<rect x=\"159\" y=\"68\" width=\"8\" height=\"16\"",
+    };
+    std::string::size_type canvasEnd = svg.find("</svg>");
+    for (const std::string& piece : shown)
+        EXPECT_NE(svg.find(piece), std::string::npos) << piece << " in:\n" << svg;
+    // The bands come after the canvas, over it.
+    EXPECT_GT(svg.find(">Stop</text>"), canvasEnd);
+
+    // Without the button the south band is 34 high, its check box alone in
+    // the middle; without the chooser there is no east band.
+    regions.remove("w", "stop");
+    regions.forget("colour");
+    svg = picture();
+    EXPECT_EQ(svg.find(">Stop</text>"), std::string::npos) << svg;
+    EXPECT_EQ(svg.find(">Blue</text>"), std::string::npos) << svg;
+    EXPECT_NE(svg.find("width=\"258\" height=\"160\""), std::string::npos) << svg;
+    EXPECT_NE(svg.find("<rect x=\"105\" y=\"136\" width=\"14\" height=\"14\""), std::string::npos) << svg;
+
+    // With its regions empty, the picture is the canvas alone.
+    for (const char* id : {"score", "fast", "name", "speed"}) regions.remove("w", id);
+    EXPECT_EQ(picture(), pictureOfWindow(scene, *scene.window("w")));
 }
 
 TEST(StandInPicture, DrawingPaintsTheObjectAsItIsUntilTheWindowIsCleared) {

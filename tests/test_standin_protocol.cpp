@@ -22,6 +22,7 @@ struct Outcome {
     std::string replies;
     std::string err;
     std::string console;  // what its console window showed
+    std::string picture;  // the first window's picture as last written, or ""
 };
 
 // Runs the stand-in on the command lines, with the script, until its input
@@ -38,15 +39,16 @@ Outcome runStandIn(const std::vector<std::string>& lines, const std::string& scr
     files.console = folder.file("console");
     files.input = folder.write("typed", "");
     if (!script.empty()) files.script = folder.write("script", script);
+    files.pictures = folder.file("pictures");
     ProcessOptions options;
     options.cwd = folder.path();
     options.env = standInEnvironment(files);
-    options.env.push_back("CORVANTH_JAVA_PICTURES=" + folder.file("pictures"));
     options.timeoutSeconds = timeoutSeconds;
     for (const std::string& line : lines) options.input += line + "\n";
     ProcessResult result = runProcess(
         {std::string(CORVANTH_STANDIN_BIN) + "/java", "-Xdock:name=t", "-jar", "vrk.jar", "t"}, options);
-    return {result.exitCode, result.out, result.err, ScratchFolder::read(files.console)};
+    return {result.exitCode, result.out, result.err, ScratchFolder::read(files.console),
+            ScratchFolder::read(folder.file("pictures/t-window-1.svg"))};
 }
 
 std::string ending(const std::string& why, const std::string& line) {
@@ -402,6 +404,40 @@ TEST(StandInProtocol, LargeInputsCostWorkInStepWithThem) {
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.replies, "result:ok\nresult:1440\n");
     }
+}
+
+// The labels and controls placed in a window's regions show in its picture
+// as they are when it is written, a check box ticked after the last
+// repaint included, until they leave their region or are deleted.
+TEST(StandInProtocol, ThePictureShowsWhatTheRegionsHold) {
+    const std::vector<std::string> placed = {
+        R"(GCompound.create("0x1a"))",
+        R"(GWindow.create("0x2b", 300, 200, "0x1a"))",
+        R"(GWindow.setVisible("0x2b", true))",
+        R"(GLabel.create("0x3c", "Score: 0"))",
+        R"(GButton.create("0x4d", "Stop"))",
+        R"(GCheckBox.create("0x5e", "Fast"))",
+        R"(GWindow.addToRegion("0x2b", "0x3c", "NORTH"))",
+        R"(GWindow.addToRegion("0x2b", "0x4d", "SOUTH"))",
+        R"(GWindow.addToRegion("0x2b", "0x5e", "SOUTH"))",
+        R"(GWindow.setRegionAlignment("0x2b", "SOUTH", "RIGHT"))",
+        R"(GWindow.repaint("0x2b"))",
+        R"(GCheckBox.setSelected("0x5e", true))",
+    };
+    Outcome run = runStandIn(placed);
+    EXPECT_EQ(run.status, 0) << run.err;
+    for (const char* shown : {">Score: 0</text>", ">Stop</text>", ">Fast</text>", "<polyline"}) {
+        EXPECT_NE(run.picture.find(shown), std::string::npos) << shown << " in:\n" << run.picture;
+    }
+
+    std::vector<std::string> taken = placed;
+    taken.push_back(R"(GWindow.removeFromRegion("0x2b", "0x4d", "SOUTH"))");
+    taken.push_back(R"(GObject.delete("0x3c"))");
+    run = runStandIn(taken);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.picture.find(">Stop</text>"), std::string::npos) << run.picture;
+    EXPECT_EQ(run.picture.find(">Score: 0</text>"), std::string::npos) << run.picture;
+    EXPECT_NE(run.picture.find(">Fast</text>"), std::string::npos) << run.picture;
 }
 
 // A picture is written beside its place and renamed over it; a link planted

@@ -45,8 +45,8 @@ Talk writeEverythingFirst(const std::vector<std::string>& commands, const std::s
     files.console = folder.file("console");
     files.input = folder.write("typed", "");
     if (!script.empty()) files.script = folder.write("script", script);
+    files.pictures = folder.file("pictures");
     std::vector<std::string> env = standInEnvironment(files);
-    env.push_back("CORVANTH_JAVA_PICTURES=" + folder.file("pictures"));
     std::string input;
     for (const std::string& command : commands) input += command + "\n";
     std::string repliesFile = folder.file("replies");
@@ -127,20 +127,10 @@ protected:
     ScratchFolder folder{"standin-terminal"};
 
     std::vector<std::string> environment() const {
-        const char* path = std::getenv("PATH");
-        return {
-            std::string("PATH=") + CORVANTH_STANDIN_BIN + ":" + (path ? path : "/usr/bin:/bin"),
-            "HOME=" + folder.path(),
-            "CORVANTH_JAVA_PICTURES=" + folder.file("pictures"),
-            "NOCONSOLE",
-            "JBETRACE",
-            "CPPFONT",
-            "CORVANTH_JAVA_CONSOLE",
-            "CORVANTH_JAVA_INPUT",
-            "CORVANTH_JAVA_TRANSCRIPT",
-            "CORVANTH_JAVA_SCRIPT",
-            "CORVANTH_JAVA_SIGTERM",
-        };
+        StandInFiles files;
+        files.home = folder.path();
+        files.pictures = folder.file("pictures");
+        return standInEnvironment(files);
     }
 
     TerminalRun run(const std::string& mode, const std::vector<TypingStep>& typing) {
@@ -208,6 +198,27 @@ TEST_F(PersonAtTheTerminal, WithNothingToActOnALineIsRefusedAndTheEndOfTypingEnd
     EXPECT_NE(result.screen.find("Prematurely exiting program because console window was closed."),
               std::string::npos)
         << result.screen;
+}
+
+// While a timer runs, typing goes to the windows: the controls are listed
+// once then, and once more when a control comes, never on every tick; a
+// typed number presses the control it names.
+TEST_F(PersonAtTheTerminal, ControlsAreListedWhileATimerRunsAndANumberPressesOne) {
+    const std::string stop = "  1. button \"Stop\"\n";
+    const std::string faster = "  2. button \"Faster\"\n";
+    TerminalRun result = run("stop", {{faster, "2\n"}, {"faster\n", "1\n"}});
+    ASSERT_FALSE(result.hung) << result.screen;
+    EXPECT_EQ(result.exitCode, 0) << result.screen;
+    const std::string listed = "[The controls, each used by typing its number:]\n";
+    std::string::size_type at = 0;
+    for (const std::string& shown :
+         {std::string(WINDOWS_HINT), listed + stop, listed + stop + faster, std::string("2\n"),
+          std::string("[Used the button \"Faster\".]\n"), std::string("faster\n"), std::string("1\n"),
+          std::string("[Used the button \"Stop\".]\n"), std::string("stopped\n")}) {
+        at = result.screen.find(shown, at);
+        ASSERT_NE(at, std::string::npos) << shown << " in:\n" << result.screen;
+    }
+    EXPECT_EQ(countOf(result.screen, listed), 2) << result.screen;
 }
 
 // Typed lines from a file stand for the person too: each control is used by

@@ -167,7 +167,7 @@ void closeConsole() {
 }
 
 Display& display() {
-    static Display screen(console(), programName);
+    static Display screen(console(), programName, interactors());
     return screen;
 }
 

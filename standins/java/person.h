@@ -8,8 +8,10 @@
 //                   canvas (mouse pressed, released and clicked, handed out
 //                   when the program asks for mouse events); a point off
 //                   the canvas is refused;
-//   a number        uses that control of the list shown when the program
-//                   waits for one (a button is pressed, a check box flips,
+//   a number        uses that control of the list shown whenever typing
+//                   goes to the windows, whenever controls come or go
+//                   then, and when the program waits for one (a button is
+//                   pressed, a check box flips,
 //                   a text field, slider or chooser first asks for its new
 //                   text, value or item); its action event is handed out
 //                   when the program asks for action events.
@@ -80,7 +82,9 @@ private:
     // program has been answered since, so that it has had the chance to take
     // the windowClosed event before "lastWindowClosed" ends it.
     enum class LastWindow { OPEN, CLOSED, ANSWERED_SINCE } lastWindow = LastWindow::OPEN;
-    std::string asking;  // the control whose answer the next line is
+    std::string asking;               // the control whose answer the next line is
+    std::vector<std::string> listed;  // the controls as last listed
+    bool listDue = false;             // typing went to the windows since then
     std::vector<Action> actions;
     std::string lastWaitNote;
     long lastWaitNoteAt = -1;
@@ -99,6 +103,8 @@ private:
     bool handOut(int mask);
     void sayWhatIsAwaited(int mask);
     void listControls();
+    void typeToWindows();
+    void showControlsWhenChanged();
     void refuse(const std::string& why);
     bool waitForPerson(int mask);
     void answerRequest(int mask, bool wait);

@@ -288,14 +288,26 @@ std::string pictureOfShape(const Scene& scene, const std::string& id) {
     return out;
 }
 
-std::string pictureOfWindow(const Scene& scene, const Window& window) {
+std::string pictureOfWindow(const Scene& scene, const Window& window, const Surround& around) {
+    bool surrounded = !around.drawing.empty();
+    double width = surrounded ? around.width : window.width;
+    double height = surrounded ? around.height : window.height;
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + number(window.width) + "\" height=\"" +
-           number(window.height) + "\" viewBox=\"0 0 " + point(window.width, window.height) + "\">\n";
+    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + number(width) + "\" height=\"" +
+           number(height) + "\" viewBox=\"0 0 " + point(width, height) + "\">\n";
     out += "<title>" + xmlText(window.title) + "</title>\n";
+    if (surrounded) {
+        // The surround's ground, and the canvas as a viewport of its own,
+        // which clips what lies off it as a window would.
+        out += "<rect width=\"100%\" height=\"100%\" fill=\"#E4E4E4\"/>\n";
+        out += "<svg x=\"" + number(around.canvasX) + "\" y=\"" + number(around.canvasY) + "\" width=\"" +
+               number(window.width) + "\" height=\"" + number(window.height) + "\" viewBox=\"0 0 " +
+               point(window.width, window.height) + "\">\n";
+    }
     out += "<rect width=\"100%\" height=\"100%\" fill=\"#FFFFFF\"/>\n";
     for (const std::string& painted : window.painted) out += painted;
     out += pictureOfShape(scene, window.top);
+    if (surrounded) out += "</svg>\n" + around.drawing;
     out += "</svg>\n";
     return out;
 }
