@@ -25,7 +25,9 @@
 #include "picture.h"
 #include "regions.h"
 #include "scene.h"
+#include "script.h"
 #include "support/picture_headers.h"
+#include "support/png_pixels.h"
 #include "support/scoped_env.h"
 #include "support/scratch_folder.h"
 #include "timers.h"
@@ -646,6 +648,107 @@ TEST(StandInPicture, ColorsFollowTheLibrarysNamesAndHexTexts) {
         EXPECT_EQ(svgColor(c.color, opacity), c.svg) << c.color;
         EXPECT_DOUBLE_EQ(opacity, c.opacity) << c.color;
     }
+}
+
+// A buffered image is one embedded PNG in the picture, carrying exactly its
+// pixels, and small enough to be written on every change: a 100 by 100
+// image takes tens of kilobytes, the largest square one tens of megabytes,
+// even with a different colour in almost every pixel.
+TEST(StandInPicture, ABufferedImageIsOneEmbeddedPngOfItsPixels) {
+    struct Case {
+        int side;
+        std::size_t limit;  // bytes of the picture's element at most
+    };
+    for (const Case& c : {Case{100, 64 << 10}, Case{2048, 40 << 20}}) {
+        SCOPED_TRACE(c.side);
+        BufferedImage image;
+        image.width = c.side;
+        image.height = c.side;
+        for (int y = 0; y < c.side; y++) {
+            for (int x = 0; x < c.side; x++)
+                image.pixels.push_back((x * 7919 + y * 104729 + x * y) & 0xFFFFFF);
+        }
+        std::string svg = svgOfPixels(image);
+        EXPECT_LE(svg.size(), c.limit);
+        EXPECT_EQ(svg.compare(0, 7, "<image "), 0);
+        PngPixels png = embeddedPng(svg);
+        EXPECT_EQ(png.problem, "");
+        EXPECT_EQ(png.width, c.side);
+        EXPECT_EQ(png.height, c.side);
+        EXPECT_TRUE(png.pixels == image.pixels);
+    }
+}
+
+// Each side is bounded as well as the area, so that no image of few pixels
+// is walked row by row beyond what a window shows, and an image without
+// pixels draws nothing.
+TEST(StandInPicture, AnImageOfNoPixelsDrawsNothingAndItsSidesAreBounded) {
+    BufferedImages images;
+    images.create("flat", 0, 0, 0, BufferedImages::MAX_SIDE, 0);
+    images.create("thin", 0, 0, BufferedImages::MAX_SIDE, 0, 0);
+    EXPECT_EQ(svgOfPixels(*images.find("flat")), "");
+    EXPECT_EQ(svgOfPixels(*images.find("thin")), "");
+    struct Case {
+        int width;
+        int height;
+    };
+    for (const Case& c : {Case{0, 2147483647}, Case{2147483647, 0}, Case{1, BufferedImages::MAX_SIDE + 1},
+                          Case{3000, 3000}}) {
+        std::string why;
+        try {
+            images.create("big", 0, 0, c.width, c.height, 0);
+        } catch (const CommandFault& fault) {
+            why = fault.what();
+        }
+        EXPECT_EQ(why, "an image of " + std::to_string(c.width) + " by " + std::to_string(c.height) +
+                           " pixels is more than the stand-in holds");
+        why.clear();
+        try {
+            images.resize("flat", c.width, c.height, true);
+        } catch (const CommandFault& fault) {
+            why = fault.what();
+        }
+        EXPECT_NE(why, "");
+    }
+    EXPECT_EQ(images.find("big"), nullptr);
+    EXPECT_EQ(images.find("flat")->height, BufferedImages::MAX_SIDE);
+}
+
+TEST_F(PictureFiles, ALoadedImageIsBoundedOnEachSide) {
+    BufferedImages images;
+    images.create("img", 0, 0, 1, 1, 0);
+    std::string path = write("flat.ppm", "P6\n0 999999999\n255\n");
+    std::string why;
+    EXPECT_FALSE(images.load("img", path, why));
+    EXPECT_EQ(why, "load: " + path +
+                       " is not an image the stand-in reads (binary PPM of at most 4194304 pixels, " +
+                       std::to_string(BufferedImages::MAX_SIDE) + " on a side)");
+    EXPECT_EQ(images.find("img")->height, 1);
+}
+
+// A command is claimed by the unused rule for its number, else by the
+// first unused rule in the script whose prefix it begins with, however the
+// prefixes nest.
+TEST(StandInScript, TheIndexClaimsRulesInScriptOrder) {
+    std::vector<Rule> rules = parseScript({"@prefix GWindow.", "@command 2", "@prefix GWindow.getScreen",
+                                           "@prefix ", "@prefix GWindow.getScreenWidth(", "@command 2"});
+    ASSERT_EQ(rules.size(), 6u);
+    RuleIndex index(rules);
+    struct Case {
+        const char* command;
+        int rule;  // the rule's place in the script, from 1; 0 for none
+    };
+    const Case cases[] = {
+        {"GWindow.getScreenWidth()", 1}, {"GWindow.getScreenWidth()", 2}, {"GWindow.getScreenWidth()", 3},
+        {"JBEConsole.println()", 4},     {"GWindow.getScreenWidth()", 5}, {"GWindow.getScreenWidth()", 0},
+    };
+    long number = 0;
+    for (const Case& c : cases) {
+        Rule* rule = index.ruleFor(++number, c.command);
+        EXPECT_EQ(rule == nullptr ? 0 : rule - rules.data() + 1, c.rule) << number;
+        if (rule != nullptr) rule->used = true;
+    }
+    EXPECT_EQ(index.ruleFor(2, "x"), &rules[5]);
 }
 
 TEST(StandInTimers, TheRunningTimerDueFirstTicksAndFallsDueAgain) {

@@ -129,10 +129,15 @@ std::string paint(const char* property, const std::string& color) {
     return out;
 }
 
-// Outline in the color; the inside in the fill color (the color when none
-// is set) when filled, else empty.
+// The outline: the color at the line width.
+std::string stroke(const Shape& s) {
+    return paint("stroke", s.color) + " stroke-width=\"" + number(s.lineWidth) + "\"";
+}
+
+// The outline; the inside in the fill color (the color when none is set)
+// when filled, else empty.
 std::string strokeAndFill(const Shape& s) {
-    std::string out = paint("stroke", s.color) + " stroke-width=\"" + number(s.lineWidth) + "\"";
+    std::string out = stroke(s);
     if (s.filled) return out + paint("fill", s.fillColor.empty() ? s.color : s.fillColor);
     return out + " fill=\"none\"";
 }
@@ -227,8 +232,8 @@ std::string body(const Shape& s) {
                number(s.width / 2) + "\" ry=\"" + number(s.height / 2) + "\"" + strokeAndFill(s) + "/>";
     case Shape::ARC: return arcPath(s);
     case Shape::LINE:
-        return "<line x1=\"0\" y1=\"0\" x2=\"" + number(s.dx) + "\" y2=\"" + number(s.dy) + "\"" +
-               paint("stroke", s.color) + " stroke-width=\"" + number(s.lineWidth) + "\"/>";
+        return "<line x1=\"0\" y1=\"0\" x2=\"" + number(s.dx) + "\" y2=\"" + number(s.dy) + "\"" + stroke(s) +
+               "/>";
     case Shape::POLYGON: {
         std::string points;
         for (const Point& p : s.vertices) points += (points.empty() ? "" : " ") + point(p.x, p.y);
