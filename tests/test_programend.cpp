@@ -301,4 +301,17 @@ TEST_F(ProgramEnd, AProgramsOwnSigchldHandlingStillFindsABackEndThatDied) {
     }
 }
 
+// A program's own static object, destroyed at exit after the library's
+// statics, prints while the back end is blocked writing ticks: the write
+// takes in the ticks as at any other time, and everything is shown.
+TEST_F(ProgramEnd, APrintAtExitWhileTheBackEndIsBlockedWritingIsShown) {
+    ProcessResult result = runWith(TICKING_BACKEND_DIR, {"tickingAtExit", "return"});
+    EXPECT_FALSE(result.hung);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err, "");
+    std::vector<std::string> received = linesOf(ScratchFolder::read(scratch.file("transcript")));
+    EXPECT_TRUE(holdsInOrder(received, {"GTimer.startTimer(", "JBEConsole.print(\"last line at exit\",false)",
+                                        "JBEConsole.println()"}));
+}
+
 }  // namespace

@@ -30,8 +30,12 @@
 
 namespace corvanth_detail {
 
-// The back-end link. Until initPipe starts a back end the descriptors are
-// -1, not 0, so that a command in plain mode raises instead of reaching the
+// The back-end link. Its state, here and below, is plain values with
+// constant initialisers: ready before any code runs (a program's own static
+// initialisers run before the library's), never destroyed (the program's end
+// runs after the library's statics are gone), and within reach of a crash's
+// signal handler. Until initPipe starts a back end the descriptors are -1,
+// not 0, so that a command in plain mode raises instead of reaching the
 // program's own standard input.
 static pid_t child = 0;
 // The process that started the back end. A copy of the program made by fork
@@ -195,26 +199,37 @@ int writeHoldingBackPipeSignal(int fd, const char* data, std::size_t size, std::
 }
 
 // What the back end wrote while the program was waiting to write to it:
-// lines kept, in the order they came, for getPipe. Only the part from
-// repliesTaken on is still to be read.
-std::string waitingReplies;
-std::size_t repliesTaken = 0;
+// lines kept, in the order they came, for getPipe. Only the part from taken
+// on is still to be read. Never destroyed: a program's own static objects,
+// destroyed after the library's, and the console's step at the program's
+// end may still send commands, and take in replies while a write waits.
+struct WaitingReplies {
+    std::string text;
+    std::size_t taken = 0;
+};
+
+WaitingReplies& waitingReplies() {
+    static WaitingReplies& replies = *new WaitingReplies;
+    return replies;
+}
 
 void forgetWaitingReplies() {
-    waitingReplies.clear();
-    repliesTaken = 0;
+    WaitingReplies& replies = waitingReplies();
+    replies.text.clear();
+    replies.taken = 0;
 }
 
 // Takes in what the back end has written so far. False once its output has
 // ended or can't be read: getPipe meets that end again when it gets there.
 bool takeInReplies() {
-    if (repliesTaken > 0 && repliesTaken >= waitingReplies.size() / 2) {
-        waitingReplies.erase(0, repliesTaken);
-        repliesTaken = 0;
+    WaitingReplies& replies = waitingReplies();
+    if (replies.taken > 0 && replies.taken >= replies.text.size() / 2) {
+        replies.text.erase(0, replies.taken);
+        replies.taken = 0;
     }
     char block[16384];
     ssize_t count = read(pin, block, sizeof block);
-    if (count > 0) waitingReplies.append(block, static_cast<std::size_t>(count));
+    if (count > 0) replies.text.append(block, static_cast<std::size_t>(count));
     return count > 0 || (count < 0 && errno == EINTR);
 }
 
@@ -374,14 +389,15 @@ bool sendCommands(const std::string& lines) {
 // Takes the oldest line that waits, without its "\n", into line; false when
 // no whole line waits, leaving in line the start of the next one.
 bool takeWaitingLine(std::string& line) {
-    std::size_t end = waitingReplies.find('\n', repliesTaken);
+    WaitingReplies& replies = waitingReplies();
+    std::size_t end = replies.text.find('\n', replies.taken);
     if (end == std::string::npos) {
-        line.assign(waitingReplies, repliesTaken, std::string::npos);
+        line.assign(replies.text, replies.taken, std::string::npos);
         forgetWaitingReplies();
         return false;
     }
-    line.assign(waitingReplies, repliesTaken, end - repliesTaken);
-    repliesTaken = end + 1;
+    line.assign(replies.text, replies.taken, end - replies.taken);
+    replies.taken = end + 1;
     return true;
 }
 

@@ -4,7 +4,11 @@
 //             rectangle; "both": the two lines, then the rectangle;
 //             "many": a hundred lines of console text; "ticking": starts a
 //             timer of 1 ms, is busy for three seconds without asking for
-//             events, then prints a final line and draws;
+//             events, then prints a final line and draws; "tickingAtExit":
+//             starts a timer of 1 ms, is busy for two seconds, prints 400 kB
+//             of console text, and leaves a static object of its own that,
+//             when it is destroyed at exit, is busy for two seconds more,
+//             then prints another 400 kB and a last line;
 //   HOW       "return" from Main, "exit" through exit(0), "exitGraphics",
 //             "crash" by an uncaught error with the crash reporter on,
 //             "mark": create the file "written" in the working folder, then
@@ -79,6 +83,34 @@ void awaitBackEndEnd() {
     }
 }
 
+void printMuch() {
+    const std::string line(99, 'x');
+    for (int i = 0; i < 4000; i++) std::cout << line << std::endl;
+}
+
+// Prints once more at exit, once the library's own statics are gone.
+class PrintsAtExit {
+public:
+    ~PrintsAtExit() {
+        if (!armed) return;
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        printMuch();
+        std::cout << "last line at exit" << std::endl;
+    }
+
+    bool armed = false;
+};
+
+PrintsAtExit printsAtExit;
+
+void tickThenPrintAtExit() {
+    static GTimer timer(1);
+    timer.start();
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    printMuch();
+    printsAtExit.armed = true;
+}
+
 void tickWhileBusy() {
     GTimer timer(1);
     timer.start();
@@ -113,6 +145,7 @@ int Main() {
         return 0;
     }
     if (what == "ticking") tickWhileBusy();
+    if (what == "tickingAtExit") tickThenPrintAtExit();
     if (what == "many") {
         for (int i = 0; i < 100; i++) std::cout << "line " << i << std::endl;
     }
