@@ -129,7 +129,7 @@ void BM_Moves_reference(benchmark::State& state) {
 
 // A stand-in screen holding one window of n rectangles.
 struct PictureScene {
-    explicit PictureScene(int n) : display(console, "bench") {
+    explicit PictureScene(int n) : display(console, "bench", controls) {
         Scene& scene = display.scene();
         scene.createCompound("0xtop");
         scene.createWindow("0xw", 1000, 600, "0xtop");
@@ -143,6 +143,7 @@ struct PictureScene {
         display.showChanges();
     }
     Console console;
+    Interactors controls;
     Display display;
 };
 

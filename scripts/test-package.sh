@@ -13,8 +13,9 @@
 # run, and name its lines again when CORVANTH_SYMBOLISER or the moved runner
 # names the moved symboliser.
 # The programs are tests/package/hello.cpp (the README's quick start) and
-# tests/package/main.cpp, whose crash report must name main.cpp and the line
-# that raised the error. Against the installed package, own_names.cpp defines
+# tests/package/main.cpp, whose crash report must name its function, main.cpp
+# and the line that raised the error, however it was built (the pkg-config
+# flags alone carry what that needs). Against the installed package, own_names.cpp defines
 # names the library could have used inside; it must link and run its own.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -51,12 +52,14 @@ crash_report() {
 }
 
 # expect_crash_report_lines WHAT COMMAND...: the command's crash report must
-# name main.cpp and the line that raised the error.
+# name the program's function that raised the error, with main.cpp and the
+# line.
 expect_crash_report_lines() {
     local what=$1 report
     shift
     report=$(crash_report "$what" "$@")
-    [[ $report == *" main.cpp:$crash_line "* ]] || fail "$what: no main.cpp:$crash_line in the report:"$'\n'"$report"
+    [[ $report =~ " main.cpp:$crash_line "\ +"main()" ]] \
+        || fail "$what: no main.cpp:$crash_line with its function in the report:"$'\n'"$report"
 }
 
 hello_input=$'ada\ngrace\n\n'
@@ -100,6 +103,11 @@ cd "$root"
 scripts/install-deps.sh tests
 cmake --preset release -B "$work/library" -DCMAKE_INSTALL_PREFIX="$work/prefix" >/dev/null
 "$progress" "Building the release library" cmake --build "$work/library" -j"$(nproc)"
+# The release preset builds the library and the stand-ins, nothing more.
+release_targets=$(cmake --build "$work/library" --target help)
+for unwanted in FiveTicks ReverseFile test_vector bench_vector; do
+    ! grep -qw "$unwanted" <<<"$release_targets" || fail "the release preset builds $unwanted"
+done
 cmake --install "$work/library" >/dev/null
 "$root/scripts/check-symbols.sh" "$work/prefix/lib/libCorvanthCPP.a" || fail "the installed library defines private global names"
 

@@ -16,6 +16,7 @@
 #include "private/link.h"
 #include "support/linkpipes.h"
 #include "support/standin.h"
+#include "support/standin_env.h"
 #include "support/terminal.h"
 #include "support/text_count.h"
 
@@ -262,19 +263,9 @@ namespace {
 // The environment of a console run on a terminal: the stand-in first on
 // the search path, and its console on the terminal itself.
 std::vector<std::string> terminalEnvironment(const std::string& folder) {
-    const char* path = std::getenv("PATH");
-    return {
-        std::string("PATH=") + CORVANTH_STANDIN_BIN + ":" + (path ? path : "/usr/bin:/bin"),
-        "HOME=" + folder,
-        "NOCONSOLE",
-        "JBETRACE",
-        "CPPFONT",
-        "CORVANTH_JAVA_CONSOLE",
-        "CORVANTH_JAVA_INPUT",
-        "CORVANTH_JAVA_TRANSCRIPT",
-        "CORVANTH_JAVA_SCRIPT",
-        "CORVANTH_JAVA_SIGTERM",
-    };
+    StandInFiles files;
+    files.home = folder;
+    return standInEnvironment(files);
 }
 
 const char* const ERROR_COLOUR = "\033[31m";
@@ -401,9 +392,7 @@ TEST(ConsoleOnATerminal, ABackEndThatKeepsRunningDelaysTheEndBriefly) {
         ASSERT_EQ(std::system(("chmod +x '" + bin + "/java'").c_str()), 0);
         ProcessOptions options;
         options.cwd = session.folder();
-        const char* path = std::getenv("PATH");
-        options.env = {"PATH=" + bin + ":" + (path ? path : "/usr/bin:/bin"), "NOCONSOLE", "JBETRACE",
-                       "CPPFONT", "HOME=" + session.folder()};
+        options.env = backEndEnvironment(bin, session.folder());
         options.timeoutSeconds = 20;
         auto start = std::chrono::steady_clock::now();
         ProcessResult result = runProcess({CONSOLE_PROBE_PATH, "settings"}, options);

@@ -3,11 +3,11 @@
 // and judged by what they print and the pictures they leave.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "support/standin.h"
+#include "support/standin_env.h"
 #include "support/terminal.h"
 #include "support/text_count.h"
 
@@ -66,9 +66,12 @@ TEST(Examples, FiveTicksLeavesItsLastPicture) {
               std::string::npos)
         << svg;
 
-    // Beside the picture, a page that shows it and reloads itself.
+    // Beside the picture, a page that shows it under the window's title
+    // and, now that the program has ended, says so and reloads no more.
     std::string page = ScratchFolder::read(session.folder() + "/corvanth-windows/FiveTicks-window-1.html");
-    EXPECT_NE(page.find("<meta http-equiv=\"refresh\" content=\"1\">"), std::string::npos) << page;
+    EXPECT_NE(page.find("<title>Five ticks</title>"), std::string::npos) << page;
+    EXPECT_NE(page.find("<p>The program has ended."), std::string::npos) << page;
+    EXPECT_EQ(page.find("http-equiv=\"refresh\""), std::string::npos) << page;
     EXPECT_NE(page.find("<img src=\"FiveTicks-window-1.svg\""), std::string::npos) << page;
 
     // Five ticks moved the ball, and the console named the page once.
@@ -88,21 +91,9 @@ namespace {
 // runs it with scripts/run-example.sh and types as the steps say.
 TerminalRun runTyped(const std::string& program, const std::string& folder,
                      const std::vector<TypingStep>& typing) {
-    const char* path = std::getenv("PATH");
-    std::vector<std::string> env = {
-        std::string("PATH=") + CORVANTH_STANDIN_BIN + ":" + (path ? path : "/usr/bin:/bin"),
-        "HOME=" + folder,
-        "NOCONSOLE",
-        "JBETRACE",
-        "CPPFONT",
-        "CORVANTH_JAVA_PICTURES",
-        "CORVANTH_JAVA_CONSOLE",
-        "CORVANTH_JAVA_INPUT",
-        "CORVANTH_JAVA_TRANSCRIPT",
-        "CORVANTH_JAVA_SCRIPT",
-        "CORVANTH_JAVA_SIGTERM",
-    };
-    return runOnTerminal({program}, env, folder, SessionLeader::SHELL, 60, typing);
+    StandInFiles files;
+    files.home = folder;
+    return runOnTerminal({program}, standInEnvironment(files), folder, SessionLeader::SHELL, 60, typing);
 }
 
 // Each piece in order on the screen.

@@ -116,6 +116,10 @@ TEST(PathNames, NameParts) {
         {"", "", "", "", ""},
         {"a.b\\c/d.e", "a.b\\c/d", ".e", "a.b\\c", "d.e"},
         {"a/b\\c", "a/b\\c", "", "a/b", "c"},
+        // A backslash after the last dot takes the dot out of the last
+        // component, as a slash does.
+        {"dir.d\\file", "dir.d\\file", "", "dir.d", "file"},
+        {"dir\\", "dir\\", "", "dir", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -136,6 +140,8 @@ TEST(PathNames, DefaultExtension) {
         {"a.txt", "*.dat", "a.dat"},
         {"a.txt", "*", "a"},
         {"dir.d/a", ".idx", "dir.d/a.idx"},
+        {"dir.d\\a", ".idx", "dir.d\\a.idx"},
+        {"dir.d\\a", "*.idx", "dir.d\\a.idx"},
         {"a", "", "a"},
         {"a", "dat", "adat"},
         {"a.txt", "", "a.txt"},
@@ -1110,7 +1116,7 @@ TEST_F(DialogTest, TheReplyIsReturnedUnchanged) {
         link.reply(c.replies);
         EXPECT_EQ(saveFileDialog(), c.result);
         int events = 0;
-        for (; !eventQueue.isEmpty(); events++) eventQueue.dequeue();
+        for (; !eventQueue().isEmpty(); events++) eventQueue().dequeue();
         EXPECT_EQ(events, c.events);
     }
 }

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -44,8 +45,8 @@ Talk writeEverythingFirst(const std::vector<std::string>& commands, const std::s
     files.console = folder.file("console");
     files.input = folder.write("typed", "");
     if (!script.empty()) files.script = folder.write("script", script);
+    files.pictures = folder.file("pictures");
     std::vector<std::string> env = standInEnvironment(files);
-    env.push_back("CORVANTH_JAVA_PICTURES=" + folder.file("pictures"));
     std::string input;
     for (const std::string& command : commands) input += command + "\n";
     std::string repliesFile = folder.file("replies");
@@ -126,20 +127,10 @@ protected:
     ScratchFolder folder{"standin-terminal"};
 
     std::vector<std::string> environment() const {
-        const char* path = std::getenv("PATH");
-        return {
-            std::string("PATH=") + CORVANTH_STANDIN_BIN + ":" + (path ? path : "/usr/bin:/bin"),
-            "HOME=" + folder.path(),
-            "CORVANTH_JAVA_PICTURES=" + folder.file("pictures"),
-            "NOCONSOLE",
-            "JBETRACE",
-            "CPPFONT",
-            "CORVANTH_JAVA_CONSOLE",
-            "CORVANTH_JAVA_INPUT",
-            "CORVANTH_JAVA_TRANSCRIPT",
-            "CORVANTH_JAVA_SCRIPT",
-            "CORVANTH_JAVA_SIGTERM",
-        };
+        StandInFiles files;
+        files.home = folder.path();
+        files.pictures = folder.file("pictures");
+        return standInEnvironment(files);
     }
 
     TerminalRun run(const std::string& mode, const std::vector<TypingStep>& typing) {
@@ -209,6 +200,27 @@ TEST_F(PersonAtTheTerminal, WithNothingToActOnALineIsRefusedAndTheEndOfTypingEnd
         << result.screen;
 }
 
+// While a timer runs, typing goes to the windows: the controls are listed
+// once then, and once more when a control comes, never on every tick; a
+// typed number presses the control it names.
+TEST_F(PersonAtTheTerminal, ControlsAreListedWhileATimerRunsAndANumberPressesOne) {
+    const std::string stop = "  1. button \"Stop\"\n";
+    const std::string faster = "  2. button \"Faster\"\n";
+    TerminalRun result = run("stop", {{faster, "2\n"}, {"faster\n", "1\n"}});
+    ASSERT_FALSE(result.hung) << result.screen;
+    EXPECT_EQ(result.exitCode, 0) << result.screen;
+    const std::string listed = "[The controls, each used by typing its number:]\n";
+    std::string::size_type at = 0;
+    for (const std::string& shown :
+         {std::string(WINDOWS_HINT), listed + stop, listed + stop + faster, std::string("2\n"),
+          std::string("[Used the button \"Faster\".]\n"), std::string("faster\n"), std::string("1\n"),
+          std::string("[Used the button \"Stop\".]\n"), std::string("stopped\n")}) {
+        at = result.screen.find(shown, at);
+        ASSERT_NE(at, std::string::npos) << shown << " in:\n" << result.screen;
+    }
+    EXPECT_EQ(countOf(result.screen, listed), 2) << result.screen;
+}
+
 // Typed lines from a file stand for the person too: each control is used by
 // its number, a check box flips, a slider and a chooser first ask for their
 // value and item, and an answer that does not fit is asked again.
@@ -250,4 +262,34 @@ TEST(PersonTypingFromAFile, UsesEachKindOfControl) {
         "chooser Blue",
     };
     EXPECT_EQ(lines, expected) << run.console;
+}
+
+// A click must land on the newest window's canvas, 200 by 100 here: a point
+// on or past its far edges, or before its origin, is refused and nothing is
+// sent, while the last point inside is clicked.
+TEST(PersonTypingFromAFile, AClickOffTheCanvasIsRefusedWithItsSize) {
+    StandInSession session;
+    session.setTimeout(30);
+    BackEndRun run =
+        session.run({TERMINAL_PROBE_PATH, "ask"}, "line\n200 50\n-10 -10\n5 100\n199.5 99.5\n\n");
+    EXPECT_EQ(run.process.exitCode, 0) << run.process.err;
+    std::vector<std::string> lines = consoleLines(run.console);
+    std::vector<std::string> expected = {
+        "200 50",
+        "[No click: 200, 50 is outside window 1, whose canvas is 200 by 100.]",
+        "-10 -10",
+        "[No click: -10, -10 is outside window 1, whose canvas is 200 by 100.]",
+        "5 100",
+        "[No click: 5, 100 is outside window 1, whose canvas is 200 by 100.]",
+        "199.5 99.5",
+        "[Click at 199.5, 99.5 in window 1.]",
+        "click 199.5 99.5",
+    };
+    auto first = std::find(lines.begin(), lines.end(), expected.front());
+    ASSERT_NE(first, lines.end()) << run.console;
+    EXPECT_EQ(std::vector<std::string>(
+                  first, first + std::min<std::ptrdiff_t>(lines.end() - first, expected.size())),
+              expected)
+        << run.console;
+    EXPECT_EQ(countOf(run.console, "\nclick "), 1) << run.console;
 }

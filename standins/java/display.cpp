@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#include "bands.h"
 #include "picture.h"
 #include "replacefile.h"
 
@@ -23,7 +24,8 @@ std::string absolute(const std::string& path) {
 
 }  // namespace
 
-Display::Display(Console& screen, const std::string& name) : console(screen), programName(name) {}
+Display::Display(Console& screen, const std::string& name, const Interactors& interactors)
+    : console(screen), programName(name), controls(interactors) {}
 
 std::string Display::pictureFolder() {
     const char* folder = std::getenv(PICTURES_VARIABLE);
@@ -33,19 +35,27 @@ std::string Display::pictureFolder() {
 void Display::repaint(const std::string& id) {
     if (Window* w = shown.window(id)) {
         w->changed = true;
-        writePicture(*w);
+        if (writePicture(id)) refreshPages();
     }
 }
 
 void Display::closeWindow(const std::string& id) {
     Window* w = shown.window(id);
     if (w == nullptr) return;
-    writePicture(*w);
+    bool written = writePicture(id);
     shown.closeWindow(id);
+    if (written) refreshPages();
 }
 
 void Display::showChanges() {
-    for (const std::string& id : shown.openWindows()) writePicture(*shown.window(id));
+    bool written = false;
+    for (const std::string& id : shown.openWindows()) written = writePicture(id) || written;
+    if (written) refreshPages();
+}
+
+void Display::programEnded() {
+    ended = true;
+    refreshPages();
 }
 
 bool Display::prepareFolder() {
@@ -94,40 +104,89 @@ std::string urlOf(const std::string& name) {
     return url;
 }
 
-// A page that shows the picture and reloads itself about once a second, so
-// that a browser follows the window as it changes.
-std::string liveView(const std::string& pictureName, int number) {
-    std::string title = "Window " + std::to_string(number);
+// How many windows bear each title.
+std::map<std::string, int> titleCounts(const std::map<std::string, Window>& windows) {
+    std::map<std::string, int> counts;
+    for (const auto& entry : windows) counts[entry.second.title]++;
+    return counts;
+}
+
+// A page's title: the window's own, with its number when another window
+// bears the same title, or "Window N" when it has none.
+std::string pageTitle(const Window& window, const std::map<std::string, int>& titles) {
+    std::string number = std::to_string(window.number);
+    if (window.title.empty()) return "Window " + number;
+    if (titles.at(window.title) > 1) return window.title + " (window " + number + ")";
+    return window.title;
+}
+
+// A page that shows the picture and, while the program runs, reloads
+// itself about once a second, so that a browser follows the window as it
+// changes.
+std::string liveView(const std::string& pictureName, const std::string& title, bool ended) {
+    std::string text = xmlText(title);
     return "<!DOCTYPE html>\n"
-           "<html><head><meta charset=\"utf-8\"><meta http-equiv=\"refresh\" content=\"1\">"
-           "<title>" +
-           title +
+           "<html><head><meta charset=\"utf-8\">" +
+           std::string(ended ? "" : "<meta http-equiv=\"refresh\" content=\"1\">") + "<title>" + text +
            "</title></head>\n"
-           "<body style=\"margin:8px;background:#e0e0e0\"><img src=\"" +
-           urlOf(pictureName) + "\" alt=\"" + title + "\"></body></html>\n";
+           "<body style=\"margin:8px;background:#e0e0e0\">" +
+           (ended ? "<p>The program has ended. The window as it was last shown:</p>" : "") + "<img src=\"" +
+           urlOf(pictureName) + "\" alt=\"" + text + "\"></body></html>\n";
 }
 
 }  // namespace
 
-void Display::writePicture(Window& window) {
+void Display::cannotWrite(const Window& window) {
+    console.note("[The windows can't be shown: " + pathWithoutExtension(window) + " can't be written.]");
+    folderFailed = true;
+    folderReady = false;
+}
+
+// The page is written only when its text changes: a title, a window that
+// comes to share it, the program's end.
+bool Display::writePage(const std::string& id, const Window& window,
+                        const std::map<std::string, int>& titles) {
+    std::string picture = pathWithoutExtension(window) + ".svg";
+    std::string page = liveView(picture.substr(picture.rfind('/') + 1), pageTitle(window, titles), ended);
+    std::string& written = pages[id];
+    if (page == written) return true;
+    if (!replaceFile(pathWithoutExtension(window) + ".html", page)) return false;
+    written = page;
+    return true;
+}
+
+void Display::refreshPages() {
+    std::map<std::string, int> titles = titleCounts(shown.windows());
+    for (const auto& entry : shown.windows()) {
+        if (!entry.second.shownOnce || folderFailed) continue;
+        if (!writePage(entry.first, entry.second, titles)) cannotWrite(entry.second);
+    }
+}
+
+// True when the picture has been written.
+bool Display::writePicture(const std::string& id) {
     shown.markChangedWindows();
-    if (!window.changed || !window.visible || !prepareFolder()) return;
+    Window& window = *shown.window(id);
+    // The bands are worked out afresh, as the controls in them change
+    // without the scene knowing: a window whose bands look different has
+    // changed.
+    Surround bands = bandsAround(shown, controls, placed, id, window.width, window.height);
+    std::string& drawnBefore = bandsShown[id];
+    if (bands.drawing != drawnBefore) window.changed = true;
+    if (!window.changed || !window.visible || !prepareFolder()) return false;
     std::string base = pathWithoutExtension(window);
     bool first = !window.shownOnce;
-    std::string picture = base + ".svg";
-    std::string page = base + ".html";
-    std::string pictureName = picture.substr(picture.rfind('/') + 1);
-    if (!replaceFile(picture, pictureOfWindow(shown, window)) ||
-        (first && !replaceFile(page, liveView(pictureName, window.number)))) {
-        console.note("[The windows can't be shown: " + base + " can't be written.]");
-        folderFailed = true;
-        folderReady = false;
-        return;
+    if (!replaceFile(base + ".svg", pictureOfWindow(shown, window, bands)) ||
+        (first && !writePage(id, window, titleCounts(shown.windows())))) {
+        cannotWrite(window);
+        return false;
     }
     window.changed = false;
     window.shownOnce = true;
+    drawnBefore = bands.drawing;
     if (first) {
-        console.note("[Window " + std::to_string(window.number) + ": open " + absolute(page) +
+        console.note("[Window " + std::to_string(window.number) + ": open " + absolute(base + ".html") +
                      " in a browser to watch it.]");
     }
+    return true;
 }

@@ -4,24 +4,32 @@
 // folder, with a page beside it that a browser keeps showing as it changes
 // (README.md: "Windows"). Pictures are rewritten whenever the program
 // repaints or waits (an event request, a pause, a console read) and when
-// the program ends, each only when its window has changed.
+// the program ends, each only when its window has changed, its regions or
+// the controls and labels in them included. A page carries
+// its window's title, and says when the program has ended.
 #ifndef CORVANTH_STANDIN_DISPLAY_H
 #define CORVANTH_STANDIN_DISPLAY_H
 
+#include <map>
 #include <string>
 
 #include "console.h"
+#include "interactors.h"
+#include "regions.h"
 #include "scene.h"
 #include "timers.h"
 
 class Display {
 public:
-    // programName names the pictures; the console shows where they are.
-    Display(Console& console, const std::string& programName);
+    // programName names the pictures; the console shows where they are;
+    // controls are drawn as they are when a picture is written.
+    Display(Console& console, const std::string& programName, const Interactors& controls);
 
     // The scene that the object and window commands change (protocol.cpp).
     Scene& scene() { return shown; }
     Timers& timers() { return running; }
+    // What the windows' control regions hold.
+    Regions& regions() { return placed; }
 
     // Rewrites the window's picture now.
     void repaint(const std::string& id);
@@ -32,6 +40,10 @@ public:
     // Rewrites the pictures of the visible windows that have changed.
     void showChanges();
 
+    // Rewrites the page of every window shown so far to say that the
+    // program has ended; the pages reload no more.
+    void programEnded();
+
     const Scene& scene() const { return shown; }
 
     // The folder that receives the pictures: CORVANTH_JAVA_PICTURES when
@@ -41,13 +53,21 @@ public:
 private:
     Console& console;
     std::string programName;
+    const Interactors& controls;
     Scene shown;
     Timers running;
+    Regions placed;
+    std::map<std::string, std::string> bandsShown;  // what each window's picture drew around its canvas
     bool folderReady = false;
     bool folderFailed = false;
+    bool ended = false;
+    std::map<std::string, std::string> pages;  // each window's page as last written, by window id
 
     std::string pathWithoutExtension(const Window& window) const;
-    void writePicture(Window& window);
+    bool writePicture(const std::string& id);
+    bool writePage(const std::string& id, const Window& window, const std::map<std::string, int>& titles);
+    void refreshPages();
+    void cannotWrite(const Window& window);
     bool prepareFolder();
 };
 

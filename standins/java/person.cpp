@@ -95,7 +95,8 @@ void Person::windowOpened() {
     if (hinted || !console().typedLive()) return;
     hinted = true;
     console().note(typingNote());
-    if (!console().lineTypedAhead()) typing = Typing::WINDOWS;
+    if (!console().lineTypedAhead()) typeToWindows();
+    showControlsWhenChanged();
 }
 
 // A control's question left unanswered is dropped: the next line the
@@ -120,8 +121,9 @@ bool Person::couldTakeTyping() const {
 void Person::takeTyping() {
     if (!console().typedLive() || typing == Typing::WINDOWS || console().lineTypedAhead()) return;
     if (!hasTarget() && !waitingForPerson) return;
-    typing = Typing::WINDOWS;
+    typeToWindows();
     console().note(typingNote());
+    showControlsWhenChanged();
 }
 
 bool Person::typingToWindows() const {
@@ -170,6 +172,14 @@ void Person::typingEnded() {
 void Person::click(double x, double y) {
     std::vector<std::string> open = openWindows();
     if (open.empty()) return refuse("No window is open to click.");
+    double width = 0, height = 0;
+    display().scene().canvasSize(open.back(), width, height);
+    // A point off the canvas is no click the window could get.
+    if (!(x >= 0 && x < width && y >= 0 && y < height)) {
+        return refuse("No click: " + replyNumber(x) + ", " + replyNumber(y) + " is outside window " +
+                      std::to_string(windowNumber(open.back())) + ", whose canvas is " + replyNumber(width) +
+                      " by " + replyNumber(height) + ".");
+    }
     std::string at = "\"" + open.back() + "\", " + std::to_string(millisecondsNow()) + ", 0, " +
                      replyNumber(x) + ", " + replyNumber(y) + ")";
     console().note("[Click at " + replyNumber(x) + ", " + replyNumber(y) + " in window " +
@@ -238,6 +248,34 @@ void Person::listControls() {
     for (std::size_t at = 0; at < usable.size(); at++) {
         console().note("  " + std::to_string(at + 1) + ". " + interactors().describe(usable[at]));
     }
+    listed = usable;
+    listDue = false;
+}
+
+// Typing goes to the windows from now on: the person is shown the
+// controls that a number uses.
+void Person::typeToWindows() {
+    typing = Typing::WINDOWS;
+    listDue = true;
+}
+
+// While typing goes to the windows of a terminal, lists the controls when
+// they have not been listed since typing went there, or when one has come
+// or gone since; says so when the last has gone. Called where the program
+// waits or typing changes hands, so that a burst of changes (the deletions
+// as a program ends, say) lists nothing until the program waits, and a
+// tick with no change lists nothing.
+void Person::showControlsWhenChanged() {
+    if (!console().typedLive() || typing != Typing::WINDOWS) return;
+    std::vector<std::string> usable = interactors().usableControls();
+    if (usable.empty()) {
+        if (!listed.empty()) console().note("[No control is left to use.]");
+        listed.clear();
+        listDue = false;
+    } else if (listDue || usable != listed) {
+        console().note("[The controls, each used by typing its number:]");
+        listControls();
+    }
 }
 
 // Says once what the program waits for and what the person can do about
@@ -262,7 +300,7 @@ void Person::sayWhatIsAwaited(int mask) {
     std::string note =
         "[The program waits for " + joined(what, " or ") + ": " +
         (does.empty() ? "nothing here can give it; Ctrl-D ends the typing" : joined(does, ", ")) + ".]";
-    typing = Typing::WINDOWS;
+    if (typing != Typing::WINDOWS) typeToWindows();
     if (note == lastWaitNote && console().printed() == lastWaitNoteAt) return;
     console().note(note);
     if (controls && (wants(mask, ACTION_EVENT) || mask == 0)) listControls();
@@ -286,6 +324,7 @@ bool Person::hasActionFor(int mask) const {
 bool Person::waitForPerson(int mask) {
     waitingForPerson = true;
     sayWhatIsAwaited(mask);
+    showControlsWhenChanged();
     while (!closedSinceAnswer && !hasActionFor(mask) && !console().typingEnded()) {
         std::string line;
         if (console().typedLive()) {
@@ -314,6 +353,7 @@ bool Person::endsTheProgram(const char* result) {
 void Person::answerEventRequest(int mask, bool wait) {
     display().showChanges();
     if (endsTheProgram(ACK)) return;
+    showControlsWhenChanged();
     answerRequest(mask, wait);
     answered();
 }
@@ -357,6 +397,7 @@ void Person::pause(double milliseconds) {
     auto length = std::chrono::duration<double, std::milli>(std::fmin(std::fmax(milliseconds, 0), 86400e3));
     Clock::time_point end = Clock::now() + std::chrono::duration_cast<Clock::duration>(length);
     takeTyping();
+    showControlsWhenChanged();
     waitUntil([&] { return lastWindow != LastWindow::OPEN || Clock::now() >= end; }, end);
     send("result:ok");
     answered();

@@ -4,11 +4,14 @@
 // any other time, once a window or control is there, it is for the windows,
 // and the terminal says so whenever that changes. For the windows:
 //   Enter alone     closes the newest open window ("windowClosed");
-//   x y             clicks the newest open window at that point (mouse
-//                   pressed, released and clicked, handed out when the
-//                   program asks for mouse events);
-//   a number        uses that control of the list shown when the program
-//                   waits for one (a button is pressed, a check box flips,
+//   x y             clicks the newest open window at that point of its
+//                   canvas (mouse pressed, released and clicked, handed out
+//                   when the program asks for mouse events); a point off
+//                   the canvas is refused;
+//   a number        uses that control of the list shown whenever typing
+//                   goes to the windows, whenever controls come or go
+//                   then, and when the program waits for one (a button is
+//                   pressed, a check box flips,
 //                   a text field, slider or chooser first asks for its new
 //                   text, value or item); its action event is handed out
 //                   when the program asks for action events.
@@ -79,7 +82,9 @@ private:
     // program has been answered since, so that it has had the chance to take
     // the windowClosed event before "lastWindowClosed" ends it.
     enum class LastWindow { OPEN, CLOSED, ANSWERED_SINCE } lastWindow = LastWindow::OPEN;
-    std::string asking;  // the control whose answer the next line is
+    std::string asking;               // the control whose answer the next line is
+    std::vector<std::string> listed;  // the controls as last listed
+    bool listDue = false;             // typing went to the windows since then
     std::vector<Action> actions;
     std::string lastWaitNote;
     long lastWaitNoteAt = -1;
@@ -98,6 +103,8 @@ private:
     bool handOut(int mask);
     void sayWhatIsAwaited(int mask);
     void listControls();
+    void typeToWindows();
+    void showControlsWhenChanged();
     void refuse(const std::string& why);
     bool waitForPerson(int mask);
     void answerRequest(int mask, bool wait);

@@ -33,7 +33,8 @@ void waitUntil(const std::function<bool()>& ready, Timers::Clock::time_point dea
 // a library that answers by ending the back end finds it still running.
 void closeConsole();
 
-// Shows the windows' last pictures and ends the stand-in with status.
+// Shows the windows' last pictures, with pages that say the program has
+// ended, and ends the stand-in with status.
 [[noreturn]] void endWith(int status);
 
 // Says on the standard error stream why the command can't be answered and

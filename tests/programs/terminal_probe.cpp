@@ -8,8 +8,12 @@
 //            each click until its window is closed;
 //   controls makes a check box, a slider and a chooser, and shows each of
 //            three action events with the state of its control;
+//   stop     opens a window with a "Stop" button in its south region and
+//            moves a square on every tick of a timer; after ten ticks it
+//            adds a "Faster" button, whose presses it shows; Stop ends it;
 //   nothing  opens nothing and waits for any event.
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include "gevents.h"
@@ -83,6 +87,40 @@ int controls() {
     return 0;
 }
 
+// A control that the back end shows; its address names it.
+class Button : public GInteractor {
+public:
+    explicit Button(const std::string& caption) { getPlatform()->createGButton(this, caption); }
+    GRectangle getBounds() const override { return GRectangle(); }
+    std::string getType() const override { return "Button"; }
+    std::string toString() const override { return "Button()"; }
+};
+
+int stop() {
+    GWindow window(200, 100);
+    GRect square(10, 10, 20, 20);
+    window.add(&square);
+    Button stopButton("Stop");
+    window.addToRegion(&stopButton, "SOUTH");
+    std::unique_ptr<Button> faster;
+    GTimer ticks(20);
+    ticks.start();
+    for (int tick = 0;;) {
+        GEvent event = waitForEvent(TIMER_EVENT | ACTION_EVENT);
+        if (event.getEventType() == TIMER_TICKED && ++tick == 10) {
+            faster = std::make_unique<Button>("Faster");
+            window.addToRegion(faster.get(), "SOUTH");
+        } else if (event.getEventType() == TIMER_TICKED) {
+            square.move(1, 0);
+        } else if (GActionEvent(event).getSource() == faster.get()) {
+            std::cout << "faster" << std::endl;
+        } else if (GActionEvent(event).getSource() == &stopButton) {
+            std::cout << "stopped" << std::endl;
+            return 0;
+        }
+    }
+}
+
 int nothing() {
     GEvent event = waitForEvent(0);
     std::cout << "event " << event.toString() << std::endl;
@@ -98,6 +136,7 @@ int Main() {
     if (mode == "pause") return pauses();
     if (mode == "ask") return ask();
     if (mode == "controls") return controls();
+    if (mode == "stop") return stop();
     return nothing();
 }
 

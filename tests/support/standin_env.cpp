@@ -4,19 +4,23 @@
 
 #include <fstream>
 
-std::vector<std::string> standInEnvironment(const StandInFiles& files) {
+std::vector<std::string> backEndEnvironment(const std::string& folder, const std::string& home) {
     const char* path = getenv("PATH");
-    std::vector<std::string> entries = {
-        std::string("PATH=") + CORVANTH_STANDIN_BIN + ":" + (path ? path : "/usr/bin:/bin"),
-        "HOME=" + files.home,
+    return {
+        "PATH=" + folder + ":" + (path ? path : "/usr/bin:/bin"),
+        "HOME=" + home,
         "NOCONSOLE",
         "JBETRACE",
         "CPPFONT",
     };
+}
+
+std::vector<std::string> standInEnvironment(const StandInFiles& files) {
+    std::vector<std::string> entries = backEndEnvironment(CORVANTH_STANDIN_BIN, files.home);
     const std::pair<const char*, const std::string*> variables[] = {
         {"CORVANTH_JAVA_TRANSCRIPT", &files.transcript}, {"CORVANTH_JAVA_CONSOLE", &files.console},
         {"CORVANTH_JAVA_INPUT", &files.input},           {"CORVANTH_JAVA_SIGTERM", &files.sigterm},
-        {"CORVANTH_JAVA_SCRIPT", &files.script},
+        {"CORVANTH_JAVA_SCRIPT", &files.script},         {"CORVANTH_JAVA_PICTURES", &files.pictures},
     };
     for (const auto& variable : variables) {
         std::string name = variable.first;

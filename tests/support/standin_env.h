@@ -12,7 +12,8 @@
 
 // Where one run of the stand-in keeps its files; an empty path leaves that
 // file out (the stand-in then uses its default: no transcript, the terminal
-// for the console, no script, SIGTERM not recorded).
+// for the console, no script, SIGTERM not recorded, pictures in the folder
+// corvanth-windows where it runs).
 struct StandInFiles {
     std::string home;        // HOME; the option file is looked for there
     std::string transcript;  // what the stand-in received
@@ -20,12 +21,17 @@ struct StandInFiles {
     std::string input;       // the lines typed into its console
     std::string sigterm;     // gets "SIGTERM" when the stand-in is ended by it
     std::string script;      // its reply script
+    std::string pictures;    // the folder of its window pictures
 };
 
-// The environment entries, "NAME=value" to set and "NAME" alone to unset (as
-// ProcessOptions::env takes them): the stand-in's folder first on PATH, HOME,
-// each file's variable, and NOCONSOLE, JBETRACE and CPPFONT unset so that the
-// caller's own settings can't change the run.
+// The environment entries of a run against whatever back end lies in folder,
+// "NAME=value" to set and "NAME" alone to unset (as ProcessOptions::env takes
+// them): folder first on PATH, HOME, and NOCONSOLE, JBETRACE and CPPFONT
+// unset so that the caller's own settings can't change the run.
+std::vector<std::string> backEndEnvironment(const std::string& folder, const std::string& home);
+
+// The entries of a run against the stand-in: backEndEnvironment with the
+// stand-in's folder and files.home, and each file's variable.
 std::vector<std::string> standInEnvironment(const StandInFiles& files);
 
 // What the stand-in recorded in its transcript file.
