@@ -2,7 +2,6 @@
 
 #include "error.h"
 #include "platform.h"
-#include "private/commandline.h"
 #include "private/idtables.h"
 #include "private/timerrecord.h"
 
@@ -18,7 +17,7 @@ void corvanth_detail::retainTimerData(GTimerData* data) {
 // for it later, and the event made from such a tick must find it alive.
 void corvanth_detail::releaseTimerData(GTimerData* data) {
     if (data == nullptr) return;
-    if (--data->refCount == 0 && timerTable.get(idText(data)) == nullptr) delete data;
+    if (--data->refCount == 0 && timerTable().get(idText(data)) == nullptr) delete data;
 }
 
 // A timer the back end never heard of leaves nothing behind: neither its
@@ -28,7 +27,7 @@ GTimer::GTimer(double delay) : timerData(new GTimerData) {
     try {
         pp->createTimer(*this, delay);
     } catch (...) {
-        timerTable.remove(idText(timerData));
+        timerTable().remove(idText(timerData));
         delete timerData;
         throw;
     }

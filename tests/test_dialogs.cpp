@@ -13,6 +13,7 @@
 #include "platform.h"
 #include "private/commandline.h"
 #include "private/eventparser.h"
+#include "private/eventqueue.h"
 #include "private/idtables.h"
 #include "private/replies.h"
 #include "support/error_message.h"
@@ -114,7 +115,7 @@ TEST_F(DialogCommands, OnlyAnImageTheBackEndHeardOfIsAnActionSource) {
     };
     for (const auto& create : refused) {
         EXPECT_NE(errorMessageOf(create), "");
-        EXPECT_EQ(sourceTable.get(id(1)), nullptr);
+        EXPECT_EQ(sourceTable().get(id(1)), nullptr);
         EXPECT_EQ(sourceNamed(1), nullptr);
     }
     EXPECT_EQ(link.sent(), Lines{withIds("GBufferedImage.create(@, 0, 0, 1, 1, 0)", {quotedId(0)})});
@@ -122,11 +123,11 @@ TEST_F(DialogCommands, OnlyAnImageTheBackEndHeardOfIsAnActionSource) {
     link.closeCommands();
     EXPECT_EQ(errorMessageOf([&] { pp->gbufferedimage_constructor(object(1), 0, 0, 1, 1, 0); }),
               "putPipe: The back end has closed the link");
-    EXPECT_EQ(sourceTable.get(id(1)), nullptr);
+    EXPECT_EQ(sourceTable().get(id(1)), nullptr);
     // Nothing else of these families touches the table.
     EXPECT_EQ(errorMessageOf([&] { pp->gtextarea_create(object(1), 1, 1); }),
               "putPipe: The back end has closed the link");
-    EXPECT_EQ(sourceTable.get(id(1)), nullptr);
+    EXPECT_EQ(sourceTable().get(id(1)), nullptr);
 }
 
 TEST_F(DialogCommands, TextAreaLines) {
@@ -200,7 +201,7 @@ TEST_F(DialogCommands, DialogReplies) {
     // and leaves the next reply for the next command.
     link.reply("event:actionPerformed(\"0x1\", \"x\", 1)\nresult:\nresult:after\n");
     pp->goptionpane_showMessageDialog("Done", "T", 1, nullptr);
-    EXPECT_FALSE(eventQueue.isEmpty());
+    EXPECT_FALSE(eventQueue().isEmpty());
     EXPECT_EQ(pp->goptionpane_showInputDialog("Next?", "", nullptr), "after");
 
     link.reply("error:Headless\n");

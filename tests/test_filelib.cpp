@@ -19,6 +19,7 @@
 
 #include "error.h"
 #include "filelib.h"
+#include "private/eventqueue.h"
 #include "private/replies.h"
 #include "support/error_message.h"
 #include "support/linkpipes.h"
@@ -1116,7 +1117,7 @@ TEST_F(DialogTest, TheReplyIsReturnedUnchanged) {
         link.reply(c.replies);
         EXPECT_EQ(saveFileDialog(), c.result);
         int events = 0;
-        for (; !eventQueue.isEmpty(); events++) eventQueue.dequeue();
+        for (; !eventQueue().isEmpty(); events++) eventQueue().dequeue();
         EXPECT_EQ(events, c.events);
     }
 }

@@ -9,6 +9,7 @@
 #include "error.h"
 #include "gevents.h"
 #include "gtypes.h"
+#include "private/eventqueue.h"
 #include "private/replies.h"
 #include "support/linkpipes.h"
 
@@ -24,16 +25,16 @@ protected:
     void TearDown() override { clearQueue(); }
 
     static void clearQueue() {
-        while (!eventQueue.isEmpty()) eventQueue.dequeue();
+        while (!eventQueue().isEmpty()) eventQueue().dequeue();
     }
     static int queued() {
         int count = 0;
         Queue<GEvent> copy;
-        while (!eventQueue.isEmpty()) {
-            copy.enqueue(eventQueue.dequeue());
+        while (!eventQueue().isEmpty()) {
+            copy.enqueue(eventQueue().dequeue());
             count++;
         }
-        while (!copy.isEmpty()) eventQueue.enqueue(copy.dequeue());
+        while (!copy.isEmpty()) eventQueue().enqueue(copy.dequeue());
         return count;
     }
 

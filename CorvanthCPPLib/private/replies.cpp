@@ -2,18 +2,12 @@
 
 #include "error.h"
 #include "private/eventparser.h"
+#include "private/eventqueue.h"
 #include "private/link.h"
 #include "strlib.h"
 #include "tokenscanner.h"
 
 namespace corvanth_detail {
-
-const std::string ACK_TEXT = "___jbe___ack___";
-
-// Never destroyed: a queued timer event gives its hold back through the
-// timer table, which may already be gone when the program's statics are
-// destroyed at exit.
-Queue<GEvent>& eventQueue = *new Queue<GEvent>;
 
 namespace {
 
@@ -42,7 +36,7 @@ std::string getResult(bool skipAcks) {
             return line.substr(7);
         }
         if (startsWith(line, "event:")) {
-            eventQueue.enqueue(parseEvent(line.substr(6)));
+            eventQueue().enqueue(parseEvent(line.substr(6)));
         } else if (startsWith(line, "error:") || startsWith(line, "Error")) {
             error("Java backend: " + backendErrorText(line));
         }
