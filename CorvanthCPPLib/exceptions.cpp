@@ -17,11 +17,21 @@ using namespace corvanth_detail;
 
 namespace exceptions {
 
-std::vector<int> SIGNALS_HANDLED;
+// Made on first use and never freed, like every state of the reporter that
+// is not a plain value: a program may switch the reporter on, or name
+// itself, from its own static initialisers, which run before the library's,
+// and a signal may come after the static destructors have run.
+std::vector<int>& handledSignals() {
+    static std::vector<int>& signals = *new std::vector<int>;
+    return signals;
+}
 
 namespace {
 
-std::string PROGRAM_NAME;
+std::string& programName() {
+    static std::string& name = *new std::string;
+    return name;
+}
 
 bool topLevelExceptionHandlerEnabled = false;
 std::terminate_handler old_terminate = nullptr;
@@ -89,7 +99,7 @@ void printErrorHint(std::ostream& out) {
 }
 
 void signalHandlerDisable() {
-    for (int signum : SIGNALS_HANDLED) signal(signum, SIG_DFL);
+    for (int signum : handledSignals()) signal(signum, SIG_DFL);
 }
 
 void reportExceptionInFlight() {
@@ -171,8 +181,8 @@ void corvanthCppLibSignalHandler(int signum) {
 }
 
 void signalHandlerEnable() {
-    SIGNALS_HANDLED = {SIGSEGV, SIGILL, SIGFPE, SIGABRT};
-    for (int signum : SIGNALS_HANDLED) signal(signum, corvanthCppLibSignalHandler);
+    handledSignals() = {SIGSEGV, SIGILL, SIGFPE, SIGABRT};
+    for (int signum : handledSignals()) signal(signum, corvanthCppLibSignalHandler);
 }
 
 // Names as a beginner knows them: "std::" dropped, stream and string class
@@ -260,11 +270,11 @@ void writeNotes(std::ostream& out) {
 }  // namespace
 
 void setProgramNameForStackTrace(char* path) {
-    PROGRAM_NAME = path == nullptr ? "" : path;
+    programName() = path == nullptr ? "" : path;
 }
 
 std::string getProgramNameForStackTrace() {
-    return PROGRAM_NAME;
+    return programName();
 }
 
 void setTopLevelExceptionHandlerEnabled(bool enabled) {

@@ -18,7 +18,7 @@ void corvanth_detail::retainTimerData(GTimerData* data) {
 // for it later, and the event made from such a tick must find it alive.
 void corvanth_detail::releaseTimerData(GTimerData* data) {
     if (data == nullptr) return;
-    if (--data->refCount == 0 && timerTable.get(idText(data)) == nullptr) delete data;
+    if (--data->refCount == 0 && timerTable().get(idText(data)) == nullptr) delete data;
 }
 
 // A timer the back end never heard of leaves nothing behind: neither its
@@ -28,7 +28,7 @@ GTimer::GTimer(double delay) : timerData(new GTimerData) {
     try {
         pp->createTimer(*this, delay);
     } catch (...) {
-        timerTable.remove(idText(timerData));
+        timerTable().remove(idText(timerData));
         delete timerData;
         throw;
     }

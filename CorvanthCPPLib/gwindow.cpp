@@ -20,8 +20,13 @@ static constexpr PlatformHandle pp{};
 
 // The color names in canonical form with their ARGB values. It stays empty
 // until the first name lookup fills it, so programs that use only "#"
-// colors never build it.
-static Map<std::string, int> colorTable;
+// colors never build it. Made on first use and never freed: a program's own
+// static initialisers, which run before the library's, and its static
+// destructors may look colors up.
+static Map<std::string, int>& colorTable() {
+    static Map<std::string, int>& table = *new Map<std::string, int>;
+    return table;
+}
 
 // Window records and their top compounds live until the process ends. Each
 // stays listed here, so that it remains reachable after a closed window's id
@@ -312,7 +317,7 @@ static void initColorTable() {
         {"cyan", 0xFF00FFFF},  {"blue", 0xFF0000FF},     {"magenta", 0xFFFF00FF}, {"orange", 0xFFFFC800},
         {"pink", 0xFFFFAFAF},
     };
-    for (const auto& color : COLORS) colorTable[color.name] = static_cast<int>(color.argb);
+    for (const auto& color : COLORS) colorTable()[color.name] = static_cast<int>(color.argb);
 }
 
 // The name with blanks and underscores dropped and ASCII letters in lower
@@ -357,9 +362,9 @@ int convertColorToRGB(std::string colorName) {
         return static_cast<int>(alpha << 24 | digits);
     }
     std::string name = canonicalColorName(colorName);
-    if (colorTable.size() == 0) initColorTable();
-    if (!colorTable.containsKey(name)) error("convertColorToRGB: Undefined color - " + colorName);
-    return colorTable[name];
+    if (colorTable().size() == 0) initColorTable();
+    if (!colorTable().containsKey(name)) error("convertColorToRGB: Undefined color - " + colorName);
+    return colorTable()[name];
 }
 
 std::string convertRGBToColor(int rgb) {

@@ -49,21 +49,21 @@ void Platform::exitGraphics() {
 
 GEvent Platform::getNextEvent(int mask) {
     std::cout.flush();
-    if (eventQueue.isEmpty()) {
+    if (eventQueue().isEmpty()) {
         CommandLine("GEvent.getNextEvent").integer(mask).send();
         getResult(false);
-        if (eventQueue.isEmpty()) return GEvent();
+        if (eventQueue().isEmpty()) return GEvent();
     }
-    return eventQueue.dequeue();
+    return eventQueue().dequeue();
 }
 
 GEvent Platform::waitForEvent(int mask) {
     std::cout.flush();
-    while (eventQueue.isEmpty()) {
+    while (eventQueue().isEmpty()) {
         CommandLine("GEvent.waitForEvent").integer(mask).send();
         getResult(false);
     }
-    return eventQueue.dequeue();
+    return eventQueue().dequeue();
 }
 
 std::string Platform::os_getLastError() {

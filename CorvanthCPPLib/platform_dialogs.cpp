@@ -19,7 +19,7 @@ void Platform::gbufferedimage_constructor(GObject* gobj, double x, double y, dou
             .integer(rgb)
             .send();
     } catch (...) {
-        sourceTable.remove(idText(gobj));
+        sourceTable().remove(idText(gobj));
         throw;
     }
 }

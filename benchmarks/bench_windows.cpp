@@ -152,7 +152,7 @@ void BM_Moves_writePerLine(benchmark::State& state) {
 
 // A stand-in screen holding one window of n rectangles.
 struct PictureScene {
-    explicit PictureScene(int n) : display(console, "bench") {
+    explicit PictureScene(int n) : display(console, "bench", controls) {
         Scene& scene = display.scene();
         scene.createCompound("0xtop");
         scene.createWindow("0xw", 1000, 600, "0xtop");
@@ -166,6 +166,7 @@ struct PictureScene {
         display.showChanges();
     }
     Console console;
+    Interactors controls;
     Display display;
 };
 

@@ -65,17 +65,17 @@ struct Fixture {
     std::string sourceId = idText(source());
 
     Fixture() {
-        timerTable.put(timerId, timer);
-        sourceTable.put(sourceId, source());
+        timerTable().put(timerId, timer);
+        sourceTable().put(sourceId, source());
         setConsoleExitProgramOnClose(false);
         connectLink(replies, commands);
     }
     // Unregistered, the timer record goes with the last hold on it.
     ~Fixture() {
         disconnectLink();
-        windowTable.remove(windowId);
-        timerTable.remove(timerId);
-        sourceTable.remove(sourceId);
+        windowTable().remove(windowId);
+        timerTable().remove(timerId);
+        sourceTable().remove(sourceId);
         close(replies);
         close(commands);
     }
@@ -114,7 +114,7 @@ std::vector<std::string> linesOf(std::string body) {
 enum class Kind { RESULT, ACK, EVENT, ERROR, OTHER };
 
 Kind kindOf(const std::string& line) {
-    if (line == "result:" + ACK_TEXT) return Kind::ACK;
+    if (line == "result:" + std::string(ACK_TEXT)) return Kind::ACK;
     if (line.compare(0, 7, "result:") == 0) return Kind::RESULT;
     if (line.compare(0, 6, "event:") == 0) return Kind::EVENT;
     if (line.compare(0, 6, "error:") == 0 || line.compare(0, 5, "Error") == 0) return Kind::ERROR;
@@ -241,7 +241,7 @@ void startInput(const std::vector<std::string>& lines, std::vector<off_t>& ends)
                 pwrite(f.replies, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size()) &&
                 lseek(f.replies, 0, SEEK_SET) == 0 && lseek(f.commands, 0, SEEK_SET) == 0,
             "the harness resets its scratch files", text);
-    windowTable.put(f.windowId, &f.window);
+    windowTable().put(f.windowId, &f.window);
 }
 
 std::vector<std::string> commandsSent() {
@@ -300,11 +300,11 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
 
     std::vector<std::string> expectedCommands;
     for (const std::string& text : queuedTexts) {
-        require(!eventQueue.isEmpty(), "every event line read over leaves an event", text);
-        checkEvent(eventQueue.dequeue(), text, expectedCommands);
+        require(!eventQueue().isEmpty(), "every event line read over leaves an event", text);
+        checkEvent(eventQueue().dequeue(), text, expectedCommands);
     }
-    require(eventQueue.isEmpty(), "only event lines leave events", "");
-    eventQueue.clear();
+    require(eventQueue().isEmpty(), "only event lines leave events", "");
+    eventQueue().clear();
     require(commandsSent() == expectedCommands,
             "a closed window sends its close and delete commands, and "
             "nothing else is sent",

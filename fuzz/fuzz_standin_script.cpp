@@ -50,6 +50,18 @@ void checkRule(const Rule& rule, const std::string& input) {
     }
 }
 
+Rule* scanForRule(std::vector<Rule>& rules, long number, const std::string& command) {
+    for (Rule& rule : rules) {
+        if (rule.trigger == Rule::COMMAND && rule.commandNumber == number && !rule.used) return &rule;
+    }
+    for (Rule& rule : rules) {
+        if (rule.trigger == Rule::PREFIX && !rule.used &&
+            command.compare(0, rule.prefix.size(), rule.prefix) == 0)
+            return &rule;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -67,11 +79,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     for (const Rule& rule : rules) checkRule(rule, input);
 
-    // Each command is claimed by at most one unused rule, which fits it.
+    // Each command is claimed by at most one unused rule, which fits it: the
+    // one a look at every rule in order finds.
+    RuleIndex index(rules);
     long number = 0;
     for (const std::string& command : lines) {
         number++;
-        Rule* rule = ruleFor(rules, number, command);
+        Rule* rule = index.ruleFor(number, command);
+        require(rule == scanForRule(rules, number, command), "the index claims the rule a scan finds",
+                command);
         if (rule == nullptr) continue;
         require(!rule->used, "a rule claims a command only once", command);
         require(

@@ -36,8 +36,8 @@ void startStandInSession() {
     scratchFolder();
     forgetIds();
     replies.clear();
-    screen = std::make_unique<Display>(console(), "fuzz");
     controls = std::make_unique<Interactors>();
+    screen = std::make_unique<Display>(console(), "fuzz", *controls);
     images = std::make_unique<BufferedImages>();
     someone = std::make_unique<Person>();
 }

@@ -2,12 +2,13 @@
 # install-deps.sh [run|tests]
 #
 # Installs the Debian packages that are missing for running programs (run,
-# the default: the compiler, CMake, make, and addr2line for the symboliser)
+# the default: the compiler, CMake, make, addr2line for the symboliser, and
+# zlib for the pictures of the stand-in back end)
 # or for building and running the tests and benchmarks (tests: those, plus
 # GoogleTest, Google Benchmark, pkg-config, and clang for the package check
 # of the public headers).
 set -euo pipefail
-run_packages=(cmake g++ make binutils)
+run_packages=(cmake g++ make binutils zlib1g-dev)
 test_packages=(clang pkgconf libgtest-dev libgmock-dev libbenchmark-dev bsdutils)
 case ${1:-run} in
   run) packages=("${run_packages[@]}") ;;

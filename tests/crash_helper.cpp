@@ -39,7 +39,7 @@ const char* ExceptionWithThrowingWhat::what() const noexcept {
 }
 
 void printHandledSignals() {
-    for (int signum : exceptions::SIGNALS_HANDLED) std::cout << " " << signum;
+    for (int signum : exceptions::handledSignals()) std::cout << " " << signum;
     std::cout << ";";
 }
 

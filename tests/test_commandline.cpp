@@ -230,22 +230,22 @@ TEST(CommandLine, NewIdsAreEnteredBeforeTheLineGoesOutAndDroppedIdsLeave) {
 
     CommandLine create("GWindow.create");
     create.newId(window);
-    EXPECT_EQ(windowTable.get(windowId), &windowRecord);
+    EXPECT_EQ(windowTable().get(windowId), &windowRecord);
     EXPECT_EQ(link.sent(), Lines{});
     link.reply("event:windowResized(\"" + windowId + "\", 5)\nresult:ok\n");
     create.real(500).real(300).id(source).status();
-    GEvent resized = eventQueue.dequeue();
+    GEvent resized = eventQueue().dequeue();
     EXPECT_EQ(GWindowEvent(resized).getGWindow(), window);
 
     CommandLine("GTimer.create").newId(timer).real(1000).send();
-    EXPECT_EQ(timerTable.get(timerId), timerRecord);
+    EXPECT_EQ(timerTable().get(timerId), timerRecord);
     CommandLine("GButton.create").newSourceId(source).text("OK").send();
-    EXPECT_EQ(sourceTable.get(idText(source)), source);
+    EXPECT_EQ(sourceTable().get(idText(source)), source);
     CommandLine("GWindow.delete").droppedId(window).send();
-    EXPECT_EQ(windowTable.get(windowId), nullptr);
+    EXPECT_EQ(windowTable().get(windowId), nullptr);
     CommandLine("GTimer.deleteTimer").droppedId(timer).send();
-    EXPECT_EQ(timerTable.get(timerId), nullptr);
-    sourceTable.remove(idText(source));
+    EXPECT_EQ(timerTable().get(timerId), nullptr);
+    sourceTable().remove(idText(source));
 
     EXPECT_EQ(link.sent(),
               (Lines{"GWindow.create(\"" + windowId + "\", 500, 300, \"" + idText(source) + "\")",

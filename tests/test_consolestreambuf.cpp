@@ -38,7 +38,7 @@ protected:
         in.tie(&out);
     }
     void SetUp() override {
-        while (!eventQueue.isEmpty()) eventQueue.dequeue();
+        while (!eventQueue().isEmpty()) eventQueue().dequeue();
     }
 
     LinkPipes link;
@@ -158,7 +158,7 @@ TEST_F(ConsoleBuffers, AnErrorDuringTheReadLeavesItUnblocked) {
     EXPECT_FALSE(std::getline(in, line));
     EXPECT_TRUE(in.bad());
     EXPECT_FALSE(buf.isBlocked());
-    EXPECT_FALSE(eventQueue.isEmpty());
+    EXPECT_FALSE(eventQueue().isEmpty());
     try {
         in.clear();
         in.exceptions(std::ios::badbit);
@@ -202,9 +202,9 @@ TEST_F(ConsoleBuffers, EventsDuringTheReadAreQueued) {
     std::string line;
     ASSERT_TRUE(std::getline(in, line));
     EXPECT_EQ(line, "typed");
-    EXPECT_EQ(eventQueue.dequeue().getEventClass(), 0);
-    EXPECT_EQ(eventQueue.dequeue().toString(), "GTimerEvent:TIMER_TICKED()");
-    EXPECT_TRUE(eventQueue.isEmpty());
+    EXPECT_EQ(eventQueue().dequeue().getEventClass(), 0);
+    EXPECT_EQ(eventQueue().dequeue().toString(), "GTimerEvent:TIMER_TICKED()");
+    EXPECT_TRUE(eventQueue().isEmpty());
 }
 
 // While a typed line is awaited, a closed console ends the program: the

@@ -17,6 +17,7 @@
 #include "private/replies.h"
 #include "support/error_message.h"
 #include "support/linkpipes.h"
+#include "support/png_pixels.h"
 #include "support/seam_objects.h"
 #include "support/standin.h"
 #include "support/standin_env.h"
@@ -113,7 +114,7 @@ TEST_F(DialogCommands, OnlyAnImageTheBackEndHeardOfIsAnActionSource) {
     };
     for (const auto& create : refused) {
         EXPECT_NE(errorMessageOf(create), "");
-        EXPECT_EQ(sourceTable.get(id(1)), nullptr);
+        EXPECT_EQ(sourceTable().get(id(1)), nullptr);
         EXPECT_EQ(sourceNamed(1), nullptr);
     }
     EXPECT_EQ(link.sent(), Lines{withIds("GBufferedImage.create(@, 0, 0, 1, 1, 0)", {quotedId(0)})});
@@ -121,11 +122,11 @@ TEST_F(DialogCommands, OnlyAnImageTheBackEndHeardOfIsAnActionSource) {
     link.closeCommands();
     EXPECT_EQ(errorMessageOf([&] { pp->gbufferedimage_constructor(object(1), 0, 0, 1, 1, 0); }),
               "putPipe: The back end has closed the link");
-    EXPECT_EQ(sourceTable.get(id(1)), nullptr);
+    EXPECT_EQ(sourceTable().get(id(1)), nullptr);
     // Nothing else of these families touches the table.
     EXPECT_EQ(errorMessageOf([&] { pp->gtextarea_create(object(1), 1, 1); }),
               "putPipe: The back end has closed the link");
-    EXPECT_EQ(sourceTable.get(id(1)), nullptr);
+    EXPECT_EQ(sourceTable().get(id(1)), nullptr);
 }
 
 TEST_F(DialogCommands, TextAreaLines) {
@@ -199,7 +200,7 @@ TEST_F(DialogCommands, DialogReplies) {
     // and leaves the next reply for the next command.
     link.reply("event:actionPerformed(\"0x1\", \"x\", 1)\nresult:\nresult:after\n");
     pp->goptionpane_showMessageDialog("Done", "T", 1, nullptr);
-    EXPECT_FALSE(eventQueue.isEmpty());
+    EXPECT_FALSE(eventQueue().isEmpty());
     EXPECT_EQ(pp->goptionpane_showInputDialog("Next?", "", nullptr), "after");
 
     link.reply("error:Headless\n");
@@ -327,7 +328,7 @@ TEST(DialogsEndToEnd, BufferedImagesKeepTheirPixelsAndSizes) {
 namespace {
 
 // The stand-in shows a buffered image in the window that holds it, pixel
-// by pixel, as its commands have left it.
+// for pixel, as its commands have left it.
 TEST(DialogsEndToEnd, ABufferedImageAppearsInItsWindowsPicture) {
     StandInSession session;
     ProcessOptions options;
@@ -350,13 +351,14 @@ TEST(DialogsEndToEnd, ABufferedImageAppearsInItsWindowsPicture) {
         runProcess({STANDIN_JAVA_PATH, "-Xdock:name=prog", "-jar", "vrk.jar", "prog"}, options);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     std::string svg = ScratchFolder::read(session.folder() + "/pictures/prog-window-1.svg");
-    EXPECT_NE(svg.find("<g transform=\"translate(10 20)\">"
-                       "<rect x=\"0\" y=\"0\" width=\"3\" height=\"1\" fill=\"#FF0000\"/>"
-                       "<rect x=\"0\" y=\"1\" width=\"1\" height=\"1\" fill=\"#FF0000\"/>"
-                       "<rect x=\"1\" y=\"1\" width=\"1\" height=\"1\" fill=\"#0000FF\"/>"
-                       "<rect x=\"2\" y=\"1\" width=\"1\" height=\"1\" fill=\"#FF0000\"/></g>"),
+    EXPECT_NE(svg.find("<g transform=\"translate(10 20)\"><image width=\"3\" height=\"2\""),
               std::string::npos)
         << svg;
+    PngPixels image = embeddedPng(svg);
+    EXPECT_EQ(image.problem, "");
+    EXPECT_EQ(image.width, 3);
+    EXPECT_EQ(image.height, 2);
+    EXPECT_EQ(image.pixels, (std::vector<int>{0xFF0000, 0xFF0000, 0xFF0000, 0xFF0000, 0x0000FF, 0xFF0000}));
 }
 
 }  // namespace

@@ -28,14 +28,14 @@ protected:
         windowId = idText(&windowRecord);
         timerId = idText(timerRecord);
         sourceId = idText(source());
-        windowTable.put(windowId, &windowRecord);
-        timerTable.put(timerId, timerRecord);
-        sourceTable.put(sourceId, source());
+        windowTable().put(windowId, &windowRecord);
+        timerTable().put(timerId, timerRecord);
+        sourceTable().put(sourceId, source());
     }
     void TearDown() override {
-        windowTable.remove(windowId);
-        timerTable.remove(timerId);
-        sourceTable.remove(sourceId);
+        windowTable().remove(windowId);
+        timerTable().remove(timerId);
+        sourceTable().remove(sourceId);
     }
     GObject* source() { return reinterpret_cast<GObject*>(&sourceObject); }
     static std::string quoted(const std::string& id) { return "\"" + id + "\""; }
@@ -153,7 +153,7 @@ TEST_F(EventParser, UnknownIdsGiveNullRecords) {
     EXPECT_TRUE(GMouseEvent(parseEvent("mouseMoved(\"0x0\", 1, 2, 3, 4)")).getGWindow() == GWindow(nullptr));
     EXPECT_EQ(GActionEvent(parseEvent("actionPerformed(\"junk\", \"x\", 1)")).getSource(), nullptr);
     EXPECT_TRUE(GTimerEvent(parseEvent("timerTicked(\"0xdead\", 1)")).getGTimer() == GTimer(nullptr));
-    EXPECT_EQ(windowTable.get(idText(&unregistered)), nullptr);
+    EXPECT_EQ(windowTable().get(idText(&unregistered)), nullptr);
 }
 
 TEST_F(EventParser, UnknownNamesGiveTheEmptyEventWithoutReadingOn) {
@@ -187,7 +187,7 @@ TEST_F(EventParser, WindowClosedClosesTheWindowBeforeItIsQueued) {
     EXPECT_TRUE(closed.getGWindow() == GWindow(&windowRecord));
     EXPECT_EQ(link.sent(),
               (Lines{"GWindow.close(" + quoted(windowId) + ")", "GWindow.delete(" + quoted(windowId) + ")"}));
-    EXPECT_EQ(windowTable.get(windowId), nullptr);
+    EXPECT_EQ(windowTable().get(windowId), nullptr);
 
     GWindowEvent again(parseEvent("windowClosed(" + quoted(windowId) + ", 10)"));
     EXPECT_TRUE(again.getGWindow() == GWindow(nullptr));

@@ -1116,7 +1116,7 @@ TEST_F(DialogTest, TheReplyIsReturnedUnchanged) {
         link.reply(c.replies);
         EXPECT_EQ(saveFileDialog(), c.result);
         int events = 0;
-        for (; !eventQueue.isEmpty(); events++) eventQueue.dequeue();
+        for (; !eventQueue().isEmpty(); events++) eventQueue().dequeue();
         EXPECT_EQ(events, c.events);
     }
 }

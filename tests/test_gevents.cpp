@@ -201,12 +201,12 @@ TEST(GEvents, TimerEventsHoldTheirRecord) {
 TEST(GEvents, ARegisteredTimerRecordOutlivesItsHolders) {
     GTimerData* record = new GTimerData;
     std::string id = idText(record);
-    timerTable.put(id, record);
+    timerTable().put(id, record);
     { GTimerEvent event(TIMER_TICKED, GTimer(record)); }
     EXPECT_EQ(record->refCount, 0);
     {
-        GTimer again(timerTable.get(id));
+        GTimer again(timerTable().get(id));
         EXPECT_EQ(record->refCount, 1);
-        timerTable.remove(id);
+        timerTable().remove(id);
     }
 }

@@ -58,14 +58,14 @@ TEST(GTimer, AssignmentMovesOneHold) {
 TEST(GTimer, ARegisteredRecordOutlivesItsLastHandle) {
     GTimerData* record = new GTimerData;
     std::string id = idText(record);
-    timerTable.put(id, record);
+    timerTable().put(id, record);
     { GTimer only(record); }
     EXPECT_EQ(record->refCount, 0);
-    GTimer again(timerTable.get(id));
+    GTimer again(timerTable().get(id));
     EXPECT_EQ(record->refCount, 1);
     // Once unregistered, the last handle frees it (the sanitizer build
     // reports a leak otherwise).
-    timerTable.remove(id);
+    timerTable().remove(id);
 }
 
 TEST(GTimer, ANullRecordCountsNothing) {
@@ -101,13 +101,13 @@ TEST(GTimer, ANewTimerIsRegisteredThenAnnouncedOnce) {
         ASSERT_EQ(sent.size(), 1u);
         std::string id = createdTimerId(sent[0]);
         EXPECT_EQ(sent[0], "GTimer.create(\"" + id + "\", " + c.text + ")");
-        GTimerData* record = timerTable.get(id);
+        GTimerData* record = timerTable().get(id);
         ASSERT_NE(record, nullptr);
         EXPECT_EQ(record->refCount, 1);
         EXPECT_TRUE(timer == GTimer(record));
         getPlatform()->deleteTimer(timer);
         EXPECT_EQ(link.sent(), Lines{"GTimer.deleteTimer(\"" + id + "\")"});
-        EXPECT_EQ(timerTable.get(id), nullptr);
+        EXPECT_EQ(timerTable().get(id), nullptr);
     }
 }
 
@@ -127,7 +127,7 @@ TEST(GTimer, StartAndStopSendEveryTimeForEveryCopy) {
                      "GTimer.stopTimer(\"" + id + "\")"}));
     EXPECT_EQ(sent[4], "GTimer.stopTimer(\"" + createdTimerId(sent[3]) + "\")");
     getPlatform()->deleteTimer(timer);
-    getPlatform()->deleteTimer(GTimer(timerTable.get(createdTimerId(sent[3]))));
+    getPlatform()->deleteTimer(GTimer(timerTable().get(createdTimerId(sent[3]))));
 }
 
 // The record stays while its id is registered, so a later tick finds it,
@@ -140,7 +140,7 @@ TEST(GTimer, ARecordLivesWhileRegisteredAndGoesAfterDeletion) {
         GTimer timer(50);
         id = createdTimerId(link.sent()[0]);
     }
-    GTimerData* record = timerTable.get(id);
+    GTimerData* record = timerTable().get(id);
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->refCount, 0);
     {
@@ -149,7 +149,7 @@ TEST(GTimer, ARecordLivesWhileRegisteredAndGoesAfterDeletion) {
         fromTick.start();
         getPlatform()->deleteTimer(fromTick);
     }
-    EXPECT_EQ(timerTable.get(id), nullptr);
+    EXPECT_EQ(timerTable().get(id), nullptr);
     EXPECT_EQ(link.sent(),
               (Lines{"GTimer.startTimer(\"" + id + "\")", "GTimer.deleteTimer(\"" + id + "\")"}));
 }

@@ -54,32 +54,32 @@ TEST(GWindow, HandlesSendNothingAndKeepTheRegistration) {
     LinkPipes link;
     GWindowData record;
     std::string id = idText(&record);
-    windowTable.put(id, &record);
+    windowTable().put(id, &record);
     {
         GWindow a(&record);
         GWindow b = a;
         b = GWindow(&record);
     }
     EXPECT_EQ(link.sent(), Lines{});
-    EXPECT_EQ(windowTable.get(id), &record);
-    windowTable.remove(id);
+    EXPECT_EQ(windowTable().get(id), &record);
+    windowTable().remove(id);
 }
 
 TEST(GWindow, CloseTellsTheBackEndAndForgetsTheId) {
     LinkPipes link;
     GWindowData record;
     std::string id = idText(&record);
-    windowTable.put(id, &record);
+    windowTable().put(id, &record);
     GWindow window(&record);
     const Lines expected = {"GWindow.close(\"" + id + "\")", "GWindow.delete(\"" + id + "\")"};
 
     window.close();
     EXPECT_EQ(link.sent(), expected);
-    EXPECT_EQ(windowTable.get(id), nullptr);
+    EXPECT_EQ(windowTable().get(id), nullptr);
 
     window.close();
     EXPECT_EQ(link.sent(), expected);
-    EXPECT_EQ(windowTable.get(id), nullptr);
+    EXPECT_EQ(windowTable().get(id), nullptr);
 
     GWindow(nullptr).close();
     EXPECT_EQ(link.sent(), (Lines{"GWindow.close(\"0x0\")", "GWindow.delete(\"0x0\")"}));
@@ -262,8 +262,8 @@ TEST(GWindow, OpeningSendsTheCompoundTheWindowAndItsVisibility) {
     EXPECT_EQ(opened.sent, (Lines{"GCompound.create(\"" + opened.top + "\")",
                                   "GWindow.create(\"" + opened.id + "\", 500, 300, \"" + opened.top + "\")",
                                   "GWindow.setVisible(\"" + opened.id + "\", true)"}));
-    ASSERT_NE(windowTable.get(opened.id), nullptr);
-    EXPECT_TRUE(opened.window == GWindow(windowTable.get(opened.id)));
+    ASSERT_NE(windowTable().get(opened.id), nullptr);
+    EXPECT_TRUE(opened.window == GWindow(windowTable().get(opened.id)));
     EXPECT_TRUE(opened.window.isVisible());
     EXPECT_EQ(opened.window.getColor(), "#000000");
     EXPECT_EQ(opened.window.getWindowTitle(), "");
@@ -483,7 +483,7 @@ TEST(GWindow, AClosedWindowKeepsItsLocalState) {
     Opened opened = openWindow(link);
     opened.window.setWindowTitle("kept");
     opened.window.close();
-    EXPECT_EQ(windowTable.get(opened.id), nullptr);
+    EXPECT_EQ(windowTable().get(opened.id), nullptr);
     EXPECT_EQ(opened.window.getWindowTitle(), "kept");
     EXPECT_EQ(opened.window.getWidth(), 500);
     opened.window.repaint();

@@ -102,7 +102,7 @@ TEST_F(InteractorCommands, QueriesConvertTheirReplies) {
 TEST_F(InteractorCommands, QueriesQueueEventsAndRaiseBackEndErrors) {
     link.reply("event:actionPerformed(\"0x1\", \"x\", 1)\nresult:Blue\n");
     EXPECT_EQ(pp->getSelectedItem(object(0)), "Blue");
-    EXPECT_FALSE(eventQueue.isEmpty());
+    EXPECT_FALSE(eventQueue().isEmpty());
     link.reply("error:No such slider\n");
     EXPECT_EQ(errorMessageOf([&] { pp->getValue(object(0)); }), "Java backend: No such slider");
 }
@@ -120,10 +120,10 @@ TEST_F(InteractorCommands, CreatorsEnterTheObjectBeforeSending) {
     };
     link.closeCommands();
     for (const Creator& create : creators) {
-        sourceTable.remove(id(0));
+        sourceTable().remove(id(0));
         EXPECT_EQ(errorMessageOf([&] { create(pp, object(0)); }),
                   "putPipe: The back end has closed the link");
-        EXPECT_EQ(sourceTable.get(id(0)), object(0));
+        EXPECT_EQ(sourceTable().get(id(0)), object(0));
     }
 }
 
@@ -149,17 +149,17 @@ TEST_F(InteractorCommands, AForgottenSourceIsNamedByNoEventAnyMore) {
     pp->getText(object(1));
 
     forgetSource(object(0));
-    EXPECT_EQ(sourceTable.get(id(0)), nullptr);
-    EXPECT_EQ(sourceTable.get(id(1)), object(1));
+    EXPECT_EQ(sourceTable().get(id(0)), nullptr);
+    EXPECT_EQ(sourceTable().get(id(1)), object(1));
 
     // Queued before: the event stays, in its place, without its source.
-    GActionEvent first(eventQueue.dequeue());
+    GActionEvent first(eventQueue().dequeue());
     EXPECT_TRUE(first.isValid());
     EXPECT_EQ(first.getSource(), nullptr);
     EXPECT_EQ(first.getActionCommand(), "OK");
     EXPECT_EQ(first.getEventTime(), 5);
-    EXPECT_EQ(eventQueue.dequeue().getEventType(), TIMER_TICKED);
-    EXPECT_EQ(GActionEvent(eventQueue.dequeue()).getSource(), object(1));
+    EXPECT_EQ(eventQueue().dequeue().getEventType(), TIMER_TICKED);
+    EXPECT_EQ(GActionEvent(eventQueue().dequeue()).getSource(), object(1));
 
     // Parsed after: the id is unknown.
     EXPECT_EQ(GActionEvent(parseEvent("actionPerformed(" + quotedId(0) + ", \"OK\", 8)")).getSource(),
@@ -169,7 +169,7 @@ TEST_F(InteractorCommands, AForgottenSourceIsNamedByNoEventAnyMore) {
     link.reply("event:actionPerformed(" + quotedId(1) + ", \"Cancel\", 9)\nresult:\n");
     pp->getText(object(1));
     forgetSource(object(0));
-    EXPECT_EQ(GActionEvent(eventQueue.dequeue()).getSource(), object(1));
+    EXPECT_EQ(GActionEvent(eventQueue().dequeue()).getSource(), object(1));
 }
 
 }  // namespace
@@ -280,7 +280,7 @@ public:
 class DestroyedSources : public ::testing::Test {
 protected:
     void TearDown() override {
-        while (!eventQueue.isEmpty()) eventQueue.dequeue();
+        while (!eventQueue().isEmpty()) eventQueue().dequeue();
     }
     static std::string click(const std::string& id, int time) {
         return "actionPerformed(\"" + id + "\", \"OK\", " + std::to_string(time) + ")";
@@ -302,7 +302,7 @@ TEST_F(DestroyedSources, AnEventQueuedBeforeTheDestructionHasNoSource) {
     link.reply("event:" + click(id, 1) + "\nresult:\n");
     pp->getText(button);
     delete button;
-    GActionEvent queued(eventQueue.dequeue());
+    GActionEvent queued(eventQueue().dequeue());
     EXPECT_EQ(typeOfSource(queued), "none");
     EXPECT_EQ(queued.getActionCommand(), "OK");
     EXPECT_EQ(link.sent(), (Lines{"GButton.create(\"" + id + "\", \"OK\")",
@@ -329,7 +329,7 @@ TEST_F(DestroyedSources, AShapeThatIsNoSourceLeavesTheQueueAlone) {
     link.reply("event:" + click(idText(&button), 4) + "\nresult:\n");
     pp->getText(&button);
     { Control shape; }
-    EXPECT_EQ(GActionEvent(eventQueue.dequeue()).getSource(), &button);
+    EXPECT_EQ(GActionEvent(eventQueue().dequeue()).getSource(), &button);
 }
 
 }  // namespace

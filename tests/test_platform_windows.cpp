@@ -142,15 +142,15 @@ TEST(WindowCommands, CreatingAWindowRegistersItFirst) {
     getPlatform()->createGWindow(window, 500, 300, topCompound);
     EXPECT_EQ(link.sent(),
               Lines{"GWindow.create(\"" + id + "\", 500, 300, \"" + idText(topCompound) + "\")"});
-    ASSERT_FALSE(eventQueue.isEmpty());
-    GWindowEvent resized(eventQueue.dequeue());
+    ASSERT_FALSE(eventQueue().isEmpty());
+    GWindowEvent resized(eventQueue().dequeue());
     EXPECT_TRUE(resized.getGWindow() == window);
 
     // A refusal raises and leaves the entry.
     link.reply("result:no screen\n");
     EXPECT_EQ(errorMessageOf([&] { getPlatform()->createGWindow(window, 1, 2, topCompound); }), "no screen");
-    EXPECT_EQ(windowTable.get(id), &record);
-    windowTable.remove(id);
+    EXPECT_EQ(windowTable().get(id), &record);
+    windowTable().remove(id);
 }
 
 TEST(WindowCommands, DeletingAnUnknownWindowStillSendsItsLine) {

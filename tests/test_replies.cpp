@@ -24,16 +24,16 @@ protected:
     void TearDown() override { clearQueue(); }
 
     static void clearQueue() {
-        while (!eventQueue.isEmpty()) eventQueue.dequeue();
+        while (!eventQueue().isEmpty()) eventQueue().dequeue();
     }
     static int queued() {
         int count = 0;
         Queue<GEvent> copy;
-        while (!eventQueue.isEmpty()) {
-            copy.enqueue(eventQueue.dequeue());
+        while (!eventQueue().isEmpty()) {
+            copy.enqueue(eventQueue().dequeue());
             count++;
         }
-        while (!copy.isEmpty()) eventQueue.enqueue(copy.dequeue());
+        while (!copy.isEmpty()) eventQueue().enqueue(copy.dequeue());
         return count;
     }
 

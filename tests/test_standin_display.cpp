@@ -16,14 +16,18 @@
 #include <string>
 #include <vector>
 
+#include "bands.h"
 #include "bufferedimages.h"
 #include "console.h"
 #include "display.h"
 #include "fontmetrics.h"
 #include "imagesize.h"
 #include "picture.h"
+#include "regions.h"
 #include "scene.h"
+#include "script.h"
 #include "support/picture_headers.h"
+#include "support/png_pixels.h"
 #include "support/scoped_env.h"
 #include "support/scratch_folder.h"
 #include "timers.h"
@@ -174,7 +178,8 @@ TEST_F(PictureFiles, APageBearsItsWindowsTitleUntilTheProgramEnds) {
     ScopedEnv keys("CORVANTH_JAVA_INPUT", "/dev/null");
     ScopedEnv pictures("CORVANTH_JAVA_PICTURES", dir);
     Console console;
-    Display display(console, "prog");
+    Interactors controls;
+    Display display(console, "prog", controls);
     Scene& scene = display.scene();
     const Names titles = {"Tom & <Jerry>", "Twin", "Twin", ""};
     for (std::size_t at = 0; at < titles.size(); at++) {
@@ -517,6 +522,90 @@ TEST(StandInPicture, ALabelIsDrawnToTheWidthItReported) {
     EXPECT_EQ(svg.find("textLength", svg.find("textLength") + 1), std::string::npos) << svg;
 }
 
+// Each region's label and controls are drawn in its band around the 200 by
+// 100 canvas, with what each holds, where the region's alignment puts them;
+// what leaves a region is gone, and the rest close up.
+TEST(StandInPicture, RegionsAreBandsAroundTheCanvas) {
+    Scene scene;
+    Interactors controls;
+    Regions regions;
+    scene.createCompound("top");
+    scene.createWindow("w", 200, 100, "top");
+    scene.createLabel("score", "Score: 0");
+    controls.createButton("stop", "Stop");    // 48 by 26
+    controls.createCheckBox("fast", "Fast");  // 56 by 24
+    controls.setSelected("fast", true);
+    controls.createTextField("name", 5);  // 48 by 24
+    controls.setText("name", "Ada Lovelace");
+    controls.createChooser("colour");  // 64 by 24
+    controls.addItem("colour", "Red");
+    controls.addItem("colour", "Blue");
+    controls.setSelectedItem("colour", "Blue");
+    controls.createSlider("speed", 0, 10, 5);  // 200 by 24
+    regions.add("w", "score", "NORTH");
+    regions.setAlignment("w", "north", "left");
+    regions.add("w", "stop", "SOUTH");
+    regions.add("w", "fast", "south");
+    regions.add("w", "name", "WEST");
+    regions.add("w", "colour", "EAST");
+    regions.setAlignment("w", "EAST", "BOTTOM");
+    regions.add("w", "speed", "CENTER");
+    regions.add("w", "nothing", "NOWHERE");
+    auto picture = [&] {
+        return pictureOfWindow(scene, *scene.window("w"),
+                               bandsAround(scene, controls, regions, "w", 200, 100));
+    };
+
+    // West 58 wide, the canvas, east 74 wide; north 26 high, the canvas,
+    // south 36 high.
+    std::string svg = picture();
+    const std::string shown[] = {
+        "width=\"332\" height=\"162\" viewBox=\"0 0 332 162\"",
+        "<svg x=\"58\" y=\"26\" width=\"200\" height=\"100\" viewBox=\"0 0 200 100\">",
+        // The label at the left of the north band, its baseline 12 below its top.
+        "<g transform=\"translate(5 17)\"><g transform=\"translate(0 0)\"><text",
+        ">Score: 0</text>",
+        // The button and the ticked check box in the middle of the south band.
+        "<rect x=\"111.5\" y=\"131\" width=\"48\" height=\"26\" rx=\"4\"",
+        "<text x=\"135.5\" y=\"148\" text-anchor=\"middle\"",
+        ">Stop</text>",
+        "<rect x=\"168.5\" y=\"137\" width=\"14\" height=\"14\"",
+        "<polyline points=\"171.5 144 174.5 148 179.5 140\"",
+        "<text x=\"188.5\" y=\"148\"",
+        ">Fast</text>",
+        // The text field in the middle of the west band, its text cut to
+        // its five columns.
+        "<rect x=\"5\" y=\"64\" width=\"48\" height=\"24\"",
+        ">Ada \xE2\x80\xA6</text>",
+        // The chooser at the bottom of the east band, with its item.
+        "<rect x=\"263\" y=\"97\" width=\"64\" height=\"24\"",
+        "<text x=\"267\" y=\"113\"",
+        ">Blue</text>",
+        // The slider over the canvas's middle, its knob half way.
+        "<line x1=\"69\" y1=\"76\" x2=\"257\" y2=\"76\"",
+        "<rect x=\"159\" y=\"68\" width=\"8\" height=\"16\"",
+    };
+    std::string::size_type canvasEnd = svg.find("</svg>");
+    for (const std::string& piece : shown)
+        EXPECT_NE(svg.find(piece), std::string::npos) << piece << " in:\n" << svg;
+    // The bands come after the canvas, over it.
+    EXPECT_GT(svg.find(">Stop</text>"), canvasEnd);
+
+    // Without the button the south band is 34 high, its check box alone in
+    // the middle; without the chooser there is no east band.
+    regions.remove("w", "stop");
+    regions.forget("colour");
+    svg = picture();
+    EXPECT_EQ(svg.find(">Stop</text>"), std::string::npos) << svg;
+    EXPECT_EQ(svg.find(">Blue</text>"), std::string::npos) << svg;
+    EXPECT_NE(svg.find("width=\"258\" height=\"160\""), std::string::npos) << svg;
+    EXPECT_NE(svg.find("<rect x=\"105\" y=\"136\" width=\"14\" height=\"14\""), std::string::npos) << svg;
+
+    // With its regions empty, the picture is the canvas alone.
+    for (const char* id : {"score", "fast", "name", "speed"}) regions.remove("w", id);
+    EXPECT_EQ(picture(), pictureOfWindow(scene, *scene.window("w")));
+}
+
 TEST(StandInPicture, DrawingPaintsTheObjectAsItIsUntilTheWindowIsCleared) {
     Scene scene;
     scene.createCompound("top");
@@ -559,6 +648,107 @@ TEST(StandInPicture, ColorsFollowTheLibrarysNamesAndHexTexts) {
         EXPECT_EQ(svgColor(c.color, opacity), c.svg) << c.color;
         EXPECT_DOUBLE_EQ(opacity, c.opacity) << c.color;
     }
+}
+
+// A buffered image is one embedded PNG in the picture, carrying exactly its
+// pixels, and small enough to be written on every change: a 100 by 100
+// image takes tens of kilobytes, the largest square one tens of megabytes,
+// even with a different colour in almost every pixel.
+TEST(StandInPicture, ABufferedImageIsOneEmbeddedPngOfItsPixels) {
+    struct Case {
+        int side;
+        std::size_t limit;  // bytes of the picture's element at most
+    };
+    for (const Case& c : {Case{100, 64 << 10}, Case{2048, 40 << 20}}) {
+        SCOPED_TRACE(c.side);
+        BufferedImage image;
+        image.width = c.side;
+        image.height = c.side;
+        for (int y = 0; y < c.side; y++) {
+            for (int x = 0; x < c.side; x++)
+                image.pixels.push_back((x * 7919 + y * 104729 + x * y) & 0xFFFFFF);
+        }
+        std::string svg = svgOfPixels(image);
+        EXPECT_LE(svg.size(), c.limit);
+        EXPECT_EQ(svg.compare(0, 7, "<image "), 0);
+        PngPixels png = embeddedPng(svg);
+        EXPECT_EQ(png.problem, "");
+        EXPECT_EQ(png.width, c.side);
+        EXPECT_EQ(png.height, c.side);
+        EXPECT_TRUE(png.pixels == image.pixels);
+    }
+}
+
+// Each side is bounded as well as the area, so that no image of few pixels
+// is walked row by row beyond what a window shows, and an image without
+// pixels draws nothing.
+TEST(StandInPicture, AnImageOfNoPixelsDrawsNothingAndItsSidesAreBounded) {
+    BufferedImages images;
+    images.create("flat", 0, 0, 0, BufferedImages::MAX_SIDE, 0);
+    images.create("thin", 0, 0, BufferedImages::MAX_SIDE, 0, 0);
+    EXPECT_EQ(svgOfPixels(*images.find("flat")), "");
+    EXPECT_EQ(svgOfPixels(*images.find("thin")), "");
+    struct Case {
+        int width;
+        int height;
+    };
+    for (const Case& c : {Case{0, 2147483647}, Case{2147483647, 0}, Case{1, BufferedImages::MAX_SIDE + 1},
+                          Case{3000, 3000}}) {
+        std::string why;
+        try {
+            images.create("big", 0, 0, c.width, c.height, 0);
+        } catch (const CommandFault& fault) {
+            why = fault.what();
+        }
+        EXPECT_EQ(why, "an image of " + std::to_string(c.width) + " by " + std::to_string(c.height) +
+                           " pixels is more than the stand-in holds");
+        why.clear();
+        try {
+            images.resize("flat", c.width, c.height, true);
+        } catch (const CommandFault& fault) {
+            why = fault.what();
+        }
+        EXPECT_NE(why, "");
+    }
+    EXPECT_EQ(images.find("big"), nullptr);
+    EXPECT_EQ(images.find("flat")->height, BufferedImages::MAX_SIDE);
+}
+
+TEST_F(PictureFiles, ALoadedImageIsBoundedOnEachSide) {
+    BufferedImages images;
+    images.create("img", 0, 0, 1, 1, 0);
+    std::string path = write("flat.ppm", "P6\n0 999999999\n255\n");
+    std::string why;
+    EXPECT_FALSE(images.load("img", path, why));
+    EXPECT_EQ(why, "load: " + path +
+                       " is not an image the stand-in reads (binary PPM of at most 4194304 pixels, " +
+                       std::to_string(BufferedImages::MAX_SIDE) + " on a side)");
+    EXPECT_EQ(images.find("img")->height, 1);
+}
+
+// A command is claimed by the unused rule for its number, else by the
+// first unused rule in the script whose prefix it begins with, however the
+// prefixes nest.
+TEST(StandInScript, TheIndexClaimsRulesInScriptOrder) {
+    std::vector<Rule> rules = parseScript({"@prefix GWindow.", "@command 2", "@prefix GWindow.getScreen",
+                                           "@prefix ", "@prefix GWindow.getScreenWidth(", "@command 2"});
+    ASSERT_EQ(rules.size(), 6u);
+    RuleIndex index(rules);
+    struct Case {
+        const char* command;
+        int rule;  // the rule's place in the script, from 1; 0 for none
+    };
+    const Case cases[] = {
+        {"GWindow.getScreenWidth()", 1}, {"GWindow.getScreenWidth()", 2}, {"GWindow.getScreenWidth()", 3},
+        {"JBEConsole.println()", 4},     {"GWindow.getScreenWidth()", 5}, {"GWindow.getScreenWidth()", 0},
+    };
+    long number = 0;
+    for (const Case& c : cases) {
+        Rule* rule = index.ruleFor(++number, c.command);
+        EXPECT_EQ(rule == nullptr ? 0 : rule - rules.data() + 1, c.rule) << number;
+        if (rule != nullptr) rule->used = true;
+    }
+    EXPECT_EQ(index.ruleFor(2, "x"), &rules[5]);
 }
 
 TEST(StandInTimers, TheRunningTimerDueFirstTicksAndFallsDueAgain) {

@@ -3,6 +3,7 @@
 // stand-in with status 3 and names the line, and script replies can name the
 // ids the program made.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +23,7 @@ struct Outcome {
     std::string replies;
     std::string err;
     std::string console;  // what its console window showed
+    std::string picture;  // the first window's picture as last written, or ""
 };
 
 // Runs the stand-in on the command lines, with the script, until its input
@@ -46,7 +48,8 @@ Outcome runStandIn(const std::vector<std::string>& lines, const std::string& scr
     for (const std::string& line : lines) options.input += line + "\n";
     ProcessResult result = runProcess(
         {std::string(CORVANTH_STANDIN_BIN) + "/java", "-Xdock:name=t", "-jar", "vrk.jar", "t"}, options);
-    return {result.exitCode, result.out, result.err, ScratchFolder::read(files.console)};
+    return {result.exitCode, result.out, result.err, ScratchFolder::read(files.console),
+            ScratchFolder::read(folder.file("pictures/t-window-1.svg"))};
 }
 
 std::string ending(const std::string& why, const std::string& line) {
@@ -402,6 +405,90 @@ TEST(StandInProtocol, LargeInputsCostWorkInStepWithThem) {
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.replies, "result:ok\nresult:1440\n");
     }
+}
+
+// The most memory any child of this test has used so far, in bytes.
+long childPeakBytes() {
+    rusage usage;
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return usage.ru_maxrss * 1024L;
+}
+
+// Extreme input costs time and memory in step with its size: each case
+// would take minutes, or loop 2^31 times per picture, if it didn't.
+TEST(StandInProtocol, ExtremeInputsStayBounded) {
+    // One command line of 32 MiB, which comes in many reads.
+    const std::size_t length = 32u << 20;
+    Outcome run = runStandIn(
+        {"JBEConsole.setFont(\"" + std::string(length, 'a') + "\")", "GWindow.getScreenWidth()"}, "", 60);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.replies, "result:1440\n");
+    EXPECT_LT(childPeakBytes(), 8 * static_cast<long>(length));
+
+    // 20,000 rules of a script for 20,000 commands, each claimed by the last
+    // unused rule among those that could match it.
+    std::string script;
+    std::vector<std::string> lines;
+    for (int n = 0; n < 20000; n++)
+        script += "@prefix GWindow.getScreenHeight(" + std::to_string(n) + "\nresult:0\n";
+    for (int n = 0; n < 20000; n++) {
+        script += "@prefix GWindow.getScreenW\nresult:" + std::to_string(n) + "\n";
+        lines.push_back("GWindow.getScreenWidth()");
+    }
+    run = runStandIn(lines, script, 60);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.replies.substr(0, 18), "result:0\nresult:1\n");
+    EXPECT_EQ(run.replies.substr(run.replies.size() - 13), "result:19999\n");
+
+    // An image with no width and the longest side shown and repainted, then
+    // one with a side beyond it refused.
+    lines = {R"(GCompound.create("0x1"))", R"(GWindow.create("0x2", 100, 100, "0x1"))",
+             R"(GWindow.setVisible("0x2", true))", R"(GBufferedImage.create("0x3", 0, 0, 0, 16384, 0))",
+             R"(GCompound.add("0x1", "0x3"))"};
+    for (int n = 0; n < 5; n++) {
+        lines.push_back(R"(GBufferedImage.fill("0x3", )" + std::to_string(n) + ")");
+        lines.push_back(R"(GWindow.repaint("0x2"))");
+    }
+    lines.push_back(R"(GBufferedImage.create("0x4", 0, 0, 0, 2147483647, 0))");
+    run = runStandIn(lines, "", 60);
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.replies, "result:ok\n");
+    EXPECT_EQ(run.err, ending("an image of 0 by 2147483647 pixels is more than the stand-in holds",
+                              R"(GBufferedImage.create("0x4", 0, 0, 0, 2147483647, 0))"));
+}
+
+// The labels and controls placed in a window's regions show in its picture
+// as they are when it is written, a check box ticked after the last
+// repaint included, until they leave their region or are deleted.
+TEST(StandInProtocol, ThePictureShowsWhatTheRegionsHold) {
+    const std::vector<std::string> placed = {
+        R"(GCompound.create("0x1a"))",
+        R"(GWindow.create("0x2b", 300, 200, "0x1a"))",
+        R"(GWindow.setVisible("0x2b", true))",
+        R"(GLabel.create("0x3c", "Score: 0"))",
+        R"(GButton.create("0x4d", "Stop"))",
+        R"(GCheckBox.create("0x5e", "Fast"))",
+        R"(GWindow.addToRegion("0x2b", "0x3c", "NORTH"))",
+        R"(GWindow.addToRegion("0x2b", "0x4d", "SOUTH"))",
+        R"(GWindow.addToRegion("0x2b", "0x5e", "SOUTH"))",
+        R"(GWindow.setRegionAlignment("0x2b", "SOUTH", "RIGHT"))",
+        R"(GWindow.repaint("0x2b"))",
+        R"(GCheckBox.setSelected("0x5e", true))",
+    };
+    Outcome run = runStandIn(placed);
+    EXPECT_EQ(run.status, 0) << run.err;
+    for (const char* shown : {">Score: 0</text>", ">Stop</text>", ">Fast</text>", "<polyline"}) {
+        EXPECT_NE(run.picture.find(shown), std::string::npos) << shown << " in:\n" << run.picture;
+    }
+
+    std::vector<std::string> taken = placed;
+    taken.push_back(R"(GWindow.removeFromRegion("0x2b", "0x4d", "SOUTH"))");
+    taken.push_back(R"(GObject.delete("0x3c"))");
+    run = runStandIn(taken);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.picture.find(">Stop</text>"), std::string::npos) << run.picture;
+    EXPECT_EQ(run.picture.find(">Score: 0</text>"), std::string::npos) << run.picture;
+    EXPECT_NE(run.picture.find(">Fast</text>"), std::string::npos) << run.picture;
 }
 
 // A picture is written beside its place and renamed over it; a link planted

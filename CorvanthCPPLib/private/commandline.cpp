@@ -121,27 +121,27 @@ CommandLine& CommandLine::id(const GTimer& timer) {
 }
 
 CommandLine& CommandLine::newId(const GWindow& window) {
-    windowTable.put(idText(window.windowData), window.windowData);
+    windowTable().put(idText(window.windowData), window.windowData);
     return id(window);
 }
 
 CommandLine& CommandLine::newId(const GTimer& timer) {
-    timerTable.put(idText(timer.timerData), timer.timerData);
+    timerTable().put(idText(timer.timerData), timer.timerData);
     return id(timer);
 }
 
 CommandLine& CommandLine::newSourceId(GObject* object) {
-    sourceTable.put(idText(object), object);
+    sourceTable().put(idText(object), object);
     return id(object);
 }
 
 CommandLine& CommandLine::droppedId(const GWindow& window) {
-    windowTable.remove(idText(window.windowData));
+    windowTable().remove(idText(window.windowData));
     return id(window);
 }
 
 CommandLine& CommandLine::droppedId(const GTimer& timer) {
-    timerTable.remove(idText(timer.timerData));
+    timerTable().remove(idText(timer.timerData));
     return id(timer);
 }
 

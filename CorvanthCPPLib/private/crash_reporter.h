@@ -12,7 +12,7 @@ namespace exceptions {
 
 // The signals the reporter's handler is installed for, in the order of
 // installation; filled when the reporter is switched on.
-extern std::vector<int> SIGNALS_HANDLED;
+std::vector<int>& handledSignals();
 
 // The stack-trace block of a report for captured frames, innermost first:
 // names cleaned, the runtime's and the reporter's frames hidden, locations

@@ -25,7 +25,7 @@ std::string scanQuoted(TokenScanner& scanner) {
 }
 
 GWindow windowNamed(const std::string& id) {
-    return GWindow(windowTable.get(id));
+    return GWindow(windowTable().get(id));
 }
 
 // The opening of every event's arguments: "(" and the first argument, the
@@ -83,7 +83,7 @@ GEvent parseActionEvent(TokenScanner& scanner, EventType type) {
     std::string command = nextQuoted(scanner);
     double time = nextDouble(scanner);
     scanner.verifyToken(")");
-    GActionEvent event(type, sourceTable.get(id), command);
+    GActionEvent event(type, sourceTable().get(id), command);
     event.setEventTime(time);
     return event;
 }
@@ -93,7 +93,7 @@ GEvent parseTimerEvent(TokenScanner& scanner, EventType type) {
     std::string id = scanOpening(scanner);
     double time = nextDouble(scanner);
     scanner.verifyToken(")");
-    GTimerEvent event(type, GTimer(timerTable.get(id)));
+    GTimerEvent event(type, GTimer(timerTable().get(id)));
     event.setEventTime(time);
     return event;
 }

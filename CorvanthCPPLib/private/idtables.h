@@ -18,9 +18,10 @@ class GObject;
 
 namespace corvanth_detail {
 
-extern HashMap<std::string, GWindowData*> windowTable;
-extern HashMap<std::string, GTimerData*>& timerTable;
-extern HashMap<std::string, GObject*>& sourceTable;
+// The three tables, each made empty on first use and never freed.
+HashMap<std::string, GWindowData*>& windowTable();
+HashMap<std::string, GTimerData*>& timerTable();
+HashMap<std::string, GObject*>& sourceTable();
 
 // For an object that is being destroyed: removes its entry from sourceTable
 // and takes it out of every queued action event, which keeps its command

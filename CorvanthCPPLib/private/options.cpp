@@ -6,8 +6,17 @@
 
 namespace corvanth_detail {
 
-// From option name to value, filled once at start-up.
-static HashMap<std::string, std::string> optionTable;
+namespace {
+
+// From option name to value, filled once at start-up. Made on first use and
+// never freed, so the options can be asked for before the library's own
+// static initialisers have run, and after its statics are destroyed.
+HashMap<std::string, std::string>& optionTable() {
+    static HashMap<std::string, std::string>& table = *new HashMap<std::string, std::string>;
+    return table;
+}
+
+}  // namespace
 
 void scanOptions() {
     const char* home = std::getenv("HOME");
@@ -17,7 +26,7 @@ void scanOptions() {
     while (std::getline(file, line)) {
         std::string::size_type equals = line.find('=');
         if (equals == std::string::npos) continue;
-        optionTable.put(line.substr(0, equals), line.substr(equals + 1));
+        optionTable().put(line.substr(0, equals), line.substr(equals + 1));
     }
 }
 
@@ -36,7 +45,7 @@ const char* environmentValue(const std::string& name) {
 
 std::string getOption(std::string name) {
     if (const char* value = environmentValue(name)) return value;
-    return optionTable.get(name);
+    return optionTable().get(name);
 }
 
 }  // namespace corvanth_detail

@@ -8,12 +8,13 @@
 
 namespace corvanth_detail {
 
-const std::string ACK_TEXT = "___jbe___ack___";
-
 // Never destroyed: a queued timer event gives its hold back through the
 // timer table, which may already be gone when the program's statics are
 // destroyed at exit.
-Queue<GEvent>& eventQueue = *new Queue<GEvent>;
+Queue<GEvent>& eventQueue() {
+    static Queue<GEvent>& queue = *new Queue<GEvent>;
+    return queue;
+}
 
 namespace {
 
@@ -42,7 +43,7 @@ std::string getResult(bool skipAcks) {
             return line.substr(7);
         }
         if (startsWith(line, "event:")) {
-            eventQueue.enqueue(parseEvent(line.substr(6)));
+            eventQueue().enqueue(parseEvent(line.substr(6)));
         } else if (startsWith(line, "error:") || startsWith(line, "Error")) {
             error("Java backend: " + backendErrorText(line));
         }

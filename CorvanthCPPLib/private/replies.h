@@ -6,6 +6,7 @@
 #define CORVANTH_PRIVATE_REPLIES_H
 
 #include <string>
+#include <string_view>
 
 #include "gevents.h"
 #include "gtypes.h"
@@ -14,10 +15,11 @@
 namespace corvanth_detail {
 
 // The text the back end sends as a result that carries no answer.
-extern const std::string ACK_TEXT;
+constexpr std::string_view ACK_TEXT = "___jbe___ack___";
 
-// The events read so far and not yet handed out, oldest first.
-extern Queue<GEvent>& eventQueue;
+// The events read so far and not yet handed out, oldest first. Made empty on
+// first use and never freed.
+Queue<GEvent>& eventQueue();
 
 // The text of the next "result:" line. With skipAcks the acknowledgement
 // line is passed over. An "error:" line, or any line that begins "Error",

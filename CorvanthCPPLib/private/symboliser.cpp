@@ -15,19 +15,25 @@ namespace {
 const char* const SYMBOLISER_VARIABLE = "CORVANTH_SYMBOLISER";
 
 bool pathWasSet = false;
-std::string symboliserPath;
+
+// Made on first use and never freed: a crash may be reported from a
+// program's own static initialisers or destructors.
+std::string& symboliserPath() {
+    static std::string& path = *new std::string;
+    return path;
+}
 
 }  // namespace
 
 std::string getSymboliserPath() {
-    if (pathWasSet) return symboliserPath;
+    if (pathWasSet) return symboliserPath();
     const char* named = std::getenv(SYMBOLISER_VARIABLE);
     if (named != nullptr && *named != '\0') return named;
     return CORVANTH_BUILT_IN_SYMBOLISER;
 }
 
 void setSymboliserPath(const std::string& path) {
-    symboliserPath = path;
+    symboliserPath() = path;
     pathWasSet = true;
 }
 

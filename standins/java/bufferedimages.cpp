@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
+#include <cstdint>
 #include <fstream>
+
+#include <zlib.h>
 
 namespace {
 
@@ -15,8 +17,13 @@ int clampToZero(int size) {
     return std::max(size, 0);
 }
 
+bool fits(long width, long height) {
+    return width <= BufferedImages::MAX_SIDE && height <= BufferedImages::MAX_SIDE &&
+           width * height <= BufferedImages::MAX_PIXELS;
+}
+
 void checkSize(int width, int height) {
-    if (static_cast<long>(width) * height > BufferedImages::MAX_PIXELS) {
+    if (!fits(width, height)) {
         throw CommandFault("an image of " + std::to_string(width) + " by " + std::to_string(height) +
                            " pixels is more than the stand-in holds");
     }
@@ -75,10 +82,11 @@ bool readPpm(int fd, const std::string& filename, long& width, long& height, std
     bool known = header.compare(0, 2, "P6") == 0 && header.size() > 2 && isBlank(header[2]) &&
                  readHeaderNumber(header, at, width) && readHeaderNumber(header, at, height) &&
                  readHeaderNumber(header, at, maxValue) && maxValue == 255 && at < header.size() &&
-                 isBlank(header[at]) && width * height <= BufferedImages::MAX_PIXELS;
+                 isBlank(header[at]) && fits(width, height);
     if (!known) {
         why = "load: " + filename + " is not an image the stand-in reads (binary PPM of at most " +
-              std::to_string(BufferedImages::MAX_PIXELS) + " pixels)";
+              std::to_string(BufferedImages::MAX_PIXELS) + " pixels, " +
+              std::to_string(BufferedImages::MAX_SIDE) + " on a side)";
         return false;
     }
     std::size_t count = static_cast<std::size_t>(width * height);
@@ -93,6 +101,74 @@ bool readPpm(int fd, const std::string& filename, long& width, long& height, std
         pixels[i] = (rgb[0] << 16) | (rgb[1] << 8) | rgb[2];
     }
     return true;
+}
+
+void appendBigEndian(std::string& out, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((value >> shift) & 0xFF);
+}
+
+// One PNG chunk: its length, its type, its data and the CRC of type and data.
+void appendChunk(std::string& png, const char* type, const std::string& data) {
+    appendBigEndian(png, static_cast<std::uint32_t>(data.size()));
+    std::size_t typed = png.size();
+    png += type;
+    png += data;
+    appendBigEndian(png, static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(&png[typed]),
+                                                          static_cast<uInt>(png.size() - typed))));
+}
+
+// The image's rows as PNG takes them: each a filter byte (0, none) and the
+// pixels' red, green and blue bytes.
+std::string rowsOf(const BufferedImage& image) {
+    std::size_t width = static_cast<std::size_t>(image.width);
+    std::string rows(static_cast<std::size_t>(image.height) * (1 + 3 * width), '\0');
+    char* out = &rows[0];
+    for (std::size_t at = 0; at < image.pixels.size(); at++) {
+        if (at % width == 0) *out++ = '\0';
+        int rgb = image.pixels[at];
+        *out++ = static_cast<char>((rgb >> 16) & 0xFF);
+        *out++ = static_cast<char>((rgb >> 8) & 0xFF);
+        *out++ = static_cast<char>(rgb & 0xFF);
+    }
+    return rows;
+}
+
+// The image as an 8-bit RGB PNG. Its rows are compressed at zlib's fastest
+// level: a picture is written on every change of its window, and an image's
+// flat areas shrink as well that way.
+std::string pngOf(const BufferedImage& image) {
+    std::string rows = rowsOf(image);
+    uLongf size = compressBound(static_cast<uLong>(rows.size()));
+    std::string packed(size, '\0');
+    compress2(reinterpret_cast<Bytef*>(&packed[0]), &size, reinterpret_cast<const Bytef*>(rows.data()),
+              static_cast<uLong>(rows.size()), Z_BEST_SPEED);
+    packed.resize(size);
+
+    std::string header;
+    appendBigEndian(header, static_cast<std::uint32_t>(image.width));
+    appendBigEndian(header, static_cast<std::uint32_t>(image.height));
+    header += std::string("\x08\x02\x00\x00\x00", 5);  // 8 bits, RGB, deflate, no filter, no interlace
+    std::string png = "\x89PNG\r\n\x1a\n";
+    png.reserve(packed.size() + 64);
+    appendChunk(png, "IHDR", header);
+    appendChunk(png, "IDAT", packed);
+    appendChunk(png, "IEND", "");
+    return png;
+}
+
+void appendBase64(std::string& out, const std::string& bytes) {
+    static const char DIGITS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::size_t at = out.size();
+    out.resize(at + (bytes.size() + 2) / 3 * 4);
+    for (std::size_t from = 0; from < bytes.size(); from += 3) {
+        std::size_t count = std::min<std::size_t>(3, bytes.size() - from);
+        std::uint32_t group = 0;
+        for (std::size_t k = 0; k < 3; k++) {
+            group = group << 8 | (k < count ? static_cast<unsigned char>(bytes[from + k]) : 0);
+        }
+        for (std::size_t k = 0; k < 4; k++)
+            out[at++] = k <= count ? DIGITS[(group >> (18 - 6 * k)) & 0x3F] : '=';
+    }
 }
 
 }  // namespace
@@ -233,20 +309,11 @@ bool BufferedImages::load(const std::string& id, const std::string& filename, st
 }
 
 std::string svgOfPixels(const BufferedImage& image) {
-    std::string out;
-    for (int py = 0; py < image.height; py++) {
-        int start = 0;
-        for (int px = 1; px <= image.width; px++) {
-            int colour = image.pixels[static_cast<std::size_t>(py) * image.width + start];
-            if (px < image.width && image.pixels[static_cast<std::size_t>(py) * image.width + px] == colour)
-                continue;
-            char rect[128];
-            std::snprintf(rect, sizeof rect,
-                          "<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"1\" fill=\"#%06X\"/>", start, py,
-                          px - start, static_cast<unsigned>(colour) & 0xFFFFFFu);
-            out += rect;
-            start = px;
-        }
-    }
+    if (image.width == 0 || image.height == 0) return "";
+    std::string out = "<image width=\"" + std::to_string(image.width) + "\" height=\"" +
+                      std::to_string(image.height) +
+                      "\" style=\"image-rendering:pixelated\" href=\"data:image/png;base64,";
+    appendBase64(out, pngOf(image));
+    out += "\"/>";
     return out;
 }

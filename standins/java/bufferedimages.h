@@ -26,9 +26,11 @@ struct BufferedImage {
 
 class BufferedImages {
 public:
-    // The largest number of pixels one image may hold; a bigger one is a
-    // CommandFault rather than a stand-in that eats the machine's memory.
-    static const long MAX_PIXELS = 1L << 22;
+    // The largest number of pixels one image may hold, and the longest
+    // side; a bigger one is a CommandFault rather than a stand-in that eats
+    // the machine's memory, or that walks an image of no pixels row by row.
+    static constexpr long MAX_PIXELS = 1L << 22;
+    static constexpr int MAX_SIDE = 1 << 14;
 
     // Sizes below zero count as zero. An id already in use names the new
     // image from now on.
@@ -50,7 +52,7 @@ public:
     std::string save(const std::string& id, const std::string& filename);
     // Replaces the image's size and pixels by those in the file; its place
     // stays. Only a regular file is read (never a pipe or a device), and no
-    // further than a header and MAX_PIXELS pixels. A file that can't be read
+    // further than a header and MAX_PIXELS pixels, MAX_SIDE on either side. A file that can't be read
     // as such an image gives false, with the reason in why, and leaves the
     // image as it was.
     bool load(const std::string& id, const std::string& filename, std::string& why);
@@ -70,8 +72,8 @@ private:
 // "GDimension(width, height)" of the image.
 std::string sizeText(const BufferedImage& image);
 
-// The image's pixels as SVG rectangles in its own coordinates, one for each
-// run of one colour along a row.
+// The image's pixels as one SVG image element in its own coordinates: a PNG
+// in a data URI. An image without pixels draws nothing and costs nothing.
 std::string svgOfPixels(const BufferedImage& image);
 
 #endif

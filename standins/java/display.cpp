@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#include "bands.h"
 #include "picture.h"
 #include "replacefile.h"
 
@@ -23,7 +24,8 @@ std::string absolute(const std::string& path) {
 
 }  // namespace
 
-Display::Display(Console& screen, const std::string& name) : console(screen), programName(name) {}
+Display::Display(Console& screen, const std::string& name, const Interactors& interactors)
+    : console(screen), programName(name), controls(interactors) {}
 
 std::string Display::pictureFolder() {
     const char* folder = std::getenv(PICTURES_VARIABLE);
@@ -165,16 +167,23 @@ void Display::refreshPages() {
 bool Display::writePicture(const std::string& id) {
     shown.markChangedWindows();
     Window& window = *shown.window(id);
+    // The bands are worked out afresh, as the controls in them change
+    // without the scene knowing: a window whose bands look different has
+    // changed.
+    Surround bands = bandsAround(shown, controls, placed, id, window.width, window.height);
+    std::string& drawnBefore = bandsShown[id];
+    if (bands.drawing != drawnBefore) window.changed = true;
     if (!window.changed || !window.visible || !prepareFolder()) return false;
     std::string base = pathWithoutExtension(window);
     bool first = !window.shownOnce;
-    if (!replaceFile(base + ".svg", pictureOfWindow(shown, window)) ||
+    if (!replaceFile(base + ".svg", pictureOfWindow(shown, window, bands)) ||
         (first && !writePage(id, window, titleCounts(shown.windows())))) {
         cannotWrite(window);
         return false;
     }
     window.changed = false;
     window.shownOnce = true;
+    drawnBefore = bands.drawing;
     if (first) {
         console.note("[Window " + std::to_string(window.number) + ": open " + absolute(base + ".html") +
                      " in a browser to watch it.]");

@@ -4,7 +4,8 @@
 // folder, with a page beside it that a browser keeps showing as it changes
 // (README.md: "Windows"). Pictures are rewritten whenever the program
 // repaints or waits (an event request, a pause, a console read) and when
-// the program ends, each only when its window has changed. A page carries
+// the program ends, each only when its window has changed, its regions or
+// the controls and labels in them included. A page carries
 // its window's title, and says when the program has ended.
 #ifndef CORVANTH_STANDIN_DISPLAY_H
 #define CORVANTH_STANDIN_DISPLAY_H
@@ -13,17 +14,22 @@
 #include <string>
 
 #include "console.h"
+#include "interactors.h"
+#include "regions.h"
 #include "scene.h"
 #include "timers.h"
 
 class Display {
 public:
-    // programName names the pictures; the console shows where they are.
-    Display(Console& console, const std::string& programName);
+    // programName names the pictures; the console shows where they are;
+    // controls are drawn as they are when a picture is written.
+    Display(Console& console, const std::string& programName, const Interactors& controls);
 
     // The scene that the object and window commands change (protocol.cpp).
     Scene& scene() { return shown; }
     Timers& timers() { return running; }
+    // What the windows' control regions hold.
+    Regions& regions() { return placed; }
 
     // Rewrites the window's picture now.
     void repaint(const std::string& id);
@@ -47,8 +53,11 @@ public:
 private:
     Console& console;
     std::string programName;
+    const Interactors& controls;
     Scene shown;
     Timers running;
+    Regions placed;
+    std::map<std::string, std::string> bandsShown;  // what each window's picture drew around its canvas
     bool folderReady = false;
     bool folderFailed = false;
     bool ended = false;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "protocol.h"
+#include "replynumber.h"
 
 namespace {
 
@@ -106,10 +106,15 @@ void Interactors::setActionCommand(const std::string& id, const std::string& com
     find(id, {}).actionCommand = command;
 }
 
-std::string Interactors::sizeText(const std::string& id) const {
+const Interactors::Control* Interactors::control(const std::string& id) const {
+    auto found = controls.find(id);
+    return found == controls.end() ? nullptr : &found->second;
+}
+
+void Interactors::size(const std::string& id, double& width, double& height) const {
     const Control& control = find(id, {});
-    double width = 0;
-    double height = 24;
+    width = 0;
+    height = 24;
     switch (control.kind) {
     case Kind::BUTTON:
         width = 16 + CHARACTER_WIDTH * static_cast<double>(control.caption.size());
@@ -129,6 +134,11 @@ std::string Interactors::sizeText(const std::string& id) const {
         height = control.height;
         break;
     }
+}
+
+std::string Interactors::sizeText(const std::string& id) const {
+    double width = 0, height = 0;
+    size(id, width, height);
     return "GDimension(" + replyNumber(width) + ", " + replyNumber(height) + ")";
 }
 

@@ -19,6 +19,34 @@ public:
 
 class Interactors {
 public:
+    enum class Kind { BUTTON, CHECK_BOX, SLIDER, TEXT_FIELD, CHOOSER, TEXT_AREA };
+
+    struct Control {
+        explicit Control(Kind of = Kind::BUTTON) : kind(of) {}
+
+        Kind kind;
+        std::string caption;
+        std::string actionCommand;
+        bool enabled = true;
+        bool selected = false;
+        int min = 0;
+        int max = 0;
+        int value = 0;
+        int columns = 0;
+        double width = 0;
+        double height = 0;
+        std::string text;
+        std::vector<std::string> items;
+        std::string::size_type selectedIndex = 0;
+        std::string font;
+        std::string background;
+        bool editable = true;
+    };
+
+    // The control with the id, as a window shows it; null when there is
+    // none.
+    const Control* control(const std::string& id) const;
+
     // Creation; an id already in use names the new control from now on.
     void createButton(const std::string& id, const std::string& caption);
     void createCheckBox(const std::string& id, const std::string& caption);
@@ -37,7 +65,9 @@ public:
 
     // Any interactor.
     void setActionCommand(const std::string& id, const std::string& command);
-    // "GDimension(width, height)": the room the control takes up.
+    // The room the control takes up, and the same as its answer
+    // "GDimension(width, height)".
+    void size(const std::string& id, double& width, double& height) const;
     std::string sizeText(const std::string& id) const;
 
     void setEnabled(const std::string& id, bool enabled);
@@ -98,30 +128,6 @@ public:
     std::string use(const std::string& id, const std::string& answer, long long time, std::string& problem);
 
 private:
-    enum class Kind { BUTTON, CHECK_BOX, SLIDER, TEXT_FIELD, CHOOSER, TEXT_AREA };
-
-    struct Control {
-        explicit Control(Kind of = Kind::BUTTON) : kind(of) {}
-
-        Kind kind;
-        std::string caption;
-        std::string actionCommand;
-        bool enabled = true;
-        bool selected = false;
-        int min = 0;
-        int max = 0;
-        int value = 0;
-        int columns = 0;
-        double width = 0;
-        double height = 0;
-        std::string text;
-        std::vector<std::string> items;
-        std::string::size_type selectedIndex = 0;
-        std::string font;
-        std::string background;
-        bool editable = true;
-    };
-
     std::map<std::string, Control> controls;
     std::vector<std::string> creationOrder;
 

@@ -167,7 +167,7 @@ void closeConsole() {
 }
 
 Display& display() {
-    static Display screen(console(), programName);
+    static Display screen(console(), programName, interactors());
     return screen;
 }
 
@@ -271,14 +271,14 @@ void play(Rule& rule) {
 
 // Checks the line against the protocol's table, notes the ids it makes and
 // deletes, and answers it by the script rule that claims it or as usual.
-void answer(std::vector<Rule>& rules, long commandNumber, const std::string& line) {
+void answer(RuleIndex& rules, long commandNumber, const std::string& line) {
     // One call for every line, so that its strings keep their room.
     static Call call;
     std::string problem;
     const Row* row = checkCommand(line, call, problem);
     if (row == nullptr) endUnanswered(problem, line);
     noteIds(*row, call);
-    if (Rule* rule = ruleFor(rules, commandNumber, line)) {
+    if (Rule* rule = rules.ruleFor(commandNumber, line)) {
         play(*rule);
     } else {
         row->answer(call);
@@ -335,13 +335,14 @@ int main(int argc, char** argv) {
     for (Rule& rule : rules) {
         if (rule.trigger == Rule::START) play(rule);
     }
+    RuleIndex index(rules);
     long commandNumber = 0;
     std::string command;
     while (true) {
         if (link().takeCommand(command)) {
             commandNumber++;
             transcript.record("cmd", command);
-            answer(rules, commandNumber, command);
+            answer(index, commandNumber, command);
             continue;
         }
         // Until the next command, the console shows what it has been sent,

@@ -22,8 +22,16 @@ bool ready(const std::vector<pollfd>& fds, int fd, short events) {
 
 ProgramLink::ProgramLink(int in, int out) : input(in), output(out) {}
 
+// Each byte is looked at once: a line that comes in many reads is not
+// searched from its start again after each of them.
+std::string::size_type ProgramLink::lineEnd() const {
+    std::string::size_type end = received.find('\n', std::max(taken, scanned));
+    scanned = end == std::string::npos ? received.size() : end;
+    return end;
+}
+
 bool ProgramLink::takeCommand(std::string& line) {
-    std::string::size_type end = received.find('\n', taken);
+    std::string::size_type end = lineEnd();
     if (end == std::string::npos) {
         if (!inputClosed || taken == received.size()) return false;
         end = received.size();
@@ -32,17 +40,17 @@ bool ProgramLink::takeCommand(std::string& line) {
     taken = end < received.size() ? end + 1 : end;
     // What has been taken goes once it is most of what is kept.
     if (taken == received.size()) {
-        received.clear();
-        taken = 0;
+        forgetReceived();
     } else if (taken > READ_SIZE && taken > received.size() / 2) {
         received.erase(0, taken);
+        scanned = scanned > taken ? scanned - taken : 0;
         taken = 0;
     }
     return true;
 }
 
 bool ProgramLink::commandWaiting() const {
-    return received.find('\n', taken) != std::string::npos;
+    return lineEnd() != std::string::npos;
 }
 
 bool ProgramLink::inputEnded() const {
@@ -78,11 +86,14 @@ void ProgramLink::drain() {
         serve(fds);
         // Commands that come now are never answered; they are read only so
         // that the program can go on writing them.
-        if (received.size() > READ_SIZE) {
-            received.clear();
-            taken = 0;
-        }
+        if (received.size() > READ_SIZE) forgetReceived();
     }
+}
+
+void ProgramLink::forgetReceived() {
+    received.clear();
+    taken = 0;
+    scanned = 0;
 }
 
 void ProgramLink::readSome() {

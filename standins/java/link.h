@@ -52,12 +52,16 @@ private:
     int output;
     std::string received;              // bytes read and not yet taken
     std::string::size_type taken = 0;  // how much of received has been taken
+    // How far received is known to hold no line end after taken.
+    mutable std::string::size_type scanned = 0;
     bool inputClosed = false;
     std::string waiting;  // replies not yet written
     std::string::size_type written = 0;
     bool outputGone = false;  // the program has gone, or the way out is closed
     bool closeWhenDone = false;
 
+    std::string::size_type lineEnd() const;
+    void forgetReceived();
     void readSome();
     void writeSome();
     void finishOutput();

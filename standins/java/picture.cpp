@@ -129,10 +129,15 @@ std::string paint(const char* property, const std::string& color) {
     return out;
 }
 
-// Outline in the color; the inside in the fill color (the color when none
-// is set) when filled, else empty.
+// The outline: the color at the line width.
+std::string stroke(const Shape& s) {
+    return paint("stroke", s.color) + " stroke-width=\"" + number(s.lineWidth) + "\"";
+}
+
+// The outline; the inside in the fill color (the color when none is set)
+// when filled, else empty.
 std::string strokeAndFill(const Shape& s) {
-    std::string out = paint("stroke", s.color) + " stroke-width=\"" + number(s.lineWidth) + "\"";
+    std::string out = stroke(s);
     if (s.filled) return out + paint("fill", s.fillColor.empty() ? s.color : s.fillColor);
     return out + " fill=\"none\"";
 }
@@ -227,8 +232,8 @@ std::string body(const Shape& s) {
                number(s.width / 2) + "\" ry=\"" + number(s.height / 2) + "\"" + strokeAndFill(s) + "/>";
     case Shape::ARC: return arcPath(s);
     case Shape::LINE:
-        return "<line x1=\"0\" y1=\"0\" x2=\"" + number(s.dx) + "\" y2=\"" + number(s.dy) + "\"" +
-               paint("stroke", s.color) + " stroke-width=\"" + number(s.lineWidth) + "\"/>";
+        return "<line x1=\"0\" y1=\"0\" x2=\"" + number(s.dx) + "\" y2=\"" + number(s.dy) + "\"" + stroke(s) +
+               "/>";
     case Shape::POLYGON: {
         std::string points;
         for (const Point& p : s.vertices) points += (points.empty() ? "" : " ") + point(p.x, p.y);
@@ -288,14 +293,26 @@ std::string pictureOfShape(const Scene& scene, const std::string& id) {
     return out;
 }
 
-std::string pictureOfWindow(const Scene& scene, const Window& window) {
+std::string pictureOfWindow(const Scene& scene, const Window& window, const Surround& around) {
+    bool surrounded = !around.drawing.empty();
+    double width = surrounded ? around.width : window.width;
+    double height = surrounded ? around.height : window.height;
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + number(window.width) + "\" height=\"" +
-           number(window.height) + "\" viewBox=\"0 0 " + point(window.width, window.height) + "\">\n";
+    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + number(width) + "\" height=\"" +
+           number(height) + "\" viewBox=\"0 0 " + point(width, height) + "\">\n";
     out += "<title>" + xmlText(window.title) + "</title>\n";
+    if (surrounded) {
+        // The surround's ground, and the canvas as a viewport of its own,
+        // which clips what lies off it as a window would.
+        out += "<rect width=\"100%\" height=\"100%\" fill=\"#E4E4E4\"/>\n";
+        out += "<svg x=\"" + number(around.canvasX) + "\" y=\"" + number(around.canvasY) + "\" width=\"" +
+               number(window.width) + "\" height=\"" + number(window.height) + "\" viewBox=\"0 0 " +
+               point(window.width, window.height) + "\">\n";
+    }
     out += "<rect width=\"100%\" height=\"100%\" fill=\"#FFFFFF\"/>\n";
     for (const std::string& painted : window.painted) out += painted;
     out += pictureOfShape(scene, window.top);
+    if (surrounded) out += "</svg>\n" + around.drawing;
     out += "</svg>\n";
     return out;
 }

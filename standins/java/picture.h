@@ -11,9 +11,22 @@
 // coordinates; "" for an invisible or unknown object.
 std::string pictureOfShape(const Scene& scene, const std::string& id);
 
+// What a window shows around its canvas: the size of the whole picture,
+// where the canvas lies in it, and what is drawn there after the canvas,
+// in the picture's coordinates. With nothing to draw, the picture is the
+// canvas alone.
+struct Surround {
+    double width = 0;
+    double height = 0;
+    double canvasX = 0;
+    double canvasY = 0;
+    std::string drawing;
+};
+
 // A whole SVG document of the window: a white canvas of its size, what was
-// painted on it, then the objects of its top compound from back to front.
-std::string pictureOfWindow(const Scene& scene, const Window& window);
+// painted on it, then the objects of its top compound from back to front,
+// clipped to the canvas when something surrounds it.
+std::string pictureOfWindow(const Scene& scene, const Window& window, const Surround& around = {});
 
 // Text for XML and HTML, in content and attributes alike: the five special
 // characters as entities, control characters and bytes that are not UTF-8

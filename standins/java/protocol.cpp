@@ -34,17 +34,6 @@ Handler value(const std::string& result) {
 // An error line carries one line of text: a line end in it (from a file
 // name, say) is written as the two characters "\n" or "\r", so that the
 // rest can't reach the library as a reply of its own.
-}  // namespace
-
-std::string replyNumber(double value) {
-    if (!std::isfinite(value)) return "0";
-    char text[32];
-    std::snprintf(text, sizeof text, "%.6g", value);
-    return text;
-}
-
-namespace {
-
 void sendError(const std::string& message) {
     std::string line = "error:";
     for (char ch : message) {
@@ -209,6 +198,7 @@ void loadImage(const Call& c) {
 
 void forgetControl(const Call& c) {
     scene().deleteObject(c.id(0));
+    display().regions().forget(c.id(0));
     interactors().forget(c.id(0));
     bufferedImages().forget(c.id(0));
 }
@@ -330,9 +320,20 @@ const std::vector<Row>& table() {
         {"GWindow.getScreenWidth", "", value("1440")},
         {"GWindow.getScreenHeight", "", value("900")},
         {"GWindow.draw", "window object-or-none", [](const Call& c) { scene().draw(c.id(0), c.id(1)); }},
-        {"GWindow.addToRegion", "window object-or-none text", none},
-        {"GWindow.removeFromRegion", "window object-or-none text", none},
-        {"GWindow.setRegionAlignment", "window text text", none},
+        {"GWindow.addToRegion", "window object-or-none text",
+         [](const Call& c) {
+             if (scene().window(c.id(0)) != nullptr && c.id(1) != "0x0")
+                 display().regions().add(c.id(0), c.id(1), c.text(2));
+         }},
+        {"GWindow.removeFromRegion", "window object-or-none text",
+         [](const Call& c) {
+             if (scene().window(c.id(0)) != nullptr) display().regions().remove(c.id(0), c.id(1));
+         }},
+        {"GWindow.setRegionAlignment", "window text text",
+         [](const Call& c) {
+             if (scene().window(c.id(0)) != nullptr)
+                 display().regions().setAlignment(c.id(0), c.text(1), c.text(2));
+         }},
 
         // Timers and sounds.
         {"GTimer.pause", "real", [](const Call& c) { person().pause(c.real(0)); }},

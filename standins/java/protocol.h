@@ -32,6 +32,8 @@
 #include <string>
 #include <vector>
 
+#include "replynumber.h"
+
 // One operand as the line gave it: an id without its quotes, a text
 // decoded, a number or word as written, a list's texts.
 struct Operand {
@@ -60,10 +62,6 @@ struct Row {
     const char* operands;  // such as "object real real"
     Handler answer;        // the usual answer, unless a script rule claims the line
 };
-
-// A number as replies carry it: six significant digits, 200 for 200.0. A
-// value that is not finite, which the library could not read, is sent as 0.
-std::string replyNumber(double value);
 
 // Checks line against its row and decodes it into call. Returns the row, or
 // null with the reason in problem.

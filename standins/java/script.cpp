@@ -82,16 +82,44 @@ std::vector<Rule> parseScript(const std::vector<std::string>& lines) {
     return rules;
 }
 
-Rule* ruleFor(std::vector<Rule>& rules, long commandNumber, const std::string& command) {
-    for (Rule& rule : rules) {
-        if (rule.trigger == Rule::COMMAND && rule.commandNumber == commandNumber && !rule.used) {
-            return &rule;
+RuleIndex::RuleIndex(std::vector<Rule>& all) : rules(all), prefixes(1) {
+    for (std::size_t at = 0; at < rules.size(); at++) {
+        const Rule& rule = rules[at];
+        if (rule.trigger == Rule::COMMAND) byNumber[rule.commandNumber].push_back(at);
+        if (rule.trigger != Rule::PREFIX) continue;
+        std::size_t node = 0;
+        for (char ch : rule.prefix) {
+            auto found = prefixes[node].next.find(ch);
+            if (found == prefixes[node].next.end()) {
+                found = prefixes[node].next.emplace(ch, prefixes.size()).first;
+                prefixes.emplace_back();
+            }
+            node = found->second;
         }
+        prefixes[node].rules.push_back(at);
     }
-    for (Rule& rule : rules) {
-        if (rule.trigger == Rule::PREFIX && !rule.used && startsWith(command, rule.prefix)) {
-            return &rule;
-        }
+}
+
+Rule* RuleIndex::firstUnused(Queue& queue) {
+    while (!queue.empty() && rules[queue.front()].used) queue.pop_front();
+    return queue.empty() ? nullptr : &rules[queue.front()];
+}
+
+Rule* RuleIndex::ruleFor(long commandNumber, const std::string& command) {
+    auto numbered = byNumber.find(commandNumber);
+    if (numbered != byNumber.end()) {
+        if (Rule* rule = firstUnused(numbered->second)) return rule;
     }
-    return nullptr;
+    // Every prefix of the command that some rule names lies on one path
+    // from the root; the earliest unused rule along it wins.
+    Rule* first = firstUnused(prefixes[0].rules);
+    std::size_t node = 0;
+    for (char ch : command) {
+        auto found = prefixes[node].next.find(ch);
+        if (found == prefixes[node].next.end()) break;
+        node = found->second;
+        Rule* rule = firstUnused(prefixes[node].rules);
+        if (rule != nullptr && (first == nullptr || rule < first)) first = rule;
+    }
+    return first;
 }

@@ -5,8 +5,11 @@
 #ifndef CORVANTH_STANDIN_SCRIPT_H
 #define CORVANTH_STANDIN_SCRIPT_H
 
+#include <deque>
+#include <map>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // One reply of a rule: bytes to send, or what a user does in a window.
@@ -45,8 +48,37 @@ private:
 // first rule, or a number out of its range.
 std::vector<Rule> parseScript(const std::vector<std::string>& lines);
 
-// The unused rule that claims the command: one for its number first, else
-// the first one whose prefix the command begins with; null when none does.
-Rule* ruleFor(std::vector<Rule>& rules, long commandNumber, const std::string& command);
+// The rules of a script, indexed so that finding the one that claims a
+// command costs the same however many rules there are: a long script of
+// replies plays as fast as a short one.
+class RuleIndex {
+public:
+    // Indexes rules, which must outlive the index and keep their order; a
+    // rule marked used later is passed over from then on.
+    explicit RuleIndex(std::vector<Rule>& rules);
+
+    // The unused rule that claims the command: one for its number first,
+    // else the first one whose prefix the command begins with; null when
+    // none does.
+    Rule* ruleFor(long commandNumber, const std::string& command);
+
+private:
+    // The rules of one number or one prefix, in script order; those at the
+    // front that have been used are dropped when next looked at.
+    using Queue = std::deque<std::size_t>;
+
+    // A prefix tree: node 0 stands for the empty prefix, each child for one
+    // more character.
+    struct Node {
+        std::map<char, std::size_t> next;
+        Queue rules;
+    };
+
+    std::vector<Rule>& rules;
+    std::unordered_map<long, Queue> byNumber;
+    std::vector<Node> prefixes;
+
+    Rule* firstUnused(Queue& queue);
+};
 
 #endif

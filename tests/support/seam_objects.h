@@ -19,8 +19,8 @@ class SeamObjects : public ::testing::Test {
 protected:
     void TearDown() override {
         for (GObject* gobj : {object(0), object(1)})
-            corvanth_detail::sourceTable.remove(corvanth_detail::idText(gobj));
-        while (!corvanth_detail::eventQueue.isEmpty()) corvanth_detail::eventQueue.dequeue();
+            corvanth_detail::sourceTable().remove(corvanth_detail::idText(gobj));
+        while (!corvanth_detail::eventQueue().isEmpty()) corvanth_detail::eventQueue().dequeue();
     }
     GObject* object(int i) { return reinterpret_cast<GObject*>(&storage[i]); }
     std::string id(int i) { return corvanth_detail::idText(object(i)); }
