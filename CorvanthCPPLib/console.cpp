@@ -1,7 +1,14 @@
 #include "console.h"
 
+#include <iostream>
+
 #include "exceptions.h"
 #include "platform.h"
+#include "private/consolestreambuf.h"
+#include "private/eventparser.h"
+#include "private/link.h"
+
+using namespace corvanth_detail;
 
 static constexpr PlatformHandle pp{};
 
@@ -38,3 +45,26 @@ void setConsolePrintExceptions(bool printExceptions) {
 void closeConsoleAndExit() {
     pp->exitGraphics();
 }
+
+namespace {
+
+// The banner goes to the process's real standard error; the console that
+// would show it is gone, and so is the back end, which is closing.
+void consoleWindowClosed() {
+    if (!consoleExitProgramOnClose) return;
+    backEndIsClosing();
+    restoreErrorStream();
+    std::cerr << std::endl;
+    std::cerr << "***" << std::endl;
+    std::cerr << "*** CORVANTH C++ LIBRARY (DREVANNE VERSION)" << std::endl;
+    std::cerr << "*** Prematurely exiting program because console window was closed." << std::endl;
+    std::cerr << "***" << std::endl;
+    std::cerr << std::endl;
+    pp->exitGraphics();
+}
+
+__attribute__((constructor)) void registerConsoleWindowClosed() {
+    setConsoleWindowClosedHook(consoleWindowClosed);
+}
+
+}  // namespace

@@ -2,7 +2,6 @@
 
 #include "error.h"
 #include "platform.h"
-#include "private/commandline.h"
 #include "private/idtables.h"
 #include "private/timerrecord.h"
 

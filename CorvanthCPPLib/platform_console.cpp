@@ -9,6 +9,7 @@
 #include "platform.h"
 #include "private/commandline.h"
 #include "private/consolestreambuf.h"
+#include "private/eventqueue.h"
 #include "private/link.h"
 #include "private/replies.h"
 

@@ -2,7 +2,7 @@
 // window shows them.
 #include "platform.h"
 #include "private/commandline.h"
-#include "private/idtables.h"
+#include "private/eventqueue.h"
 
 using namespace corvanth_detail;
 

@@ -31,6 +31,7 @@
 #include "gevents.h"
 #include "oracle.h"
 #include "private/commandline.h"
+#include "private/eventqueue.h"
 #include "private/idtables.h"
 #include "private/link.h"
 #include "private/replies.h"

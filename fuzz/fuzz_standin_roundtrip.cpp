@@ -18,6 +18,7 @@
 #include "gwindow.h"
 #include "oracle.h"
 #include "private/commandline.h"
+#include "private/idtables.h"
 #include "protocol.h"
 #include "standin_session.h"
 #include "vector.h"

@@ -12,6 +12,7 @@
 #include "gtimer.h"
 #include "gwindow.h"
 #include "private/commandline.h"
+#include "private/eventqueue.h"
 #include "private/idtables.h"
 #include "private/replies.h"
 #include "support/error_message.h"

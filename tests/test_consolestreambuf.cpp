@@ -10,6 +10,7 @@
 #include "console.h"
 #include "error.h"
 #include "private/consolestreambuf.h"
+#include "private/eventqueue.h"
 #include "private/link.h"
 #include "private/replies.h"
 #include "support/linkpipes.h"

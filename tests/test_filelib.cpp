@@ -19,6 +19,7 @@
 
 #include "error.h"
 #include "filelib.h"
+#include "private/eventqueue.h"
 #include "private/replies.h"
 #include "support/error_message.h"
 #include "support/linkpipes.h"

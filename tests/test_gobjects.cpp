@@ -12,6 +12,7 @@
 
 #include "gobjects.h"
 #include "private/commandline.h"
+#include "private/idtables.h"
 #include "support/error_message.h"
 #include "support/foreign_locale.h"
 #include "support/linkpipes.h"

@@ -11,6 +11,7 @@
 #include "platform.h"
 #include "private/commandline.h"
 #include "private/eventparser.h"
+#include "private/eventqueue.h"
 #include "private/idtables.h"
 #include "private/replies.h"
 #include "support/error_message.h"

@@ -14,6 +14,7 @@
 #include "gwindow.h"
 #include "platform.h"
 #include "private/commandline.h"
+#include "private/idtables.h"
 #include "support/error_message.h"
 #include "support/linkpipes.h"
 #include "support/standin.h"

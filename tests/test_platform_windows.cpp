@@ -9,6 +9,7 @@
 #include "gwindow.h"
 #include "platform.h"
 #include "private/commandline.h"
+#include "private/eventqueue.h"
 #include "private/idtables.h"
 #include "private/replies.h"
 #include "support/error_message.h"

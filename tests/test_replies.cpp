@@ -9,6 +9,7 @@
 #include "error.h"
 #include "gevents.h"
 #include "gtypes.h"
+#include "private/eventqueue.h"
 #include "private/replies.h"
 #include "support/linkpipes.h"
 

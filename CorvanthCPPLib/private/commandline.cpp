@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdint>
 
 #include "error.h"
 #include "gtimer.h"
@@ -19,14 +18,6 @@ namespace {
 
 // Numbers are written with to_chars, which is the same in every locale and
 // builds no stream per operand; the reals are those of printf's "%.6g".
-void appendAddress(std::string& out, const void* address) {
-    char digits[2 * sizeof(std::uintptr_t)];
-    auto end =
-        std::to_chars(digits, digits + sizeof digits, reinterpret_cast<std::uintptr_t>(address), 16).ptr;
-    out += "0x";
-    out.append(digits, end);
-}
-
 void appendReal(std::string& out, double value) {
     // A NaN's sign bit would show as "-nan"; a NaN has no sign worth showing.
     if (std::isnan(value)) {
@@ -44,33 +35,11 @@ void appendInteger(std::string& out, int value) {
     out.append(digits, end);
 }
 
-std::string addressText(const void* address) {
-    std::string text;
-    appendAddress(text, address);
-    return text;
-}
-
 void requirePrefix(const std::string& reply, const std::string& prefix, const char* operation) {
     if (!startsWith(reply, prefix)) error(std::string(operation) + ": unexpected result: " + reply);
 }
 
 }  // namespace
-
-std::string idText(const GObject* object) {
-    return addressText(object);
-}
-
-std::string idText(const Sound* sound) {
-    return addressText(sound);
-}
-
-std::string idText(const GWindowData* window) {
-    return addressText(window);
-}
-
-std::string idText(const GTimerData* timer) {
-    return addressText(timer);
-}
 
 std::string realText(double value) {
     std::string text;
@@ -96,7 +65,7 @@ void CommandLine::separate() {
 void CommandLine::appendId(const void* address) {
     separate();
     line += '"';
-    appendAddress(line, address);
+    appendIdText(line, address);
     line += '"';
 }
 

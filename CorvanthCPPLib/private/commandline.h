@@ -24,15 +24,6 @@ struct GWindowData;
 
 namespace corvanth_detail {
 
-// The id that names an object to the back end and keys the id tables: "0x"
-// and the address in lower-case hexadecimal, "0x0" for a null pointer. A
-// window and a timer are named by their shared records, so that every copy
-// of a handle names the same thing.
-std::string idText(const GObject* object);
-std::string idText(const Sound* sound);
-std::string idText(const GWindowData* window);
-std::string idText(const GTimerData* timer);
-
 // A double as command operands and event texts show it: at most six
 // significant digits, exponent form with a lower-case "e" below 1e-4 or from
 // 1e6 on, "nan", "inf" and "-inf" for the values that are not finite. The

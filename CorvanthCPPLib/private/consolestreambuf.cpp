@@ -5,6 +5,7 @@
 
 #include "error.h"
 #include "private/commandline.h"
+#include "private/eventparser.h"
 #include "private/link.h"
 #include "private/programend.h"
 #include "private/replies.h"
@@ -193,11 +194,12 @@ void sendWaitingConsoleOutput() noexcept {
 namespace {
 
 // The back end takes the console window with it when it goes; at the
-// program's end the text still waiting goes out while the back end can
-// still show it.
+// program's end, and when the last window closes, the text still waiting
+// goes out while the back end can still show it.
 __attribute__((constructor)) void registerConsoleSteps() {
     setBackEndGoneHook(restoreErrorStream);
     setConsoleEndStep(sendWaitingConsoleOutput);
+    setLastWindowClosedHook(sendWaitingConsoleOutput);
 }
 
 }  // namespace

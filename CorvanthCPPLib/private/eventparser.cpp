@@ -1,17 +1,16 @@
 #include "private/eventparser.h"
 
 #include <cstdlib>
-#include <iostream>
 
-#include "console.h"
-#include "private/consolestreambuf.h"
 #include "private/idtables.h"
-#include "private/link.h"
 #include "strlib.h"
 
 namespace corvanth_detail {
 
 namespace {
+
+void (*lastWindowClosedHook)() noexcept = nullptr;
+void (*consoleWindowClosedHook)() = nullptr;
 
 std::string scanNumberText(TokenScanner& scanner) {
     std::string token = scanner.nextToken();
@@ -134,20 +133,6 @@ GEvent windowClosed(TokenScanner& scanner) {
     return event;
 }
 
-// The banner goes to the process's real standard error; the console that
-// would show it is gone.
-[[noreturn]] void consoleClosedExit() {
-    backEndIsClosing();
-    restoreErrorStream();
-    std::cerr << std::endl;
-    std::cerr << "***" << std::endl;
-    std::cerr << "*** CORVANTH C++ LIBRARY (DREVANNE VERSION)" << std::endl;
-    std::cerr << "*** Prematurely exiting program because console window was closed." << std::endl;
-    std::cerr << "***" << std::endl;
-    std::cerr << std::endl;
-    exitGraphics();
-}
-
 }  // namespace
 
 double scanDouble(TokenScanner& scanner) {
@@ -174,11 +159,19 @@ GEvent parseEvent(std::string text) {
     }
     if (name == "windowClosed") return windowClosed(scanner);
     if (name == "lastWindowClosed") {
-        sendWaitingConsoleOutput();
+        if (lastWindowClosedHook != nullptr) lastWindowClosedHook();
         std::exit(0);
     }
-    if (name == "consoleWindowClosed" && getConsoleExitProgramOnClose()) consoleClosedExit();
+    if (name == "consoleWindowClosed" && consoleWindowClosedHook != nullptr) consoleWindowClosedHook();
     return GEvent();
+}
+
+void setLastWindowClosedHook(void (*hook)() noexcept) {
+    lastWindowClosedHook = hook;
+}
+
+void setConsoleWindowClosedHook(void (*hook)()) {
+    consoleWindowClosedHook = hook;
 }
 
 }  // namespace corvanth_detail

@@ -1,11 +1,45 @@
 #include "private/idtables.h"
 
-#include "gevents.h"
-#include "private/commandline.h"
-#include "private/replies.h"
-#include "queue.h"
+#include <charconv>
+#include <cstdint>
 
 namespace corvanth_detail {
+
+namespace {
+
+std::string addressText(const void* address) {
+    std::string text;
+    appendIdText(text, address);
+    return text;
+}
+
+}  // namespace
+
+// Written with to_chars, which is the same in every locale and builds no
+// stream per id.
+void appendIdText(std::string& out, const void* address) {
+    char digits[2 * sizeof(std::uintptr_t)];
+    auto end =
+        std::to_chars(digits, digits + sizeof digits, reinterpret_cast<std::uintptr_t>(address), 16).ptr;
+    out += "0x";
+    out.append(digits, end);
+}
+
+std::string idText(const GObject* object) {
+    return addressText(object);
+}
+
+std::string idText(const Sound* sound) {
+    return addressText(sound);
+}
+
+std::string idText(const GWindowData* window) {
+    return addressText(window);
+}
+
+std::string idText(const GTimerData* timer) {
+    return addressText(timer);
+}
 
 // Made on first use, since a program's own static initialisers run before
 // the library's and may already create windows, timers and interactors.
@@ -27,35 +61,6 @@ HashMap<std::string, GTimerData*>& timerTable() {
 HashMap<std::string, GObject*>& sourceTable() {
     static HashMap<std::string, GObject*>& table = *new HashMap<std::string, GObject*>;
     return table;
-}
-
-namespace {
-
-// The queued events, the action events from gobj now without a source.
-void dropQueuedSource(const GObject* gobj) {
-    Queue<GEvent> queued;
-    while (!eventQueue().isEmpty()) queued.enqueue(eventQueue().dequeue());
-    while (!queued.isEmpty()) {
-        GEvent event = queued.dequeue();
-        GActionEvent action(event);
-        if (!action.isValid() || action.getSource() != gobj) {
-            eventQueue().enqueue(event);
-            continue;
-        }
-        GActionEvent orphan(action.getEventType(), nullptr, action.getActionCommand());
-        orphan.setEventTime(action.getEventTime());
-        orphan.setModifiers(action.getModifiers());
-        eventQueue().enqueue(orphan);
-    }
-}
-
-}  // namespace
-
-void forgetSource(const GObject* gobj) {
-    std::string id = idText(gobj);
-    if (sourceTable().get(id) != gobj) return;
-    sourceTable().remove(id);
-    dropQueuedSource(gobj);
 }
 
 }  // namespace corvanth_detail

@@ -2,19 +2,12 @@
 
 #include "error.h"
 #include "private/eventparser.h"
+#include "private/eventqueue.h"
 #include "private/link.h"
 #include "strlib.h"
 #include "tokenscanner.h"
 
 namespace corvanth_detail {
-
-// Never destroyed: a queued timer event gives its hold back through the
-// timer table, which may already be gone when the program's statics are
-// destroyed at exit.
-Queue<GEvent>& eventQueue() {
-    static Queue<GEvent>& queue = *new Queue<GEvent>;
-    return queue;
-}
 
 namespace {
 

@@ -8,18 +8,12 @@
 #include <string>
 #include <string_view>
 
-#include "gevents.h"
 #include "gtypes.h"
-#include "queue.h"
 
 namespace corvanth_detail {
 
 // The text the back end sends as a result that carries no answer.
 constexpr std::string_view ACK_TEXT = "___jbe___ack___";
-
-// The events read so far and not yet handed out, oldest first. Made empty on
-// first use and never freed.
-Queue<GEvent>& eventQueue();
 
 // The text of the next "result:" line. With skipAcks the acknowledgement
 // line is passed over. An "error:" line, or any line that begins "Error",

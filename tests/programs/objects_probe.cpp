@@ -10,6 +10,7 @@
 #include "gwindow.h"
 #include "platform.h"
 #include "private/commandline.h"
+#include "private/idtables.h"
 #include "startup.h"
 
 using namespace corvanth_detail;

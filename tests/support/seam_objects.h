@@ -11,6 +11,7 @@
 #include "gobjects.h"
 #include "platform.h"
 #include "private/commandline.h"
+#include "private/eventqueue.h"
 #include "private/idtables.h"
 #include "private/replies.h"
 #include "support/linkpipes.h"
