@@ -364,13 +364,20 @@ TEST(ConsoleOnATerminal, TheTraceLogShowsEachCommandLine) {
 
 // A back end that keeps running once its input has ended, as a real one
 // keeps its window open, or that reads nothing at all, holds the program's
-// end back by about a second at most.
+// end back by about a second at most. One that never read the program's
+// last console text is reported, and fails the program.
 TEST(ConsoleOnATerminal, ABackEndThatKeepsRunningDelaysTheEndBriefly) {
     struct Case {
         const char* name;
         const char* reads;  // what the stand-in for a back end does with its input first
+        int exitCode;
+        std::string err;
     };
-    const Case cases[] = {{"reads all, then keeps running", "cat > /dev/null"}, {"never reads", ":"}};
+    const Case cases[] = {
+        {"reads all, then keeps running", "cat > /dev/null", 0, ""},
+        {"never reads", ":", 1,
+         "console_probe: The back end did not take in the program's last console text\n"},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StandInSession session;
@@ -394,7 +401,8 @@ TEST(ConsoleOnATerminal, ABackEndThatKeepsRunningDelaysTheEndBriefly) {
         int backEnd = 0;
         if (pidText >> backEnd && backEnd > 0) kill(backEnd, SIGKILL);
         EXPECT_FALSE(result.hung);
-        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        EXPECT_EQ(result.err, c.err);
         // Far below the back end's 30 seconds, with room for a busy machine.
         EXPECT_LT(seconds, 10);
     }

@@ -1,11 +1,13 @@
-// The link's write path. A back end that writes a flood of events while the
-// program writes its commands must never leave both processes blocked in
-// their writes, and every event and command crosses in order: end to end
-// against a fake back end that floods on cue, and line for line through the
-// link seam on a channel made as the link makes it for a back end (a socket
-// pair for the commands, a pipe for the replies). A back end that has gone
-// never ends the program by SIGPIPE, and the program's own SIGPIPE stays as
-// it was.
+// The link's write path, and the read's watch on the command channel. A back
+// end that writes a flood of events while the program writes its commands
+// must never leave both processes blocked in their writes, and every event
+// and command crosses in order: end to end against a fake back end that
+// floods on cue, and line for line through the link seam on a channel made
+// as the link makes it for a back end (a socket pair for the commands, a
+// pipe for the replies). A back end that has gone never ends the program by
+// SIGPIPE, and the program's own SIGPIPE stays as it was. A back end that
+// closes the command channel ends a wait for its reply; a slow one is still
+// waited for.
 
 #include <signal.h>
 #include <stdlib.h>
@@ -255,6 +257,51 @@ TEST(LinkSeamWrite, ABackEndThatHasGoneLeavesTheProgramsSigpipeAsItWas) {
         if (write(ends[1], "x", 1) < 0) _exit(3);
     });
     EXPECT_TRUE(WIFSIGNALED(own.status) && WTERMSIG(own.status) == SIGPIPE);
+}
+
+// The read waits for a back end that is slow to answer, but not for one
+// that has closed the command channel (it takes no more commands, so no
+// answer can come), though its output stays open: what it wrote before
+// still comes first, then the read raises. Each case runs in a child with an
+// alarm, so that a read that waits for ever fails instead of hanging.
+TEST(LinkSeamRead, AReadEndsOnceTheBackEndHasClosedTheCommandChannel) {
+    struct Case {
+        const char* name;
+        std::string before;  // written before the back end acts
+        std::string late;    // written 100 ms later, before it closes the command channel
+        std::string report;
+    };
+    const std::string closed = "getPipe: The back end has closed the link";
+    const Case cases[] = {
+        {"closed with nothing written", "", "", closed},
+        {"closed after a whole line", "result:ok\n", "", "[result:ok]" + closed},
+        {"closed in the middle of a line", "result:o", "", closed},
+        {"slow to answer", "", "result:late\n", "[result:late]" + closed},
+        {"slow to end its line", "result:la", "te\n", "[result:late]" + closed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChildOutcome outcome = runInChild([&](std::string& report) {
+            alarm(10);
+            SeamChannel channel;
+            if (!c.before.empty() &&
+                write(channel.repliesOut(), c.before.data(), c.before.size()) != ssize_t(c.before.size()))
+                _exit(3);
+            std::thread backEnd([&] {
+                usleep(100000);
+                if (write(channel.repliesOut(), c.late.data(), c.late.size()) != ssize_t(c.late.size()))
+                    _exit(3);
+                usleep(100000);
+                channel.closeCommandsIn();
+            });
+            report += errorMessageOf([&] {
+                while (true) report += "[" + getPipe() + "]";
+            });
+            backEnd.join();
+        });
+        EXPECT_EQ(outcome.status, 0) << "a status of 14 is the alarm: the read waited for ever";
+        EXPECT_EQ(outcome.report, c.report);
+    }
 }
 
 }  // namespace

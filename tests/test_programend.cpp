@@ -1,12 +1,16 @@
 // The program's end against fake back ends over real pipes: a back end that
 // ends by a signal or with a failure status before it has shown the
 // program's last console text or drawing is reported once, and the program's
-// status becomes a failure; the library's own SIGTERM and a console closed by
-// the user are no failure. Each fake is a shell script named java, first on
-// the search path of a probe program run in a child process.
+// status becomes a failure; so is one that did not take in the program's
+// last output; the library's own SIGTERM and a console closed by the user
+// are no failure. A back end blocked writing to the program still gets its
+// last output, and one that stops taking commands ends the wait for a
+// reply. Each fake is a shell script named java (or a program so named),
+// first on the search path of a probe program run in a child process.
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -52,10 +56,17 @@ protected:
                                                       fake.atEnd + "\n";
         std::string java = scratch.write("java", script);
         chmod(java.c_str(), 0755);
+        return runWith(scratch.path(), args);
+    }
+
+    // Runs the probe with its arguments against the back end named java in
+    // the folder, in the scratch folder. A run still going after the time-out
+    // is killed and reported as hung.
+    ProcessResult runWith(const std::string& backEndFolder, const std::vector<std::string>& args) {
         std::vector<std::string> argv = {PROBE};
         argv.insert(argv.end(), args.begin(), args.end());
         ProcessOptions options;
-        options.env = {"PATH=" + scratch.path() + ":" + std::getenv("PATH"), "HOME=" + scratch.path(),
+        options.env = {"PATH=" + backEndFolder + ":" + std::getenv("PATH"), "HOME=" + scratch.path(),
                        "NOCONSOLE", "JBETRACE", "CPPFONT"};
         options.cwd = scratch.path();
         options.timeoutSeconds = 20;
@@ -160,6 +171,147 @@ TEST_F(ProgramEnd, AConsoleClosedWhileTextWaitsEndsWithStatusZero) {
         EXPECT_EQ(result.exitCode, 0);
         EXPECT_EQ(result.err, BANNER);
     }
+}
+
+// The lines of a file.
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// Whether lines holds a line beginning with each of the heads, in order.
+bool holdsInOrder(const std::vector<std::string>& lines, const std::vector<std::string>& heads) {
+    std::size_t next = 0;
+    for (const std::string& line : lines) {
+        if (next < heads.size() && line.rfind(heads[next], 0) == 0) next++;
+    }
+    return next == heads.size();
+}
+
+// A back end that writes a timer's ticks with blocking writes, and reads
+// commands only between them, is blocked writing once the program has been
+// busy for a while without asking for events. At the end the program takes
+// in the ticks while the back end takes in the final line and drawing, so
+// all of them are shown.
+TEST_F(ProgramEnd, ABackEndBlockedWritingStillGetsTheLastOutput) {
+    ProcessResult result = runWith(TICKING_BACKEND_DIR, {"ticking", "return"});
+    EXPECT_FALSE(result.hung);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(ScratchFolder::read(scratch.file("ticks.log")).rfind("input ended after ", 0), 0u)
+        << ScratchFolder::read(scratch.file("ticks.log"));
+    std::vector<std::string> received = linesOf(ScratchFolder::read(scratch.file("transcript")));
+    EXPECT_TRUE(holdsInOrder(
+        received, {"GTimer.startTimer(", "JBEConsole.print(\"final line\",false)", "JBEConsole.println()",
+                   "GRect.create(", "GObject.setFilled(", "GObject.setFillColor("}))
+        << ScratchFolder::read(scratch.file("transcript"));
+}
+
+// A back end that takes in the program's request, then closes its input
+// (or its input and its output) and keeps running while the program does:
+// the program's wait for the answer ends with the gone link's error, which
+// the program can catch and report.
+TEST_F(ProgramEnd, ABackEndThatStopsTakingCommandsEndsTheWaitForAReply) {
+    struct Case {
+        const char* name;
+        const char* closes;
+    };
+    // Standard error goes too, so that the fake holds nothing of the run's
+    // once the program has ended.
+    const Case cases[] = {{"input", "exec 0<&- 2>&-"}, {"input and output", "exec 0<&- 1>&- 2>&-"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeBackEnd fake;
+        fake.onPause =
+            std::string(c.closes) + "; while kill -0 $PPID 2>/dev/null; do sleep 0.1; done; exit 0";
+        ProcessResult result = run(fake, {"ask", "return"});
+        EXPECT_FALSE(result.hung) << "the program still waited for the answer";
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_EQ(result.err, "getPipe: The back end has closed the link\n");
+    }
+}
+
+// A back end that keeps running but stops reading, or reads so slowly that
+// the end gives up waiting (a few seconds at most), leaves the program's
+// last output unread: the program says so once and ends with a failure
+// status.
+TEST_F(ProgramEnd, OutputLeftUnreadAtTheEndIsReportedAndFailsTheProgram) {
+    struct Case {
+        const char* name;
+        std::string body;
+        std::vector<std::string> args;
+    };
+    // Each lives on while the program runs, and holds nothing of the run's
+    // once the program has ended.
+    const std::string whileTheProgramRuns = "while kill -0 $PPID; do sleep 0.1; done";
+    const Case cases[] = {
+        {"stops reading after the first line",
+         "exec 2>/dev/null; while IFS= read -r line; do case \"$line\" in JBEConsole.println*) break ;; "
+         "esac; "
+         "done; " +
+             whileTheProgramRuns,
+         {"console", "return"}},
+        {"reads a line every 50 ms",
+         "exec 2>/dev/null; while IFS= read -r line && kill -0 $PPID; do sleep 0.05; done",
+         {"many", "return"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeBackEnd fake;
+        fake.body = c.body;
+        ProcessResult result = run(fake, c.args);
+        EXPECT_FALSE(result.hung);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.err, "ending_probe: The back end did not take in the program's last console text\n");
+    }
+}
+
+// A program that ignores SIGCHLD, or reaps its children itself, keeps its
+// setting, and a back end killed once it has read the last console line is
+// still found gone and reported: with its signal when the library could reap
+// it, without when the program's setting took its status. A back end that
+// ends well is no failure whatever the setting.
+TEST_F(ProgramEnd, AProgramsOwnSigchldHandlingStillFindsABackEndThatDied) {
+    FakeBackEnd killed;
+    killed.body =
+        "n=0; while IFS= read -r line; do case \"$line\" in JBEConsole.println*) n=$((n+1)); "
+        "if [ $n -eq 2 ]; then kill -KILL $$; fi ;; esac; done";
+    struct Case {
+        const char* children;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"default",
+         "ending_probe: The back end ended with signal 9 before it showed the program's last console "
+         "text\n"},
+        {"ignore", "ending_probe: The back end ended before it showed the program's last console text\n"},
+        {"reap", "ending_probe: The back end ended before it showed the program's last console text\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.children);
+        ProcessResult result = run(killed, {"console", "awaitEnd", c.children});
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.err, c.message);
+
+        ProcessResult clean = run(FakeBackEnd(), {"both", "return", c.children});
+        EXPECT_EQ(clean.exitCode, 0);
+        EXPECT_EQ(clean.err, "");
+    }
+}
+
+// A program's own static object, destroyed at exit after the library's
+// statics, prints while the back end is blocked writing ticks: the write
+// takes in the ticks as at any other time, and everything is shown.
+TEST_F(ProgramEnd, APrintAtExitWhileTheBackEndIsBlockedWritingIsShown) {
+    ProcessResult result = runWith(TICKING_BACKEND_DIR, {"tickingAtExit", "return"});
+    EXPECT_FALSE(result.hung);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err, "");
+    std::vector<std::string> received = linesOf(ScratchFolder::read(scratch.file("transcript")));
+    EXPECT_TRUE(holdsInOrder(received, {"GTimer.startTimer(", "JBEConsole.print(\"last line at exit\",false)",
+                                        "JBEConsole.println()"}));
 }
 
 }  // namespace

@@ -30,8 +30,12 @@
 
 namespace corvanth_detail {
 
-// The back-end link. Until initPipe starts a back end the descriptors are
-// -1, not 0, so that a command in plain mode raises instead of reaching the
+// The back-end link. Its state, here and below, is plain values with
+// constant initialisers: ready before any code runs (a program's own static
+// initialisers run before the library's), never destroyed (the program's end
+// runs after the library's statics are gone), and within reach of a crash's
+// signal handler. Until initPipe starts a back end the descriptors are -1,
+// not 0, so that a command in plain mode raises instead of reaching the
 // program's own standard input.
 static pid_t child = 0;
 // The process that started the back end. A copy of the program made by fork
@@ -195,26 +199,37 @@ int writeHoldingBackPipeSignal(int fd, const char* data, std::size_t size, std::
 }
 
 // What the back end wrote while the program was waiting to write to it:
-// lines kept, in the order they came, for getPipe. Only the part from
-// repliesTaken on is still to be read.
-std::string waitingReplies;
-std::size_t repliesTaken = 0;
+// lines kept, in the order they came, for getPipe. Only the part from taken
+// on is still to be read. Never destroyed: a program's own static objects,
+// destroyed after the library's, and the console's step at the program's
+// end may still send commands, and take in replies while a write waits.
+struct WaitingReplies {
+    std::string text;
+    std::size_t taken = 0;
+};
+
+WaitingReplies& waitingReplies() {
+    static WaitingReplies& replies = *new WaitingReplies;
+    return replies;
+}
 
 void forgetWaitingReplies() {
-    waitingReplies.clear();
-    repliesTaken = 0;
+    WaitingReplies& replies = waitingReplies();
+    replies.text.clear();
+    replies.taken = 0;
 }
 
 // Takes in what the back end has written so far. False once its output has
 // ended or can't be read: getPipe meets that end again when it gets there.
 bool takeInReplies() {
-    if (repliesTaken > 0 && repliesTaken >= waitingReplies.size() / 2) {
-        waitingReplies.erase(0, repliesTaken);
-        repliesTaken = 0;
+    WaitingReplies& replies = waitingReplies();
+    if (replies.taken > 0 && replies.taken >= replies.text.size() / 2) {
+        replies.text.erase(0, replies.taken);
+        replies.taken = 0;
     }
     char block[16384];
     ssize_t count = read(pin, block, sizeof block);
-    if (count > 0) waitingReplies.append(block, static_cast<std::size_t>(count));
+    if (count > 0) replies.text.append(block, static_cast<std::size_t>(count));
     return count > 0 || (count < 0 && errno == EINTR);
 }
 
@@ -304,8 +319,11 @@ void noteAnswered(const std::string& line) {
     if (beginsWith(line, "result:")) consoleTextUnshown = drawingUnshown = false;
 }
 
-// How the back end ended, once the program's end has reaped it.
+// How the back end ended, once the program's end has reaped it. When the
+// program ignores SIGCHLD, or reaps its children itself, the back end is
+// reaped elsewhere: it has ended, but how is not known.
 bool reaped = false;
+bool reapedElsewhere = false;
 int endStatus = 0;
 // Set when the library itself ended the back end with SIGTERM.
 bool terminatedByLibrary = false;
@@ -345,6 +363,15 @@ void noteOutputLost(bool consoleText, bool drawing) noexcept {
     report({"The back end has gone: ", what, "\n"});
 }
 
+// What the program sent since the back end last answered, as the end's
+// reports name it.
+const char* lastOutput() noexcept {
+    if (consoleTextUnshown && drawingUnshown) return "the program's last console text and drawing";
+    if (consoleTextUnshown) return "the program's last console text";
+    if (drawingUnshown) return "the program's last drawing";
+    return "the program's last output";
+}
+
 // Writes command lines, each ended by "\n"; returns false when the back end
 // has gone.
 bool sendCommands(const std::string& lines) {
@@ -362,28 +389,61 @@ bool sendCommands(const std::string& lines) {
 // Takes the oldest line that waits, without its "\n", into line; false when
 // no whole line waits, leaving in line the start of the next one.
 bool takeWaitingLine(std::string& line) {
-    std::size_t end = waitingReplies.find('\n', repliesTaken);
+    WaitingReplies& replies = waitingReplies();
+    std::size_t end = replies.text.find('\n', replies.taken);
     if (end == std::string::npos) {
-        line.assign(waitingReplies, repliesTaken, std::string::npos);
+        line.assign(replies.text, replies.taken, std::string::npos);
         forgetWaitingReplies();
         return false;
     }
-    line.assign(waitingReplies, repliesTaken, end - repliesTaken);
-    repliesTaken = end + 1;
+    line.assign(replies.text, replies.taken, end - replies.taken);
+    replies.taken = end + 1;
     return true;
 }
 
-// The next byte from the back end. A back end that has gone raises: its
-// line end would never come.
-char readByte() {
+[[noreturn]] void raiseLinkClosed() {
+    noteBackEndGone();
+    error("getPipe: The back end has closed the link");
+}
+
+// Whether the back end has closed the channel that carries the commands: it
+// has gone, or it takes no more commands and so will never answer, though
+// it may still run with its output open.
+bool commandChannelClosed(const pollfd& commands) {
+    return (commands.revents & (POLLHUP | POLLERR)) != 0;
+}
+
+// Waits until the back end has written something to read, and returns how
+// many bytes wait (0 when what waits is the end of its output or a failure,
+// which the read then meets). A back end that has closed the command
+// channel, with nothing it wrote before left to read, raises. Without a
+// command channel (a test's seam) the read itself waits.
+int waitForReply() {
+    int waiting = 0;
+    if (ioctl(pin, FIONREAD, &waiting) == 0 && waiting > 0) return waiting;
+    if (pout < 0) return 0;
+    pollfd ends[2] = {{pin, POLLIN, 0}, {pout, 0, 0}};
+    while (poll(ends, 2, -1) < 0) {
+        if (errno != EINTR) return 0;
+    }
+    if (ends[0].revents == 0 && commandChannelClosed(ends[1])) raiseLinkClosed();
+    return ioctl(pin, FIONREAD, &waiting) == 0 ? waiting : 0;
+}
+
+// The next byte from the back end. known counts the bytes known to wait,
+// which a read takes without blocking; when none is known to wait, it waits
+// for a reply first. A back end that has gone raises: its line end would
+// never come.
+char readByte(int& known) {
+    if (known == 0) known = waitForReply();
     char byte;
     while (true) {
         ssize_t count = read(pin, &byte, 1);
-        if (count == 1) return byte;
-        if (count == 0) {
-            noteBackEndGone();
-            error("getPipe: The back end has closed the link");
+        if (count == 1) {
+            if (known > 0) known--;
+            return byte;
         }
+        if (count == 0) raiseLinkClosed();
         if (errno != EINTR) systemError("getPipe: Reading from the back end failed", errno);
     }
 }
@@ -462,7 +522,8 @@ std::string getPipe() {
     if (pin < 0) error("getPipe: No back end is running");
     std::string line;
     if (!takeWaitingLine(line)) {
-        for (char byte = readByte(); byte != '\n'; byte = readByte()) line += byte;
+        int known = 0;
+        for (char byte = readByte(known); byte != '\n'; byte = readByte(known)) line += byte;
     }
     if (tracePipe) traceLog() << "<- " << line << std::endl;
     noteAnswered(line);
@@ -492,6 +553,9 @@ namespace {
 // How long the program's end waits for a back end that neither takes in
 // what it was sent nor ends; a real back end keeps its window open.
 const long PATIENCE_MS = 1000;
+// How long the end waits in all for the back end to take in what it was
+// sent, even while it keeps reading, slowly.
+const long INTAKE_LIMIT_MS = 3000;
 
 long nowMs() {
     timespec now;
@@ -511,36 +575,83 @@ bool sentButUnread(int& unread) {
     return ioctl(pout, SIOCOUTQ, &unread) == 0 && unread > 0;
 }
 
+// The state of the command channel, without waiting.
+pollfd commandChannel() {
+    pollfd writer = {pout, 0, 0};
+    if (poll(&writer, 1, 0) != 1) writer.revents = 0;
+    return writer;
+}
+
 // A back end that has ended while commands waited for it to read them.
 bool backEndLeftCommandsUnread() {
-    pollfd writer = {pout, 0, 0};
-    return poll(&writer, 1, 0) == 1 && (writer.revents & POLLERR) != 0;
+    return (commandChannel().revents & POLLERR) != 0;
+}
+
+// Waits about a millisecond, dropping whatever the back end writes
+// meanwhile: nothing reads it any more, and a back end blocked writing it
+// would never read what it was sent. repliesOpen turns false once its
+// output has ended.
+void dropRepliesBriefly(bool& repliesOpen) {
+    if (!repliesOpen) {
+        pauseBriefly();
+        return;
+    }
+    pollfd reader = {pin, POLLIN, 0};
+    if (poll(&reader, 1, 1) != 1) return;
+    char dropped[4096];
+    ssize_t count = read(pin, dropped, sizeof dropped);
+    if (count == 0 || (count < 0 && errno != EINTR)) repliesOpen = false;
 }
 
 enum class Intake { whole, lost, stalled };
 
 // Waits while the back end reads what the link has sent, as long as it
-// keeps reading. It stops when all is read, when the back end has gone with
-// commands unread (that output is lost), or when it has read nothing for a
-// while.
+// keeps reading and at most INTAKE_LIMIT_MS, taking in and dropping what it
+// writes meanwhile. It stops when all is read, when the back end has gone
+// with commands unread (that output is lost), or when it has read nothing
+// for a while or the time is up.
 Intake waitUntilTakenIn() {
     int unread = 0;
     int unreadBefore = -1;
-    long lastProgress = nowMs();
+    bool repliesOpen = true;
+    long start = nowMs();
+    long lastProgress = start;
     while (true) {
         if (backEndLeftCommandsUnread()) {
             noteOutputLost(consoleTextUnshown, drawingUnshown);
             return Intake::lost;
         }
         if (!sentButUnread(unread)) return Intake::whole;
+        long now = nowMs();
         if (unread != unreadBefore) {
             unreadBefore = unread;
-            lastProgress = nowMs();
-        } else if (nowMs() - lastProgress > PATIENCE_MS) {
+            lastProgress = now;
+        } else if (now - lastProgress > PATIENCE_MS) {
             return Intake::stalled;
         }
-        pauseBriefly();
+        if (now - start > INTAKE_LIMIT_MS) return Intake::stalled;
+        dropRepliesBriefly(repliesOpen);
     }
+}
+
+// Commands that the back end had not taken in when the end stopped waiting
+// for it: it has not shown them, and now never will.
+void noteCommandsUnread() noexcept {
+    if (outputLost || backEndClosing) return;
+    outputLost = true;
+    report({"The back end did not take in ", lastOutput(), "\n"});
+}
+
+// Reaps the back end once it has ended; false while it runs. One reaped
+// elsewhere (by the program's own handling of SIGCHLD) has ended too.
+bool reapBackEnd() {
+    pid_t result = waitpid(child, &endStatus, WNOHANG);
+    if (result == child) {
+        reaped = true;
+    } else if (result < 0 && errno != EINTR) {
+        reapedElsewhere = true;
+    }
+    return reaped || reapedElsewhere;
 }
 
 // Once the back end's input is closed: waits, at most PATIENCE_MS, until it
@@ -559,13 +670,7 @@ void waitForBackEndToEnd() {
         ssize_t count = read(pin, dropped, sizeof dropped);
         if (count == 0 || (count < 0 && errno != EINTR)) break;
     }
-    while (!reaped && nowMs() < deadline) {
-        if (waitpid(child, &endStatus, WNOHANG) == child) {
-            reaped = true;
-        } else {
-            pauseBriefly();
-        }
-    }
+    while (!reapBackEnd() && nowMs() < deadline) pauseBriefly();
 }
 
 // Writes the decimal digits of value, which is not negative, and a NUL into
@@ -585,23 +690,25 @@ void writeNumber(char* text, int value) {
 // A back end that ended by a signal or with a failure status while it still
 // had commands of the program to show is reported once, unless the library
 // ended it itself or it was closing of its own accord, and the program then
-// ends with a failure status. Safe in a signal handler.
-void reportFailedEnd() noexcept {
-    if (!reaped || terminatedByLibrary || backEndClosing || outputLost) return;
+// ends with a failure status. When how it ended is not known (it was reaped
+// elsewhere), a back end that went before the program ended its input, of
+// its own accord, counts as such a failure. Safe in a signal handler.
+void reportFailedEnd(bool wentBeforeItsInputEnded) noexcept {
+    if (terminatedByLibrary || backEndClosing || outputLost) return;
     if (!consoleTextUnshown && !drawingUnshown) return;
+    if (reapedElsewhere && wentBeforeItsInputEnded) {
+        outputLost = true;
+        report({"The back end ended before it showed ", lastOutput(), "\n"});
+        return;
+    }
+    if (!reaped) return;
     bool signalled = WIFSIGNALED(endStatus);
     if (!signalled && WEXITSTATUS(endStatus) == 0) return;
     outputLost = true;
     char number[12];
     writeNumber(number, signalled ? WTERMSIG(endStatus) : WEXITSTATUS(endStatus));
-    const char* what = "the program's last drawing";
-    if (consoleTextUnshown && drawingUnshown) {
-        what = "the program's last console text and drawing";
-    } else if (consoleTextUnshown) {
-        what = "the program's last console text";
-    }
-    report({"The back end ended with ", signalled ? "signal " : "status ", number, " before it showed ", what,
-            "\n"});
+    report({"The back end ended with ", signalled ? "signal " : "status ", number, " before it showed ",
+            lastOutput(), "\n"});
 }
 
 // Closes the link's sending end, which tells the back end that no more
@@ -620,10 +727,14 @@ void setBackEndGoneHook(void (*hook)()) {
 void closeLinkAndWaitForBackEnd() noexcept {
     if (child <= 0 || pout < 0 || getpid() != linkOwner) return;
     Intake intake = waitUntilTakenIn();
+    bool wentBeforeItsInputEnded = commandChannelClosed(commandChannel());
     closeSendingEnd();
-    if (intake == Intake::stalled) return;
+    if (intake == Intake::stalled) {
+        noteCommandsUnread();
+        return;
+    }
     waitForBackEndToEnd();
-    reportFailedEnd();
+    reportFailedEnd(wentBeforeItsInputEnded);
 }
 
 void backEndIsClosing() {

@@ -68,18 +68,29 @@ void putPipeQuietly(std::string line) noexcept;
 void putPipeLinesUnlessGone(const std::string& lines);
 
 // Before the program ends: waits while the back end takes in what is still
-// in the channel to it, closes it, and waits for the back end to end,
-// dropping what it still sends. A back end that stops reading, or that
-// keeps running once its input has ended, delays the end by about a second
-// at most, and is left running. One that has gone with commands unread
-// counts as lost output, and so does one that ended by a signal or with a
-// failure status while commands sent since its last answer were still to be
-// shown: either is reported once on the process's own standard error, as
-// "The back end has gone: console output was lost" (or "drawing commands
-// were lost") or as "The back end ended with signal 11 before it showed the
-// program's last drawing" (or "console text", or "status 3"), and the
-// program then ends with a failure status. Does nothing without a started
-// back end. Safe in a signal handler.
+// in the channel to it, taking in and dropping what the back end writes
+// meanwhile (so a back end blocked writing still reads), closes it, and
+// waits for the back end to end, dropping what it still sends. The wait is
+// bounded: a back end that stops reading delays the end by about a second,
+// one that reads slowly by about three seconds at most, one that keeps
+// running once its input has ended by about a second more, and each is left
+// running. Output lost
+// is reported once on the process's own standard error, and the program
+// then ends with a failure status:
+// - commands the back end did not take in before the wait gave up: "The
+//   back end did not take in the program's last console text" (or "last
+//   drawing", "last console text and drawing", "last output");
+// - commands left unread by a back end that has gone: "The back end has
+//   gone: console output was lost" (or "drawing commands were lost");
+// - a back end that ended by a signal or with a failure status while
+//   commands sent since its last answer were still to be shown: "The back
+//   end ended with signal 11 before it showed the program's last drawing"
+//   (or "console text", or "status 3"). Where the program's own handling of
+//   SIGCHLD (ignored, or a handler that reaps) takes the back end's status,
+//   one that went before the program ended its input counts as such, and
+//   the report says "The back end ended before it showed ...". The
+//   program's handling of SIGCHLD is left as it is.
+// Does nothing without a started back end. Safe in a signal handler.
 // The link calls it itself at the program's end (private/programend.h), and
 // the crash reporter before it ends the program.
 void closeLinkAndWaitForBackEnd() noexcept;
@@ -87,11 +98,15 @@ void closeLinkAndWaitForBackEnd() noexcept;
 // Reads one line from the back end and returns it without its "\n"; a
 // carriage return before the "\n" stays. Logs "<- " and the line when
 // tracing is on. The lines taken in while a write waited (see putPipe) come
-// first; otherwise it reads nothing past the line end. Raises "getPipe: No back
-// end is running" when none was started, "getPipe: The back end has closed
-// the link" at the end of its output (a partial last line is dropped), and
-// "getPipe: Reading from the back end failed: " with the system's reason for
-// a failed read. A read interrupted by a signal is retried.
+// first; otherwise it reads nothing past the line end. It waits as long as
+// the back end takes to answer, but raises "getPipe: The back end has closed
+// the link" at the end of its output, and also once the back end has closed
+// the channel that carries the commands and nothing it wrote before is left
+// to read: it takes no more commands, so no answer can come (a partial last
+// line is dropped either way). Raises "getPipe: No back end is running" when
+// none was started, and "getPipe: Reading from the back end failed: " with
+// the system's reason for a failed read. A read interrupted by a signal is
+// retried.
 std::string getPipe();
 
 // What the link is connected to. A descriptor of -1 and a process of 0 mean

@@ -1,22 +1,41 @@
 // Ends in the way its arguments name, for the tests of the program's end
-// against fake back ends: WHAT HOW.
-//   WHAT  "console": two lines of console text; "drawing": a filled
-//         rectangle; "both": the two lines, then the rectangle;
-//   HOW   "return" from Main, "exit" through exit(0), "exitGraphics",
-//         "crash" by an uncaught error with the crash reporter on, or
-//         "mark": create the file "written" in the working folder, then
-//         return.
+// against fake back ends: WHAT HOW [CHILDREN].
+//   WHAT      "console": two lines of console text; "drawing": a filled
+//             rectangle; "both": the two lines, then the rectangle;
+//             "many": a hundred lines of console text; "ticking": starts a
+//             timer of 1 ms, is busy for three seconds without asking for
+//             events, then prints a final line and draws; "tickingAtExit":
+//             starts a timer of 1 ms, is busy for two seconds, prints 400 kB
+//             of console text, and leaves a static object of its own that,
+//             when it is destroyed at exit, is busy for two seconds more,
+//             then prints another 400 kB and a last line;
+//   HOW       "return" from Main, "exit" through exit(0), "exitGraphics",
+//             "crash" by an uncaught error with the crash reporter on,
+//             "mark": create the file "written" in the working folder, then
+//             return, or "awaitEnd": wait until the back end has ended, then
+//             return;
+//   CHILDREN  "ignore": SIGCHLD ignored; "reap": a SIGCHLD handler that
+//             reaps every child itself; otherwise SIGCHLD as it comes.
 // "pause" prints console text without flushing it, then pauses; "read"
-// waits for a typed line.
+// waits for a typed line; "ask" pauses, and on an error says its message on
+// the standard error stream and returns 2.
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <thread>
 
 #include "console.h"
 #include "error.h"
 #include "gobjects.h"
+#include "gtimer.h"
 #include "gwindow.h"
+#include "private/link.h"
 #include "startup.h"
 
 namespace {
@@ -35,11 +54,77 @@ void printTwoLines() {
     std::cout << "one" << std::endl << "two" << std::endl;
 }
 
+extern "C" void reapChildren(int) {
+    int saved = errno;
+    while (waitpid(-1, nullptr, WNOHANG) > 0) {
+    }
+    errno = saved;
+}
+
+void handleChildren(const std::string& how) {
+    if (how == "ignore") signal(SIGCHLD, SIG_IGN);
+    if (how == "reap") {
+        struct sigaction action = {};
+        action.sa_handler = reapChildren;
+        action.sa_flags = SA_RESTART;
+        sigaction(SIGCHLD, &action, nullptr);
+    }
+}
+
+// Waits, ten seconds at most, until the back end has ended, leaving it for
+// whoever reaps it.
+void awaitBackEndEnd() {
+    pid_t backEnd = corvanth_detail::currentLink().process;
+    for (int i = 0; i < 10000; i++) {
+        siginfo_t info = {};
+        if (waitid(P_PID, static_cast<id_t>(backEnd), &info, WEXITED | WNOWAIT | WNOHANG) != 0) return;
+        if (info.si_pid == backEnd) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+void printMuch() {
+    const std::string line(99, 'x');
+    for (int i = 0; i < 4000; i++) std::cout << line << std::endl;
+}
+
+// Prints once more at exit, once the library's own statics are gone.
+class PrintsAtExit {
+public:
+    ~PrintsAtExit() {
+        if (!armed) return;
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        printMuch();
+        std::cout << "last line at exit" << std::endl;
+    }
+
+    bool armed = false;
+};
+
+PrintsAtExit printsAtExit;
+
+void tickThenPrintAtExit() {
+    static GTimer timer(1);
+    timer.start();
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    printMuch();
+    printsAtExit.armed = true;
+}
+
+void tickWhileBusy() {
+    GTimer timer(1);
+    timer.start();
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    std::cout << "final line" << std::endl;
+    draw();
+}
+
 }  // namespace
 
 int Main() {
     std::string what = getArgumentCount() > 1 ? getArguments()[1] : "";
     std::string how = getArgumentCount() > 2 ? getArguments()[2] : "";
+    handleChildren(getArgumentCount() > 3 ? getArguments()[3] : "");
     if (what == "pause") {
         std::cout << "waiting text";
         pause(10);
@@ -50,9 +135,24 @@ int Main() {
         std::getline(std::cin, line);
         return 0;
     }
+    if (what == "ask") {
+        try {
+            pause(10);
+        } catch (const ErrorException& ex) {
+            std::cerr << ex.getMessage() << std::endl;
+            return 2;
+        }
+        return 0;
+    }
+    if (what == "ticking") tickWhileBusy();
+    if (what == "tickingAtExit") tickThenPrintAtExit();
+    if (what == "many") {
+        for (int i = 0; i < 100; i++) std::cout << "line " << i << std::endl;
+    }
     if (what == "console" || what == "both") printTwoLines();
     if (what == "drawing" || what == "both") draw();
     if (how == "mark") std::ofstream("written") << "done\n";
+    if (how == "awaitEnd") awaitBackEndEnd();
     if (how == "exit") std::exit(0);
     if (how == "exitGraphics") exitGraphics();
     if (how == "crash") {
