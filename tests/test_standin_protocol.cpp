@@ -423,7 +423,9 @@ TEST(StandInProtocol, ExtremeInputsStayBounded) {
         {"JBEConsole.setFont(\"" + std::string(length, 'a') + "\")", "GWindow.getScreenWidth()"}, "", 60);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.replies, "result:1440\n");
-    EXPECT_LT(childPeakBytes(), 8 * static_cast<long>(length));
+    // A few copies of the line are held at once; the sanitizer build's
+    // allocator holds freed ones for a while.
+    EXPECT_LT(childPeakBytes(), 16 * static_cast<long>(length));
 
     // 20,000 rules of a script for 20,000 commands, each claimed by the last
     // unused rule among those that could match it.
