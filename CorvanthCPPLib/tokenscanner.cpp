@@ -42,6 +42,13 @@ void putBack(CharReader& in, int ch) {
     if (ch != EOF) in.unget();
 }
 
+// Makes token the one character ch, in place: the count-and-character
+// assignment is a library call, and this runs for every token.
+void startToken(std::string& token, int ch) {
+    token.clear();
+    token += static_cast<char>(ch);
+}
+
 void freeCells(TokenScanner::StringCell*& head) {
     while (head != nullptr) {
         TokenScanner::StringCell* next = head->link;
@@ -70,6 +77,7 @@ TokenScanner::TokenScanner(std::istream& infile) {
 TokenScanner::~TokenScanner() {
     releaseInput();
     freeCells(operators);
+    freeCells(spareCell);
 }
 
 void TokenScanner::initScanner() {
@@ -81,6 +89,7 @@ void TokenScanner::initScanner() {
     scanStringsFlag = false;
     savedTokens = nullptr;
     operators = nullptr;
+    spareCell = nullptr;
 }
 
 void TokenScanner::releaseInput() {
@@ -130,18 +139,19 @@ void TokenScanner::addOperator(std::string op) {
 }
 
 std::string TokenScanner::nextToken() {
-    if (savedTokens != nullptr) {
-        StringCell* top = savedTokens;
-        std::string token = std::move(top->str);
-        savedTokens = top->link;
-        delete top;
-        return token;
-    }
+    if (savedTokens != nullptr) return takeSavedToken();
+    std::string token;
+    readToken(token);
+    return token;
+}
+
+// Reads the next token from the input into token, whose old text is
+// dropped; "" at the end of the input.
+void TokenScanner::readToken(std::string& token) {
     CharReader in(*input);
     int ch;
     while (true) {
-        if (ignoreWhitespaceFlag) skipSpaces(in);
-        ch = in.get();
+        ch = ignoreWhitespaceFlag ? in.getAfter([](int c) { return isWhitespaceByte(c); }) : in.get();
         if (ch != '/' || !ignoreCommentsFlag) break;
         int next = in.get();
         if (next == '/') {
@@ -153,21 +163,62 @@ std::string TokenScanner::nextToken() {
             break;
         }
     }
-    if (ch == EOF) return "";
-    if ((ch == '"' || ch == '\'') && scanStringsFlag) return scanString(in, ch);
-    if (isDigitByte(ch) && scanNumbersFlag) return scanNumber(in, ch);
-    if (isWordCharacter(static_cast<char>(ch))) return scanWord(in, ch);
-    return scanOperator(in, ch);
+    if (ch == EOF) {
+        token.clear();
+    } else if ((ch == '"' || ch == '\'') && scanStringsFlag) {
+        scanString(in, ch, token);
+    } else if (isDigitByte(ch) && scanNumbersFlag) {
+        scanNumber(in, ch, token);
+    } else if (isWordCharacter(static_cast<char>(ch))) {
+        scanWord(in, ch, token);
+    } else {
+        scanOperator(in, ch, token);
+    }
 }
 
+// The token is read straight into the cell that saves it.
 bool TokenScanner::hasMoreTokens() {
-    std::string token = nextToken();
-    saveToken(token);
-    return !token.empty();
+    StringCell* cell = newCell();
+    try {
+        if (savedTokens != nullptr) {
+            cell->str = takeSavedToken();
+        } else {
+            readToken(cell->str);
+        }
+    } catch (...) {
+        spareCell = cell;
+        throw;
+    }
+    cell->link = savedTokens;
+    savedTokens = cell;
+    return !cell->str.empty();
 }
 
 void TokenScanner::saveToken(std::string token) {
-    savedTokens = new StringCell{std::move(token), savedTokens};
+    StringCell* cell = newCell();
+    cell->str = std::move(token);
+    cell->link = savedTokens;
+    savedTokens = cell;
+}
+
+// The spare cell, or a new one when there is none.
+TokenScanner::StringCell* TokenScanner::newCell() {
+    if (spareCell == nullptr) return new StringCell{std::string(), nullptr};
+    return std::exchange(spareCell, nullptr);
+}
+
+// Pops the top of the saved-token stack; its cell becomes the spare one.
+std::string TokenScanner::takeSavedToken() {
+    StringCell* top = savedTokens;
+    savedTokens = top->link;
+    std::string token = std::move(top->str);
+    if (spareCell == nullptr) {
+        top->link = nullptr;
+        spareCell = top;
+    } else {
+        delete top;
+    }
+    return token;
 }
 
 void TokenScanner::verifyToken(std::string expected) {
@@ -250,12 +301,6 @@ std::string TokenScanner::getStringValue(std::string token) const {
     return value;
 }
 
-// The first character that is not whitespace is left unread, as a read and
-// a put-back would leave it.
-void TokenScanner::skipSpaces(CharReader& in) {
-    in.peekWhile([](int ch) { return isWhitespaceByte(ch); }, [](const char*, std::size_t) {});
-}
-
 void TokenScanner::skipLineComment(CharReader& in) {
     int ch;
     do {
@@ -275,8 +320,8 @@ void TokenScanner::skipBlockComment(CharReader& in) {
 }
 
 // The string token that starts with quote, which is read already.
-std::string TokenScanner::scanString(CharReader& in, int quote) {
-    std::string token(1, static_cast<char>(quote));
+void TokenScanner::scanString(CharReader& in, int quote, std::string& token) {
+    startToken(token, quote);
     bool escaped = false;
     auto inside = [quote, &escaped](int ch) {
         if (ch == quote && !escaped) return false;
@@ -285,12 +330,12 @@ std::string TokenScanner::scanString(CharReader& in, int quote) {
     };
     in.peekWhile(inside, [&token](const char* run, std::size_t length) { token.append(run, length); });
     if (in.get() == EOF) error("TokenScanner: found unterminated string");
-    return token + static_cast<char>(quote);
+    token += static_cast<char>(quote);
 }
 
 // The number token that starts with first, which is read already.
-std::string TokenScanner::scanNumber(CharReader& in, int first) {
-    std::string token;
+void TokenScanner::scanNumber(CharReader& in, int first, std::string& token) {
+    token.clear();
     NumberState state = NUMBER_START;
     auto append = [&token](const char* run, std::size_t length) { token.append(run, length); };
     while (state != NUMBER_DONE) {
@@ -349,20 +394,18 @@ std::string TokenScanner::scanNumber(CharReader& in, int first) {
         }
         state = NUMBER_DONE;
     }
-    return token;
 }
 
 // The word that starts with first, which is read already; the character
 // after it is left unread, as a read and a put-back would leave it.
-std::string TokenScanner::scanWord(CharReader& in, int first) const {
-    std::string token(1, static_cast<char>(first));
+void TokenScanner::scanWord(CharReader& in, int first, std::string& token) const {
+    startToken(token, first);
     in.peekWhile([this](int ch) { return isWordCharacter(static_cast<char>(ch)); },
                  [&token](const char* run, std::size_t length) { token.append(run, length); });
-    return token;
 }
 
-std::string TokenScanner::scanOperator(CharReader& in, int first) const {
-    std::string token(1, static_cast<char>(first));
+void TokenScanner::scanOperator(CharReader& in, int first, std::string& token) const {
+    startToken(token, first);
     while (isOperatorPrefix(token)) {
         int ch = in.get();
         if (ch == EOF) break;
@@ -374,7 +417,6 @@ std::string TokenScanner::scanOperator(CharReader& in, int first) const {
         putBack(in, static_cast<unsigned char>(token.back()));
         token.pop_back();
     }
-    return token;
 }
 
 bool TokenScanner::isOperatorPrefix(const std::string& op) const {
@@ -386,7 +428,7 @@ bool TokenScanner::isOperatorPrefix(const std::string& op) const {
 
 bool TokenScanner::isOperator(const std::string& op) const {
     for (const StringCell* cell = operators; cell != nullptr; cell = cell->link) {
-        if (cell->str == op) return true;
+        if (cell->str.length() == op.length() && startsWithText(cell->str, op)) return true;
     }
     return false;
 }

@@ -125,15 +125,18 @@ public:
 private:
     void initScanner();
     void releaseInput();
-    // The scanning steps read input through the reader that nextToken
-    // makes for each token (private/charreader.h).
-    static void skipSpaces(corvanth_detail::CharReader& in);
+    void readToken(std::string& token);
+    StringCell* newCell();
+    std::string takeSavedToken();
+    // The scanning steps read input through the reader that readToken
+    // makes for each token (private/charreader.h), and write the token
+    // into the string they are given, dropping its old text.
     static void skipLineComment(corvanth_detail::CharReader& in);
     static void skipBlockComment(corvanth_detail::CharReader& in);
-    static std::string scanString(corvanth_detail::CharReader& in, int quote);
-    static std::string scanNumber(corvanth_detail::CharReader& in, int first);
-    std::string scanWord(corvanth_detail::CharReader& in, int first) const;
-    std::string scanOperator(corvanth_detail::CharReader& in, int first) const;
+    static void scanString(corvanth_detail::CharReader& in, int quote, std::string& token);
+    static void scanNumber(corvanth_detail::CharReader& in, int first, std::string& token);
+    void scanWord(corvanth_detail::CharReader& in, int first, std::string& token) const;
+    void scanOperator(corvanth_detail::CharReader& in, int first, std::string& token) const;
     bool isOperatorPrefix(const std::string& op) const;
     bool isOperator(const std::string& op) const;
 
@@ -147,6 +150,9 @@ private:
     std::string wordChars;
     StringCell* savedTokens;  // top of the stack; null when empty
     StringCell* operators;    // head of the list; null when none
+    // The cell of the saved token most recently taken back, kept for the
+    // next save: a program's usual loop saves and takes back every token.
+    StringCell* spareCell;
 };
 
 #endif

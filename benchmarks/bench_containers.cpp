@@ -4,9 +4,14 @@
 // shaped like colour names and with int keys, in a shuffled order), and Queue
 // against std::deque (filling a new queue and draining it, and a steady
 // stream through a queue that holds a few elements).
+//
+// Every benchmark starts from the same warm heap (warmHeap), so that a pair's
+// figure does not depend on what ran before it.
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <map>
 #include <random>
@@ -19,6 +24,25 @@
 #include "queue.h"
 
 namespace {
+
+// Leaves the allocator as a long-running program's is, whatever ran before:
+// glibc serves a large block with a fresh mapping of its own, and gives the
+// top of the heap back to the system, until freed blocks have raised both
+// thresholds, up to 32 MB (and twice that) at most. A cold side then pays a
+// page fault for every page it touches, on every run, where a warm one
+// reuses its pages. One large block, freed, raises the thresholds to their
+// highest; a second one, touched and freed, leaves that much of the heap
+// mapped for both sides alike.
+void warmHeap(const benchmark::State&) {
+    const std::size_t LARGE = (32u << 20) - (64u << 10);
+    for (bool touch : {false, true}) {
+        char* block = static_cast<char*>(std::malloc(LARGE));
+        if (block == nullptr) std::abort();
+        if (touch) std::memset(block, 1, LARGE);
+        benchmark::DoNotOptimize(block);
+        std::free(block);
+    }
+}
 
 // Keys like "0x55d1c3a4b2c0": the text of an object's address (14 bytes,
 // short enough to live inside a std::string without an allocation).
@@ -246,19 +270,25 @@ void queueSizes(benchmark::internal::Benchmark* b) {
 
 }  // namespace
 
-BENCHMARK(HashMapPut)->Name("HashMapPut/corvanth")->Apply(mapSizes);
-BENCHMARK(UnorderedMapPut)->Name("HashMapPut/reference")->Apply(mapSizes);
-BENCHMARK(HashMapGet)->Name("HashMapGet/corvanth")->Apply(mapSizes);
-BENCHMARK(UnorderedMapGet)->Name("HashMapGet/reference")->Apply(mapSizes);
-BENCHMARK(MapPut<std::string, Map>)->Name("MapPut<string>/corvanth")->Apply(orderedMapSizes);
-BENCHMARK(MapPut<std::string, std::map>)->Name("MapPut<string>/reference")->Apply(orderedMapSizes);
-BENCHMARK(MapPut<int, Map>)->Name("MapPut<int>/corvanth")->Apply(orderedMapSizes);
-BENCHMARK(MapPut<int, std::map>)->Name("MapPut<int>/reference")->Apply(orderedMapSizes);
-BENCHMARK(MapGet<std::string, Map>)->Name("MapGet<string>/corvanth")->Apply(orderedMapSizes);
-BENCHMARK(MapGet<std::string, std::map>)->Name("MapGet<string>/reference")->Apply(orderedMapSizes);
-BENCHMARK(MapGet<int, Map>)->Name("MapGet<int>/corvanth")->Apply(orderedMapSizes);
-BENCHMARK(MapGet<int, std::map>)->Name("MapGet<int>/reference")->Apply(orderedMapSizes);
-BENCHMARK(QueueFillDrain)->Name("QueueFillDrain/corvanth")->Apply(queueSizes);
-BENCHMARK(DequeFillDrain)->Name("QueueFillDrain/reference")->Apply(queueSizes);
-BENCHMARK(QueueSteady)->Name("QueueSteadyDepth8/corvanth");
-BENCHMARK(DequeSteady)->Name("QueueSteadyDepth8/reference");
+BENCHMARK(HashMapPut)->Name("HashMapPut/corvanth")->Apply(mapSizes)->Setup(warmHeap);
+BENCHMARK(UnorderedMapPut)->Name("HashMapPut/reference")->Apply(mapSizes)->Setup(warmHeap);
+BENCHMARK(HashMapGet)->Name("HashMapGet/corvanth")->Apply(mapSizes)->Setup(warmHeap);
+BENCHMARK(UnorderedMapGet)->Name("HashMapGet/reference")->Apply(mapSizes)->Setup(warmHeap);
+BENCHMARK(MapPut<std::string, Map>)->Name("MapPut<string>/corvanth")->Apply(orderedMapSizes)->Setup(warmHeap);
+BENCHMARK(MapPut<std::string, std::map>)
+    ->Name("MapPut<string>/reference")
+    ->Apply(orderedMapSizes)
+    ->Setup(warmHeap);
+BENCHMARK(MapPut<int, Map>)->Name("MapPut<int>/corvanth")->Apply(orderedMapSizes)->Setup(warmHeap);
+BENCHMARK(MapPut<int, std::map>)->Name("MapPut<int>/reference")->Apply(orderedMapSizes)->Setup(warmHeap);
+BENCHMARK(MapGet<std::string, Map>)->Name("MapGet<string>/corvanth")->Apply(orderedMapSizes)->Setup(warmHeap);
+BENCHMARK(MapGet<std::string, std::map>)
+    ->Name("MapGet<string>/reference")
+    ->Apply(orderedMapSizes)
+    ->Setup(warmHeap);
+BENCHMARK(MapGet<int, Map>)->Name("MapGet<int>/corvanth")->Apply(orderedMapSizes)->Setup(warmHeap);
+BENCHMARK(MapGet<int, std::map>)->Name("MapGet<int>/reference")->Apply(orderedMapSizes)->Setup(warmHeap);
+BENCHMARK(QueueFillDrain)->Name("QueueFillDrain/corvanth")->Apply(queueSizes)->Setup(warmHeap);
+BENCHMARK(DequeFillDrain)->Name("QueueFillDrain/reference")->Apply(queueSizes)->Setup(warmHeap);
+BENCHMARK(QueueSteady)->Name("QueueSteadyDepth8/corvanth")->Setup(warmHeap);
+BENCHMARK(DequeSteady)->Name("QueueSteadyDepth8/reference")->Setup(warmHeap);

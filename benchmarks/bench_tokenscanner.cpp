@@ -9,7 +9,8 @@
 // File10MB: the scanner reading a 10 MB file of the same text through an
 // std::ifstream, against a hand-written loop that reads the same file
 // through the stream's buffer and hands out the same tokens, each as a
-// string of its own.
+// string of its own. File10MBHasMoreTokens: the same, with the scanner in
+// a program's usual loop, which asks hasMoreTokens before each nextToken.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -241,6 +242,20 @@ std::int64_t scanFile(std::int64_t& bytes) {
     return tokens;
 }
 
+// Each token is read, saved and read again from the saved tokens.
+std::int64_t scanFileAskingFirst(std::int64_t& bytes) {
+    std::ifstream in(textFilePath(), std::ios::binary);
+    TokenScanner scanner(in);
+    configure(scanner);
+    std::int64_t tokens = 0;
+    while (scanner.hasMoreTokens()) {
+        std::string token = scanner.nextToken();
+        bytes += static_cast<std::int64_t>(token.size());
+        tokens++;
+    }
+    return tokens;
+}
+
 std::int64_t splitFileByHand(std::int64_t& bytes) {
     std::ifstream in(textFilePath(), std::ios::binary);
     return splitByHand(*in.rdbuf(), bytes);
@@ -260,7 +275,9 @@ void BM_File_corvanth(benchmark::State& state) {
 }
 BENCHMARK(BM_File_corvanth)->Name("File10MB/corvanth")->Unit(benchmark::kMillisecond);
 
-void BM_File_reference(benchmark::State& state) {
+// The hand-written loop, once it is found to split the file as the
+// scanner does.
+void timeFileSplitsByHand(benchmark::State& state) {
     std::int64_t scannerBytes = 0;
     std::int64_t handBytes = 0;
     if (scanFile(scannerBytes) != splitFileByHand(handBytes) || scannerBytes != handBytes) {
@@ -269,6 +286,28 @@ void BM_File_reference(benchmark::State& state) {
     }
     timeFileSplits(state, splitFileByHand);
 }
+
+void BM_File_reference(benchmark::State& state) {
+    timeFileSplitsByHand(state);
+}
 BENCHMARK(BM_File_reference)->Name("File10MB/reference")->Unit(benchmark::kMillisecond);
+
+void BM_FileAskingFirst_corvanth(benchmark::State& state) {
+    std::int64_t bytes = 0;
+    std::int64_t askingBytes = 0;
+    if (scanFile(bytes) != scanFileAskingFirst(askingBytes) || bytes != askingBytes) {
+        state.SkipWithError("asking hasMoreTokens first changes the tokens");
+        return;
+    }
+    timeFileSplits(state, scanFileAskingFirst);
+}
+BENCHMARK(BM_FileAskingFirst_corvanth)->Name("File10MBHasMoreTokens/corvanth")->Unit(benchmark::kMillisecond);
+
+void BM_FileAskingFirst_reference(benchmark::State& state) {
+    timeFileSplitsByHand(state);
+}
+BENCHMARK(BM_FileAskingFirst_reference)
+    ->Name("File10MBHasMoreTokens/reference")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Vector against std::vector: add against push_back (called where the
 // compiler may inline it, and through a call it may not inline), get against
-// at (both check the index), and insert in the middle against insert.
+// at (both check the index), a range loop against a range loop (neither
+// checks), and insert in the middle against insert.
 // Element counts from 1e3 to 1e6, ints and strings that need an allocation
 // of their own.
 #include <benchmark/benchmark.h>
@@ -107,6 +108,42 @@ void StdAt(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// Reads every element with a range loop, which checks no index. Strings are
+// read through a reference, as a program's loop over its lines does.
+template <typename T>
+long weightOf(const T& value);
+template <>
+long weightOf<int>(const int& value) {
+    return value;
+}
+template <>
+long weightOf<std::string>(const std::string& value) {
+    return static_cast<long>(value.size());
+}
+
+template <typename T>
+void VectorRangeFor(benchmark::State& state) {
+    Vector<T> v;
+    for (const T& value : valuesFor<T>(state)) v.add(value);
+    for (auto _ : state) {
+        long sum = 0;
+        for (const T& value : v) sum += weightOf(value);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+template <typename T>
+void StdRangeFor(benchmark::State& state) {
+    const std::vector<T> v = valuesFor<T>(state);
+    for (auto _ : state) {
+        long sum = 0;
+        for (const T& value : v) sum += weightOf(value);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 // Builds a Vector of n elements by inserting each one in the middle.
 template <typename T>
 void VectorInsertMiddle(benchmark::State& state) {
@@ -153,6 +190,10 @@ BENCHMARK(VectorAddNotInlined<std::string>)->Name("AddNotInlined<string>/corvant
 BENCHMARK(StdPushBackNotInlined<std::string>)->Name("AddNotInlined<string>/reference")->Apply(elementCounts);
 BENCHMARK(VectorGet)->Name("Get<int>/corvanth")->Apply(elementCounts);
 BENCHMARK(StdAt)->Name("Get<int>/reference")->Apply(elementCounts);
+BENCHMARK(VectorRangeFor<int>)->Name("RangeFor<int>/corvanth")->Apply(elementCounts);
+BENCHMARK(StdRangeFor<int>)->Name("RangeFor<int>/reference")->Apply(elementCounts);
+BENCHMARK(VectorRangeFor<std::string>)->Name("RangeFor<string>/corvanth")->Apply(elementCounts);
+BENCHMARK(StdRangeFor<std::string>)->Name("RangeFor<string>/reference")->Apply(elementCounts);
 BENCHMARK(VectorInsertMiddle<int>)->Name("InsertMiddle<int>/corvanth")->Apply(insertCounts);
 BENCHMARK(StdInsertMiddle<int>)->Name("InsertMiddle<int>/reference")->Apply(insertCounts);
 BENCHMARK(VectorInsertMiddle<std::string>)->Name("InsertMiddle<string>/corvanth")->Apply(insertCounts);

@@ -2,9 +2,11 @@
 // measured on its own against a reference that does the same work.
 //
 // Moves: the library's cost of moving 10,000 rectangles, one setLocation
-// command each, sent to a reader that discards them; against writing the
-// same lines, formatted with snprintf, through a stdio buffer to the same
-// kind of reader. Items are commands.
+// command each, sent to a reader that discards them over a socket, as a
+// started back end reads its commands; against writing the same lines,
+// formatted with snprintf, through a stdio buffer to the same kind of
+// reader, and (reference_write_per_line) with one write each, as the library
+// sends each line as it is made. Items are commands.
 //
 // PictureRewrite: the stand-in's cost of rewriting a window's picture after
 // one of its N objects moved, for N from 1,000 to 100,000, against
@@ -14,6 +16,7 @@
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -53,12 +56,13 @@ const Workspace& workspace() {
     return space;
 }
 
-// A pipe whose reader, a child process, reads everything and discards it.
+// A socket whose reader, a child process, reads everything and discards
+// it: the kind of channel on which a started back end takes its commands.
 class DiscardingReader {
 public:
     DiscardingReader() {
         int ends[2];
-        if (pipe(ends) != 0) std::abort();
+        if (socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) std::abort();
         child = fork();
         if (child == 0) {
             close(ends[1]);
@@ -124,6 +128,25 @@ void BM_Moves_reference(benchmark::State& state) {
         step = -step;
     }
     std::fclose(out);
+    state.SetItemsProcessed(state.iterations() * SHAPES);
+}
+
+// The same lines, each formatted with snprintf and written with one write.
+void BM_Moves_writePerLine(benchmark::State& state) {
+    DiscardingReader reader;
+    std::vector<double> objects(SHAPES);
+    double step = 1;
+    int x = 0;
+    char line[128];
+    for (auto _ : state) {
+        for (int i = 0; i < SHAPES; i++) {
+            int length = std::snprintf(line, sizeof line, "GObject.setLocation(\"%p\", %g, %g)\n",
+                                       static_cast<void*>(&objects[i]), columnOf(i) + (x + step), rowOf(i));
+            if (write(reader.writeEnd, line, static_cast<std::size_t>(length)) != length) std::abort();
+        }
+        x = step > 0 ? 1 : 0;
+        step = -step;
+    }
     state.SetItemsProcessed(state.iterations() * SHAPES);
 }
 
@@ -214,6 +237,10 @@ void BM_PictureRewrite_reference(benchmark::State& state) {
 
 BENCHMARK(BM_Moves_corvanth)->Name("Moves/corvanth")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Moves_reference)->Name("Moves/reference")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Moves_writePerLine)
+    ->Name("Moves/reference_write_per_line")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_PictureRewrite_corvanth)
     ->Name("PictureRewrite/corvanth")
     ->RangeMultiplier(10)

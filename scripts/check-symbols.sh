@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks that the library archive defines no global symbol that a program's
 # own names could collide with: every global symbol must belong to the public
-# API (a name declared in the public headers), to the crash reporter's
+# API (a name that the public headers declare at global scope, as
+# scripts/declared-names.py finds them), to the crash reporter's
 # namespaces exceptions and stacktrace, to the standard library's templates,
 # or to the library's internal namespace corvanth_detail. A helper that one
 # file uses belongs in an anonymous namespace; one shared by several files
@@ -16,11 +17,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 archive=${1:-$root/build/CorvanthCPPLib/libCorvanthCPP.a}
 headers=${2:-$root/CorvanthCPPLib}
 
-# Every word of the public headers' code: comments, string literals and the
-# internal names that a header must mention (in a corvanth_detail block, or
-# qualified) left out.
-public_words=$(sed -e 's#//.*$##' -e 's/"[^"]*"//g' -e '/^namespace corvanth_detail {/,/^}/d' \
-    -e 's/corvanth_detail::[A-Za-z0-9_]*//g' "$headers"/*.h | grep -oE '[A-Za-z_][A-Za-z0-9_]*' | sort -u)
+# The global names that the public headers declare: classes, functions,
+# variables, namespaces and aliases, not the words around them (parameter
+# names, members, enumerators).
+declared_names=$(python3 "$root/scripts/declared-names.py" "$headers"/*.h)
 
 # The outermost name of each global symbol the archive defines: the namespace
 # or class it belongs to, or the name of a free function or variable. Free
@@ -54,14 +54,17 @@ function sourceName(s) {
 }' | sort -u)
 
 status=0
+count=0
 for name in $outer_names; do
     case $name in
     corvanth_detail | exceptions | stacktrace | std | __gnu_cxx | __* | _[A-Z]*) continue ;;
     esac
-    if ! grep -qxF -- "$name" <<<"$public_words"; then
-        echo "check-symbols: $archive defines the global name $name, which is not public API:" >&2
+    count=$((count + 1))
+    if ! grep -qxF -- "$name" <<<"$declared_names"; then
+        echo "check-symbols: $archive defines the global name $name, which no public header declares:" >&2
         echo "  put it in an anonymous namespace or in namespace corvanth_detail" >&2
         status=1
     fi
 done
+[ $status -eq 0 ] && echo "check-symbols: all $count global names of the archive are declared by the public headers"
 exit $status

@@ -161,6 +161,24 @@ TEST_F(PersonAtTheTerminal, EnterOrTheEndOfTypingEndsAProgramThatRunsForEver) {
     }
 }
 
+// Ctrl-C ends the program and the stand-in alike, and the window's page
+// then says that the program has ended instead of reloading for ever.
+TEST_F(PersonAtTheTerminal, CtrlCLeavesAPageThatSaysTheProgramHasEnded) {
+    TerminalRun result = run("timer", {{"ticking\n", "\x03"}});
+    ASSERT_FALSE(result.hung) << result.screen;
+    EXPECT_EQ(result.signal, SIGINT) << result.screen;
+    // The terminal closes as its session ends, which may be before the
+    // stand-in has rewritten the page.
+    std::string path = folder.file("pictures/terminal_probe-window-1.html");
+    std::string page = ScratchFolder::read(path);
+    for (int tries = 0; tries < 100 && page.find("<p>The program has ended.") == std::string::npos; tries++) {
+        usleep(100000);
+        page = ScratchFolder::read(path);
+    }
+    EXPECT_NE(page.find("<p>The program has ended."), std::string::npos) << page;
+    EXPECT_EQ(page.find("http-equiv=\"refresh\""), std::string::npos) << page;
+}
+
 // While the program reads a console line, a typed line is the program's,
 // even one that reads like a click; once it waits for the window, the next
 // ones are clicks and closes. The terminal says so at each change.

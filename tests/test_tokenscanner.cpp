@@ -200,6 +200,28 @@ TEST(TokenScannerSaving, SavedTokensComeBackLastInFirstOut) {
     EXPECT_EQ(scanner.nextToken(), "b");
 }
 
+// hasMoreTokens over saved tokens leaves them in their order, and one that
+// raises saves nothing: what was saved before, and what is saved after,
+// comes back as it would without it.
+TEST(TokenScannerSaving, HasMoreTokensKeepsTheSavedTokensAsTheyWere) {
+    TokenScanner scanner("a 'open");
+    scanner.ignoreWhitespace();
+    scanner.scanStrings();
+    scanner.saveToken("y");
+    scanner.saveToken("x");
+    EXPECT_TRUE(scanner.hasMoreTokens());
+    EXPECT_EQ(scanner.nextToken(), "x");
+    EXPECT_TRUE(scanner.hasMoreTokens());
+    EXPECT_EQ(scanner.nextToken(), "y");
+    EXPECT_EQ(scanner.nextToken(), "a");
+    EXPECT_EQ(errorMessageOf([&] { scanner.hasMoreTokens(); }), "TokenScanner: found unterminated string");
+    scanner.saveToken("z");
+    EXPECT_TRUE(scanner.hasMoreTokens());
+    EXPECT_EQ(scanner.nextToken(), "z");
+    EXPECT_FALSE(scanner.hasMoreTokens());
+    EXPECT_EQ(scanner.nextToken(), "");
+}
+
 TEST(TokenScannerSaving, SavedEmptyTokenIsReturnedBeforeTheInput) {
     TokenScanner scanner("a");
     scanner.saveToken("");

@@ -152,6 +152,24 @@ TEST(Vector, IteratorsOfDifferentVectorsNeverCompareEqual) {
     EXPECT_TRUE(it == a.end());
 }
 
+// The end is the count when the loop starts, and each step reads the
+// Vector's array as it is then: a loop whose body adds elements, and so
+// moves them to a larger array, visits the first ones and never reads the
+// array it left.
+TEST(Vector, ARangeLoopThatAddsVisitsTheElementsCountedAtItsStart) {
+    Vector<std::string> v;
+    v.add("a");
+    v.add("b");
+    std::string visited;
+    for (const std::string& s : v) {
+        std::string element = s;
+        visited += element;
+        for (int i = 0; i < 8; i++) v.add(element + std::to_string(i));
+    }
+    EXPECT_EQ(visited, "ab");
+    EXPECT_EQ(v.size(), 18);
+}
+
 TEST(Vector, FillConstructor) {
     Vector<std::string> v(3, "x");
     EXPECT_EQ(joined(v), "x;x;x;");

@@ -104,6 +104,21 @@ public:
         }
     }
 
+    // Reads past the characters for which skip(ch) holds and answers the
+    // first other one, read; or EOF at the end of the input. The stream is
+    // left as by peekWhile(skip, ...) followed by get().
+    template <typename Skip>
+    int getAfter(Skip skip) {
+        int ch = peekWhile(skip, [](const char*, std::size_t) {});
+        if (ch == EOF) return EOF;
+        std::streambuf& buffer = *in.rdbuf();
+        if (GetArea::next(buffer) < GetArea::end(buffer)) {
+            GetArea::advance(buffer, 1);
+            return ch;
+        }
+        return bump(buffer) ? ch : EOF;
+    }
+
 private:
     std::ios& in;
 

@@ -104,6 +104,30 @@ void sendBytes(const std::string& bytes) {
     link().send(bytes);
 }
 
+// A signal that ends the stand-in from outside, Ctrl-C at the terminal, the
+// terminal's hang-up or the library's SIGTERM: the handler notes it, and the next round of
+// waiting tells the pages that the program has ended before the signal
+// takes its usual course. Should no such round come soon (a write to a
+// terminal that has been stopped, say), the alarm ends the stand-in all
+// the same.
+volatile sig_atomic_t endingSignal = 0;
+const unsigned SECONDS_TO_END_BY_SIGNAL = 2;
+
+extern "C" void noteEndingSignal(int number) {
+    endingSignal = number;
+    alarm(SECONDS_TO_END_BY_SIGNAL);
+}
+
+void endBySignalWhenNoted() {
+    int number = endingSignal;
+    if (number == 0) return;
+    display().showChanges();
+    display().programEnded();
+    console().settle();
+    signal(number, SIG_DFL);
+    raise(number);
+}
+
 // Who a typed line is read for in a round of waiting.
 enum class Keys { NOBODY, WINDOWS, READER };
 
@@ -112,6 +136,7 @@ enum class Keys { NOBODY, WINDOWS, READER };
 // something has happened or the deadline has passed. Lines typed for the
 // windows are acted on at once.
 void serveOnce(Timers::Clock::time_point deadline, Keys keys) {
+    endBySignalWhenNoted();
     std::vector<pollfd> fds;
     link().watch(fds);
     int keyboard = keys == Keys::NOBODY ? -1 : console().keyboardToWatch();
@@ -122,7 +147,7 @@ void serveOnce(Timers::Clock::time_point deadline, Keys keys) {
         timeout = static_cast<int>(std::max<long long>(0, std::min<long long>(left, 1 << 30)));
     }
     if (fds.empty() && timeout < 0) return;
-    if (poll(fds.data(), fds.size(), timeout) <= 0) return;
+    if (poll(fds.data(), fds.size(), timeout) <= 0) return endBySignalWhenNoted();
     link().serve(fds);
     if (keyboard >= 0 && (fds.back().revents & (POLLIN | POLLHUP | POLLERR)) != 0) console().readKeys();
     if (keys != Keys::WINDOWS) return;
@@ -306,6 +331,18 @@ void recordSigtermTo(const char* path) {
     signal(SIGTERM, recordSigterm);
 }
 
+// Blocking reads and writes carry on after the handler; a wait's poll
+// returns, and acts on the signal.
+void noteEndingSignals(bool sigtermToo) {
+    struct sigaction action = {};
+    action.sa_handler = noteEndingSignal;
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
+    if (sigtermToo) sigaction(SIGTERM, &action, nullptr);
+}
+
 std::string workingDirectory() {
     std::vector<char> buffer(4096);
     while (getcwd(buffer.data(), buffer.size()) == nullptr) {
@@ -330,6 +367,7 @@ int main(int argc, char** argv) {
     transcript.record("pid", std::to_string(getpid()));
     std::vector<Rule> rules = readScript(std::getenv(SCRIPT_VARIABLE));
     recordSigtermTo(std::getenv(SIGTERM_VARIABLE));
+    noteEndingSignals(std::getenv(SIGTERM_VARIABLE) == nullptr);
     console().setWaiter([] { serveOnce(Timers::Clock::time_point::max(), Keys::READER); });
 
     for (Rule& rule : rules) {

@@ -1,5 +1,6 @@
 // Pictures of the scene as SVG: what a window shows, for a Linux user to
-// open in any browser or image viewer.
+// open in a web browser (README.md: "Pictures" says which viewers draw
+// labels as the program measured them).
 #ifndef CORVANTH_STANDIN_PICTURE_H
 #define CORVANTH_STANDIN_PICTURE_H
 

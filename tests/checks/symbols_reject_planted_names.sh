@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# The symbol check fails on a copy of the library's archive with two global
+# names planted in it, label(int) and flag, which the public headers use
+# only as parameter names; each is named.
+#
+#     symbols_reject_planted_names.sh REPOSITORY ARCHIVE COMPILER SCRATCH_FOLDER
+set -euo pipefail
+
+repository=$1
+archive=$2
+compiler=$3
+scratch=$4
+rm -rf "$scratch"
+mkdir -p "$scratch"
+cat >"$scratch/planted.cpp" <<'CODE'
+int label(int n) {
+    return n;
+}
+int flag = 1;
+CODE
+"$compiler" -c "$scratch/planted.cpp" -o "$scratch/planted.o"
+cp "$archive" "$scratch/library.a"
+ar r "$scratch/library.a" "$scratch/planted.o" 2>/dev/null
+
+if output=$(bash "$repository/scripts/check-symbols.sh" "$scratch/library.a" "$repository/CorvanthCPPLib" 2>&1); then
+    echo "the symbol check passed an archive with planted names:" >&2
+    echo "$output" >&2
+    exit 1
+fi
+status=0
+for name in label flag; do
+    if ! grep -qF -- "defines the global name $name," <<<"$output"; then
+        echo "the symbol check did not name $name" >&2
+        status=1
+    fi
+done
+[ $status -eq 0 ] || echo "$output" >&2
+exit $status
