@@ -90,11 +90,15 @@ RuleIndex::RuleIndex(std::vector<Rule>& all) : rules(all), prefixes(1) {
         std::size_t node = 0;
         for (char ch : rule.prefix) {
             auto found = prefixes[node].next.find(ch);
-            if (found == prefixes[node].next.end()) {
-                found = prefixes[node].next.emplace(ch, prefixes.size()).first;
-                prefixes.emplace_back();
+            if (found != prefixes[node].next.end()) {
+                node = found->second;
+                continue;
             }
-            node = found->second;
+            // A new node may move the others, and their maps with them.
+            std::size_t child = prefixes.size();
+            prefixes[node].next.emplace(ch, child);
+            prefixes.emplace_back();
+            node = child;
         }
         prefixes[node].rules.push_back(at);
     }

@@ -1,8 +1,10 @@
 #include "linkpipes.h"
 
 #include <fcntl.h>
+#include <stdlib.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <stdexcept>
 
 #include "private/link.h"
@@ -43,7 +45,16 @@ std::vector<std::string> LinkPipes::sent() {
         lines.push_back(partial.substr(start, end - start));
     }
     partial.erase(0, start);
+    recordSent(lines);
     return lines;
+}
+
+// The stand-in's cross-check gathers every line the command tests see sent.
+void LinkPipes::recordSent(const std::vector<std::string>& lines) {
+    const char* path = std::getenv(SENT_LINES_VARIABLE);
+    if (path == nullptr || lines.empty()) return;
+    std::ofstream record(path, std::ios::app | std::ios::binary);
+    for (const std::string& line : lines) record << line << '\n';
 }
 
 void LinkPipes::closeReplies() {

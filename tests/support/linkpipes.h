@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+// When set, names a file to which sent() appends every line it returns.
+constexpr char SENT_LINES_VARIABLE[] = "CORVANTH_TEST_SENT_LINES";
+
 class LinkPipes {
 public:
     LinkPipes();
@@ -18,7 +21,8 @@ public:
     // output. Give each line its own "\n".
     void reply(const std::string& text);
 
-    // The command lines sent since the last call, without their line ends.
+    // The command lines sent since the last call, without their line ends;
+    // also appended to the file SENT_LINES_VARIABLE names, if any.
     std::vector<std::string> sent();
 
     // Closes the test's end of the library's input, as a back end that has
@@ -33,6 +37,8 @@ private:
     int toLibrary[2];
     int fromLibrary[2];
     std::string partial;
+
+    static void recordSent(const std::vector<std::string>& lines);
 };
 
 #endif
