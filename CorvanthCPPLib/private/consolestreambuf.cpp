@@ -193,11 +193,27 @@ void sendWaitingConsoleOutput() noexcept {
 
 namespace {
 
+bool beginsWith(const std::string& line, const char* head) {
+    return line.compare(0, std::strlen(head), head) == 0;
+}
+
+// The console's text shows; its settings and reads and the way out show
+// nothing; every other command draws.
+CommandShows whatACommandShows(const std::string& line) {
+    if (beginsWith(line, "JBEConsole.print(")) return CommandShows::consoleText;
+    if (beginsWith(line, "JBEConsole.") || beginsWith(line, "GWindow.exitGraphics(")) {
+        return CommandShows::nothing;
+    }
+    return CommandShows::drawing;
+}
+
 // The back end takes the console window with it when it goes; at the
 // program's end, and when the last window closes, the text still waiting
-// goes out while the back end can still show it.
+// goes out while the back end can still show it. The link learns what the
+// console's commands show.
 __attribute__((constructor)) void registerConsoleSteps() {
     setBackEndGoneHook(restoreErrorStream);
+    setCommandShowsHook(whatACommandShows);
     setConsoleEndStep(sendWaitingConsoleOutput);
     setLastWindowClosedHook(sendWaitingConsoleOutput);
 }

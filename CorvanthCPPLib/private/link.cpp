@@ -294,29 +294,23 @@ void noteBackEndGone() {
     if (backEndGoneHook != nullptr) backEndGoneHook();
 }
 
-// What the program has sent since the back end last answered, by what a
-// line shows: console text, or drawing (every command that is not about the
-// console or the way out). The back end reads commands in order, so a
-// result line tells that it has taken in everything sent before the command
-// it answers.
+// What the program has sent since the back end last answered, by what the
+// lines show (see setCommandShowsHook and noteBackEndAnswered).
 bool consoleTextUnshown = false;
 bool drawingUnshown = false;
 
-bool beginsWith(const std::string& text, const char* head) {
-    return text.compare(0, std::strlen(head), head) == 0;
-}
+// How the layer above reads a command line; without it, every command
+// counts as drawing.
+CommandShows (*commandShowsHook)(const std::string& line) = nullptr;
 
 // Command lines of one kind, each ended by "\n".
 void noteSent(const std::string& lines) {
-    if (beginsWith(lines, "JBEConsole.print")) {
+    CommandShows shows = commandShowsHook != nullptr ? commandShowsHook(lines) : CommandShows::drawing;
+    if (shows == CommandShows::consoleText) {
         consoleTextUnshown = true;
-    } else if (!beginsWith(lines, "JBEConsole.") && !beginsWith(lines, "GWindow.exitGraphics(")) {
+    } else if (shows == CommandShows::drawing) {
         drawingUnshown = true;
     }
-}
-
-void noteAnswered(const std::string& line) {
-    if (beginsWith(line, "result:")) consoleTextUnshown = drawingUnshown = false;
 }
 
 // How the back end ended, once the program's end has reaped it. When the
@@ -526,7 +520,6 @@ std::string getPipe() {
         for (char byte = readByte(known); byte != '\n'; byte = readByte(known)) line += byte;
     }
     if (tracePipe) traceLog() << "<- " << line << std::endl;
-    noteAnswered(line);
     return line;
 }
 
@@ -722,6 +715,14 @@ void closeSendingEnd() {
 
 void setBackEndGoneHook(void (*hook)()) {
     backEndGoneHook = hook;
+}
+
+void setCommandShowsHook(CommandShows (*shows)(const std::string& line)) {
+    commandShowsHook = shows;
+}
+
+void noteBackEndAnswered() {
+    consoleTextUnshown = drawingUnshown = false;
 }
 
 void closeLinkAndWaitForBackEnd() noexcept {

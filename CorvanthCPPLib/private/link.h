@@ -137,6 +137,22 @@ void disconnectLink();
 // own standard error again, and the user still sees why the program stops.
 void setBackEndGoneHook(void (*hook)());
 
+// What a command line leaves for the back end to show once it has taken
+// it in: console text, drawing, or nothing (a setting, a read, the way out).
+enum class CommandShows { nothing, consoleText, drawing };
+
+// How the layer above reads its command lines, so that the program's end
+// can name what a back end that failed left unshown ("console text",
+// "drawing"). The console registers one; without it, every command counts as
+// drawing. shows gets the lines of one write, each ended by "\n", all of one
+// kind.
+void setCommandShowsHook(CommandShows (*shows)(const std::string& line));
+
+// The back end has answered a command. It reads commands in order, so it has
+// taken in everything sent before: none of it is left unshown. The reply
+// reader calls it for each result line.
+void noteBackEndAnswered();
+
 // Ends the back end with SIGTERM, closes the channel to it and waits, at most
 // about a second, for it to end. Does nothing without a started back end.
 // That end is no failure of the back end.

@@ -32,6 +32,7 @@ std::string getResult(bool skipAcks) {
     while (true) {
         std::string line = getPipe();
         if (startsWith(line, "result:")) {
+            noteBackEndAnswered();
             if (skipAcks && line.compare(7, std::string::npos, ACK_TEXT) == 0) continue;
             return line.substr(7);
         }
