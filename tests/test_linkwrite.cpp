@@ -26,6 +26,7 @@
 #include "support/error_message.h"
 #include "support/scratch_folder.h"
 #include "support/sigpipe_state.h"
+#include "support/standin_env.h"
 #include "support/subprocess.h"
 
 using namespace corvanth_detail;
@@ -55,15 +56,10 @@ class FloodingBackEnd : public ::testing::TestWithParam<FloodCase> {
 protected:
     ProcessResult runProbe(const FloodCase& flood) {
         ProcessOptions options;
-        const char* path = getenv("PATH");
-        options.env = {std::string("PATH=") + FLOOD_BACKEND_DIR + ":" + (path ? path : "/usr/bin:/bin"),
-                       "HOME=" + scratch.path(),
-                       "NOCONSOLE",
-                       "JBETRACE",
-                       "CPPFONT",
-                       std::string("FLOOD_CUE=") + flood.cue,
-                       "FLOOD_EVENTS=" + std::to_string(BURST),
-                       "FLOOD_TRANSCRIPT=" + transcriptPath()};
+        options.env = backEndEnvironment(FLOOD_BACKEND_DIR, scratch.path());
+        options.env.insert(options.env.end(),
+                           {std::string("FLOOD_CUE=") + flood.cue, "FLOOD_EVENTS=" + std::to_string(BURST),
+                            "FLOOD_TRANSCRIPT=" + transcriptPath()});
         options.cwd = scratch.path();
         // Far longer than the run takes, even under the sanitizers: a run
         // still going then is the two processes blocked in their writes.

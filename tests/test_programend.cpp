@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "support/scratch_folder.h"
+#include "support/standin_env.h"
 #include "support/subprocess.h"
 
 namespace {
@@ -66,8 +67,7 @@ protected:
         std::vector<std::string> argv = {PROBE};
         argv.insert(argv.end(), args.begin(), args.end());
         ProcessOptions options;
-        options.env = {"PATH=" + backEndFolder + ":" + std::getenv("PATH"), "HOME=" + scratch.path(),
-                       "NOCONSOLE", "JBETRACE", "CPPFONT"};
+        options.env = backEndEnvironment(backEndFolder, scratch.path());
         options.cwd = scratch.path();
         options.timeoutSeconds = 20;
         return runProcess(argv, options);
