@@ -197,14 +197,29 @@ bool beginsWith(const std::string& line, const char* head) {
     return line.compare(0, std::strlen(head), head) == 0;
 }
 
-// The console's text shows; its settings and reads and the way out show
-// nothing; every other command draws.
+// The classes whose commands change what a window shows: its shapes, its
+// controls and its images, and the window itself.
+const char* const DRAWING_CLASSES[] = {
+    "GWindow.",  "GObject.", "GRect.",      "GRoundRect.", "GOval.",          "GLine.",   "GArc.",
+    "GPolygon.", "GLabel.",  "GImage.",     "GCompound.",  "GInteractor.",    "GButton.", "GCheckBox.",
+    "GChooser.", "GSlider.", "GTextField.", "GTextArea.",  "GBufferedImage.",
+};
+
+// The console's text shows in its window (a line end goes with its text);
+// its settings and reads, the event requests and the way out show nothing;
+// the commands of windows and what they hold draw; everything else (a pause,
+// a timer, a sound, a dialog) is other output. A class of commands that
+// draws is named in DRAWING_CLASSES.
 CommandShows whatACommandShows(const std::string& line) {
     if (beginsWith(line, "JBEConsole.print(")) return CommandShows::consoleText;
-    if (beginsWith(line, "JBEConsole.") || beginsWith(line, "GWindow.exitGraphics(")) {
+    if (beginsWith(line, "JBEConsole.") || beginsWith(line, "GEvent.") ||
+        beginsWith(line, "GWindow.exitGraphics(")) {
         return CommandShows::nothing;
     }
-    return CommandShows::drawing;
+    for (const char* drawing : DRAWING_CLASSES) {
+        if (beginsWith(line, drawing)) return CommandShows::drawing;
+    }
+    return CommandShows::output;
 }
 
 // The back end takes the console window with it when it goes; at the
