@@ -31,27 +31,62 @@
 
 namespace corvanth_detail {
 
-// The back-end link. Its state, here and below, is plain values with
-// constant initialisers: ready before any code runs (a program's own static
-// initialisers run before the library's), never destroyed (the program's end
-// runs after the library's statics are gone), and within reach of a crash's
-// signal handler. Until initPipe starts a back end the descriptors are -1,
-// not 0, so that a command in plain mode raises instead of reaching the
-// program's own standard input.
-static pid_t child = 0;
+namespace {
+
+// ---- The link's state ----
+//
+// All of it is here. The plain values have constant initialisers: ready
+// before any code runs (a program's own static initialisers run before the
+// library's), never destroyed (the program's end runs after the library's
+// statics are gone), and within reach of a crash's signal handler. Until
+// initPipe starts a back end the descriptors are -1, not 0, so that a
+// command in plain mode raises instead of reaching the program's own
+// standard input. The objects below them are made on first use and never
+// destroyed.
+
+// The back end's process, and the link's two descriptors: getPipe reads
+// pin, putPipe writes pout.
+pid_t child = 0;
 // The process that started the back end. A copy of the program made by fork
 // shares the link but must not wait for the back end, nor read its replies,
 // when it ends.
-static pid_t linkOwner = 0;
-static int pin = -1;
-static int pout = -1;
-static bool tracePipe = false;
+pid_t linkOwner = 0;
+int pin = -1;
+int pout = -1;
+// Whether each line that crosses the link goes to the trace log.
+bool tracePipe = false;
 // The back end's keeper, and the pipe on which it tells how the back end
 // ended (see initPipe).
-static pid_t keeper = 0;
-static int statusFrom = -1;
+pid_t keeper = 0;
+int statusFrom = -1;
 
-namespace {
+// What the layer above has done when the back end is found gone.
+void (*backEndGoneHook)() = nullptr;
+// How the layer above reads a command line; without it, every command
+// counts as output.
+CommandShows (*commandShowsHook)(const std::string& line) = nullptr;
+
+// What the program has sent since the back end last answered, by what the
+// lines show (see setCommandShowsHook and noteBackEndAnswered).
+bool consoleTextUnshown = false;
+bool drawingUnshown = false;
+bool otherOutputUnshown = false;
+
+// How the back end ended, as its keeper tells: not yet known, known (with
+// its exit status), or never to be known (the keeper went without a word).
+enum class BackEndEnd { running, known, unknown };
+BackEndEnd backEndEnd = BackEndEnd::running;
+int endStatus = 0;
+// Set when the library itself ended the back end with SIGTERM.
+bool terminatedByLibrary = false;
+
+// Set once the back end ends of its own accord: its console window was
+// closed. What it has not shown is then no loss, and its end no failure.
+bool backEndClosing = false;
+
+// The program's output lost to the back end, reported once; the program then
+// ends with a failure status (see endTheLink).
+bool outputLost = false;
 
 // The program's name, never destroyed: the link's step at the program's end
 // runs after the library's statics are gone and may still report with it.
@@ -59,14 +94,6 @@ std::string& programName() {
     static std::string& name = *new std::string;
     return name;
 }
-
-}  // namespace
-
-void setProgramName(std::string name) {
-    programName() = name;
-}
-
-namespace {
 
 // The trace log on the terminal, open once a back end has been started.
 // It is never destroyed: the runtime's last flush of the standard output at
@@ -78,14 +105,28 @@ std::ofstream& traceLog() {
     return logfile;
 }
 
-}  // namespace
+// What the back end wrote while the program was waiting to write to it:
+// lines kept, in the order they came, for getPipe. Only the part from taken
+// on is still to be read. Never destroyed: a program's own static objects,
+// destroyed after the library's, and the console's step at the program's
+// end may still send commands, and take in replies while a write waits.
+struct WaitingReplies {
+    std::string text;
+    std::size_t taken = 0;
+};
 
-void closeTraceLog() {
-    std::ofstream& log = traceLog();
-    if (log.is_open()) log.close();
+WaitingReplies& waitingReplies() {
+    static WaitingReplies& replies = *new WaitingReplies;
+    return replies;
 }
 
-namespace {
+void forgetWaitingReplies() {
+    WaitingReplies& replies = waitingReplies();
+    replies.text.clear();
+    replies.taken = 0;
+}
+
+// ---- Starting the back end ----
 
 // The launcher's argument list, "java" first. The debug agent of a tracing
 // launch listens on the loopback interface only: on any other interface it
@@ -267,6 +308,8 @@ void leaveSignalsToTheBackEnd() {
     _exit(0);
 }
 
+// ---- Writing commands ----
+
 // Writes size bytes of data to fd, which is not a socket (a pipe that a
 // test connected through connectLink). Returns 0, or the errno of a failed
 // write; done tells how many bytes went out. SIGPIPE is held back
@@ -305,27 +348,6 @@ int writeHoldingBackPipeSignal(int fd, const char* data, std::size_t size, std::
     }
     if (!blockedBefore) pthread_sigmask(SIG_SETMASK, &savedMask, nullptr);
     return failure;
-}
-
-// What the back end wrote while the program was waiting to write to it:
-// lines kept, in the order they came, for getPipe. Only the part from taken
-// on is still to be read. Never destroyed: a program's own static objects,
-// destroyed after the library's, and the console's step at the program's
-// end may still send commands, and take in replies while a write waits.
-struct WaitingReplies {
-    std::string text;
-    std::size_t taken = 0;
-};
-
-WaitingReplies& waitingReplies() {
-    static WaitingReplies& replies = *new WaitingReplies;
-    return replies;
-}
-
-void forgetWaitingReplies() {
-    WaitingReplies& replies = waitingReplies();
-    replies.text.clear();
-    replies.taken = 0;
 }
 
 // Takes in what the back end has written so far. False once its output has
@@ -396,22 +418,9 @@ int sendLines(const std::string& lines) {
     return failure;
 }
 
-// What the layer above has done when the back end is found gone.
-void (*backEndGoneHook)() = nullptr;
-
 void noteBackEndGone() {
     if (backEndGoneHook != nullptr) backEndGoneHook();
 }
-
-// What the program has sent since the back end last answered, by what the
-// lines show (see setCommandShowsHook and noteBackEndAnswered).
-bool consoleTextUnshown = false;
-bool drawingUnshown = false;
-bool otherOutputUnshown = false;
-
-// How the layer above reads a command line; without it, every command
-// counts as output.
-CommandShows (*commandShowsHook)(const std::string& line) = nullptr;
 
 // Command lines of one kind, each ended by "\n".
 void noteSent(const std::string& lines) {
@@ -428,22 +437,6 @@ void noteSent(const std::string& lines) {
 bool anythingUnshown() {
     return consoleTextUnshown || drawingUnshown || otherOutputUnshown;
 }
-
-// How the back end ended, as its keeper tells: not yet known, known (with
-// its exit status), or never to be known (the keeper went without a word).
-enum class BackEndEnd { running, known, unknown };
-BackEndEnd backEndEnd = BackEndEnd::running;
-int endStatus = 0;
-// Set when the library itself ended the back end with SIGTERM.
-bool terminatedByLibrary = false;
-
-// Set once the back end ends of its own accord: its console window was
-// closed. What it has not shown is then no loss, and its end no failure.
-bool backEndClosing = false;
-
-// The program's output lost to the back end, reported once; the program then
-// ends with a failure status (see endTheLink).
-bool outputLost = false;
 
 // Writes the parts of a message, after the program's name, on the process's
 // own standard error. Safe in a signal handler.
@@ -498,6 +491,8 @@ bool sendCommands(const std::string& lines) {
     if (failure != 0) systemError("putPipe: Writing to the back end failed", failure);
     return true;
 }
+
+// ---- Reading replies ----
 
 // Takes the oldest line that waits, without its "\n", into line; false when
 // no whole line waits, leaving in line the start of the next one.
@@ -561,126 +556,13 @@ char readByte(int& known) {
     }
 }
 
-}  // namespace
-
-void initPipe() {
-    const char* trace = std::getenv("JBETRACE");
-    traceLog().open("/dev/tty");
-    tracePipe = trace != nullptr && startsWith(toLowerCase(trace), "t");
-
-    std::vector<std::string> args = launchArguments(tracePipe);
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(&arg[0]);
-    argv.push_back(nullptr);
-
-    int toJBE[2];
-    int fromJBE[2];
-    int status[2];
-    if (!openCommandChannel(toJBE)) {
-        systemError("initPipe: Could not create a pipe to the back end", errno);
-    }
-    if (!openReplyChannel(fromJBE)) {
-        int failure = errno;
-        closePipe(toJBE);
-        systemError("initPipe: Could not create a pipe to the back end", failure);
-    }
-    if (!openStatusChannel(status)) {
-        int failure = errno;
-        closePipe(toJBE);
-        closePipe(fromJBE);
-        systemError("initPipe: Could not create a pipe to the back end", failure);
-    }
-    pid_t keeperPid = fork();
-    if (keeperPid == 0) keepBackEnd(toJBE, fromJBE, status[1], argv.data());
-    int failure = errno;
-    close(fromJBE[1]);
-    close(toJBE[0]);
-    close(status[1]);
-    StartReport report = {0, failure};
-    if (keeperPid > 0 && !readWhole(status[0], &report, sizeof report)) report = {0, ECHILD};
-    if (report.backEnd <= 0) {
-        close(fromJBE[0]);
-        close(toJBE[1]);
-        close(status[0]);
-        if (keeperPid > 0) waitpid(keeperPid, nullptr, 0);
-        systemError("initPipe: Could not start the back end", report.failure);
-    }
-    child = report.backEnd;
-    keeper = keeperPid;
-    statusFrom = status[0];
-    linkOwner = getpid();
-    pin = fromJBE[0];
-    pout = toJBE[1];
-    // Processes the program starts later must not hold the link open.
-    fcntl(pin, F_SETFD, FD_CLOEXEC);
-    fcntl(pout, F_SETFD, FD_CLOEXEC);
-}
-
-void putPipe(std::string line) {
-    line += '\n';
-    if (!sendCommands(line)) error("putPipe: The back end has closed the link");
-}
-
-void putPipeUnlessGone(std::string line) {
-    line += '\n';
-    putPipeLinesUnlessGone(line);
-}
-
-// Without a back end (plain mode, or once the link has been closed at the
-// program's end) there is no console window to change or show text in.
-void putPipeLinesUnlessGone(const std::string& lines) {
-    if (pout < 0) return;
-    if (!sendCommands(lines)) noteOutputLost(true, false);
-}
-
-void putPipeQuietly(std::string line) noexcept {
-    if (pout < 0) return;
-    try {
-        line += '\n';
-        noteSent(line);
-        if (sendLines(line) == EPIPE) noteBackEndGone();
-    } catch (...) {
-        // Out of memory for the line end or the trace: the line is lost.
-    }
-}
-
-std::string getPipe() {
-    if (pin < 0) error("getPipe: No back end is running");
-    std::string line;
-    if (!takeWaitingLine(line)) {
-        int known = 0;
-        for (char byte = readByte(known); byte != '\n'; byte = readByte(known)) line += byte;
-    }
-    if (tracePipe) traceLog() << "<- " << line << std::endl;
-    return line;
-}
-
-LinkState currentLink() {
-    return LinkState{pin, pout, child};
-}
-
-void connectLink(int fromBackEnd, int toBackEnd) {
-    disconnectLink();
-    pin = fromBackEnd;
-    pout = toBackEnd;
-}
-
-void disconnectLink() {
-    forgetWaitingReplies();
-    pin = -1;
-    pout = -1;
-    child = 0;
-    keeper = 0;
-    statusFrom = -1;
-    backEndEnd = BackEndEnd::running;
-}
-
-namespace {
+// ---- The program's end ----
 
 // How long the program's end waits for a back end that neither takes in
 // what it was sent nor ends, before it leaves the rest to the back end; a
 // real back end keeps its window open once it has read everything.
 const long PATIENCE_MS = 1000;
+
 // How long the end waits in all for the back end to take in what it was
 // sent, even while it keeps reading, slowly.
 const long INTAKE_LIMIT_MS = 3000;
@@ -842,18 +724,107 @@ void closeSendingEnd() {
     pout = -1;
 }
 
+// The link's step at the program's end. A program whose output was lost
+// ends with a failure status, whatever status it asked for.
+void endTheLink() noexcept {
+    closeLinkAndWaitForBackEnd();
+    if (outputLost) endWithFailure();
+}
+
+__attribute__((constructor)) void registerLinkEndStep() {
+    setLinkEndStep(endTheLink);
+}
+
 }  // namespace
 
-void setBackEndGoneHook(void (*hook)()) {
-    backEndGoneHook = hook;
+void setProgramName(std::string name) {
+    programName() = name;
 }
 
-void setCommandShowsHook(CommandShows (*shows)(const std::string& line)) {
-    commandShowsHook = shows;
+void initPipe() {
+    const char* trace = std::getenv("JBETRACE");
+    traceLog().open("/dev/tty");
+    tracePipe = trace != nullptr && startsWith(toLowerCase(trace), "t");
+
+    std::vector<std::string> args = launchArguments(tracePipe);
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(&arg[0]);
+    argv.push_back(nullptr);
+
+    int toJBE[2];
+    int fromJBE[2];
+    int status[2];
+    if (!openCommandChannel(toJBE)) {
+        systemError("initPipe: Could not create a pipe to the back end", errno);
+    }
+    if (!openReplyChannel(fromJBE)) {
+        int failure = errno;
+        closePipe(toJBE);
+        systemError("initPipe: Could not create a pipe to the back end", failure);
+    }
+    if (!openStatusChannel(status)) {
+        int failure = errno;
+        closePipe(toJBE);
+        closePipe(fromJBE);
+        systemError("initPipe: Could not create a pipe to the back end", failure);
+    }
+    pid_t keeperPid = fork();
+    if (keeperPid == 0) keepBackEnd(toJBE, fromJBE, status[1], argv.data());
+    int failure = errno;
+    close(fromJBE[1]);
+    close(toJBE[0]);
+    close(status[1]);
+    StartReport report = {0, failure};
+    if (keeperPid > 0 && !readWhole(status[0], &report, sizeof report)) report = {0, ECHILD};
+    if (report.backEnd <= 0) {
+        close(fromJBE[0]);
+        close(toJBE[1]);
+        close(status[0]);
+        if (keeperPid > 0) waitpid(keeperPid, nullptr, 0);
+        systemError("initPipe: Could not start the back end", report.failure);
+    }
+    child = report.backEnd;
+    keeper = keeperPid;
+    statusFrom = status[0];
+    linkOwner = getpid();
+    pin = fromJBE[0];
+    pout = toJBE[1];
+    // Processes the program starts later must not hold the link open.
+    fcntl(pin, F_SETFD, FD_CLOEXEC);
+    fcntl(pout, F_SETFD, FD_CLOEXEC);
 }
 
-void noteBackEndAnswered() {
-    consoleTextUnshown = drawingUnshown = otherOutputUnshown = false;
+void closeTraceLog() {
+    std::ofstream& log = traceLog();
+    if (log.is_open()) log.close();
+}
+
+void putPipe(std::string line) {
+    line += '\n';
+    if (!sendCommands(line)) error("putPipe: The back end has closed the link");
+}
+
+void putPipeUnlessGone(std::string line) {
+    line += '\n';
+    putPipeLinesUnlessGone(line);
+}
+
+void putPipeQuietly(std::string line) noexcept {
+    if (pout < 0) return;
+    try {
+        line += '\n';
+        noteSent(line);
+        if (sendLines(line) == EPIPE) noteBackEndGone();
+    } catch (...) {
+        // Out of memory for the line end or the trace: the line is lost.
+    }
+}
+
+// Without a back end (plain mode, or once the link has been closed at the
+// program's end) there is no console window to change or show text in.
+void putPipeLinesUnlessGone(const std::string& lines) {
+    if (pout < 0) return;
+    if (!sendCommands(lines)) noteOutputLost(true, false);
 }
 
 // A back end still running with commands unread is left to read them: the
@@ -865,6 +836,21 @@ void closeLinkAndWaitForBackEnd() noexcept {
     if (intake == Intake::unread) return;
     waitForBackEndToEnd();
     reportFailedEnd();
+}
+
+std::string getPipe() {
+    if (pin < 0) error("getPipe: No back end is running");
+    std::string line;
+    if (!takeWaitingLine(line)) {
+        int known = 0;
+        for (char byte = readByte(known); byte != '\n'; byte = readByte(known)) line += byte;
+    }
+    if (tracePipe) traceLog() << "<- " << line << std::endl;
+    return line;
+}
+
+LinkState currentLink() {
+    return LinkState{pin, pout, child};
 }
 
 bool awaitBackEndStatus(int timeoutMs, int& status) noexcept {
@@ -879,8 +865,32 @@ bool awaitBackEndStatus(int timeoutMs, int& status) noexcept {
     return backEndEnd == BackEndEnd::known;
 }
 
-void backEndIsClosing() {
-    backEndClosing = true;
+void connectLink(int fromBackEnd, int toBackEnd) {
+    disconnectLink();
+    pin = fromBackEnd;
+    pout = toBackEnd;
+}
+
+void disconnectLink() {
+    forgetWaitingReplies();
+    pin = -1;
+    pout = -1;
+    child = 0;
+    keeper = 0;
+    statusFrom = -1;
+    backEndEnd = BackEndEnd::running;
+}
+
+void setBackEndGoneHook(void (*hook)()) {
+    backEndGoneHook = hook;
+}
+
+void setCommandShowsHook(CommandShows (*shows)(const std::string& line)) {
+    commandShowsHook = shows;
+}
+
+void noteBackEndAnswered() {
+    consoleTextUnshown = drawingUnshown = otherOutputUnshown = false;
 }
 
 void terminateBackEnd() noexcept {
@@ -891,19 +901,8 @@ void terminateBackEnd() noexcept {
     waitForBackEndToEnd();
 }
 
-namespace {
-
-// The link's step at the program's end. A program whose output was lost
-// ends with a failure status, whatever status it asked for.
-void endTheLink() noexcept {
-    closeLinkAndWaitForBackEnd();
-    if (outputLost) endWithFailure();
+void backEndIsClosing() {
+    backEndClosing = true;
 }
-
-__attribute__((constructor)) void registerLinkEndStep() {
-    setLinkEndStep(endTheLink);
-}
-
-}  // namespace
 
 }  // namespace corvanth_detail
