@@ -46,6 +46,48 @@ int syncOrFail(ConsoleStreambuf& buffer, bool isStderr) {
     }
 }
 
+// Appends to commands the print command for text, flagged as error output
+// when isStderr is true, and its line end. The console buffer sends all the
+// commands of one flush together.
+void putConsole(std::string& commands, const std::string& text, bool isStderr) {
+    CommandLine print("JBEConsole.print");
+    // A final backslash would read as an escape of the closing quote on
+    // the back end's side; a blank after it keeps it a backslash.
+    if (!text.empty() && text.back() == '\\') {
+        print.text(text + " ");
+    } else {
+        print.text(text);
+    }
+    print.bareComma().boolean(isStderr).appendTo(commands);
+}
+
+// Appends to commands the console's line-end command and its line end.
+void endLineConsole(std::string& commands) {
+    // The same line every time: encoded once, and never destroyed, like the
+    // buffers of overflow.
+    static const std::string& lineEnd = *[] {
+        std::string* line = new std::string;
+        CommandLine("JBEConsole.println").appendTo(*line);
+        return line;
+    }();
+    commands += lineEnd;
+}
+
+// Asks the back end for one typed line and returns it. Our stand-in back end
+// answers a typed line that begins with the acknowledgement text with one
+// "+" inserted right after that text, so that the reply can never be taken
+// for an acknowledgement; that "+" is removed here. Any other character
+// there is part of the typed line.
+std::string getLineConsole() {
+    CommandLine("JBEConsole.getLine").send();
+    std::string line = getResult(true);
+    if (line.size() > ACK_TEXT.size() && line.compare(0, ACK_TEXT.size(), ACK_TEXT) == 0 &&
+        line[ACK_TEXT.size()] == '+') {
+        line.erase(ACK_TEXT.size(), 1);
+    }
+    return line;
+}
+
 }  // namespace
 
 ConsoleStreambuf::ConsoleStreambuf() : blocked(false) {
@@ -143,43 +185,6 @@ void installConsoleStreams() {
 
 void restoreErrorStream() {
     if (consoleErrorBuffer != nullptr) std::cerr.rdbuf(realErrorBuffer);
-}
-
-void putConsole(std::string& commands, const std::string& text, bool isStderr) {
-    CommandLine print("JBEConsole.print");
-    // A final backslash would read as an escape of the closing quote on
-    // the back end's side; a blank after it keeps it a backslash.
-    if (!text.empty() && text.back() == '\\') {
-        print.text(text + " ");
-    } else {
-        print.text(text);
-    }
-    print.bareComma().boolean(isStderr).appendTo(commands);
-}
-
-void endLineConsole(std::string& commands) {
-    // The same line every time: encoded once, and never destroyed, like the
-    // buffers of overflow.
-    static const std::string& lineEnd = *[] {
-        std::string* line = new std::string;
-        CommandLine("JBEConsole.println").appendTo(*line);
-        return line;
-    }();
-    commands += lineEnd;
-}
-
-// Our stand-in back end answers a typed line that begins with the
-// acknowledgement text with one "+" inserted right after that text, so that
-// the reply can never be taken for an acknowledgement; that "+" is removed
-// here. Any other character there is part of the typed line.
-std::string getLineConsole() {
-    CommandLine("JBEConsole.getLine").send();
-    std::string line = getResult(true);
-    if (line.size() > ACK_TEXT.size() && line.compare(0, ACK_TEXT.size(), ACK_TEXT) == 0 &&
-        line[ACK_TEXT.size()] == '+') {
-        line.erase(ACK_TEXT.size(), 1);
-    }
-    return line;
 }
 
 void sendWaitingConsoleOutput() noexcept {
