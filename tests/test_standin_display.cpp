@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <list>
 #include <string>
 #include <vector>
 
@@ -47,8 +46,9 @@ protected:
 };
 
 Names childrenOf(const Scene& scene, const std::string& id) {
-    const std::list<std::string>& children = scene.find(id)->children;
-    return Names(children.begin(), children.end());
+    Names names;
+    for (const Child& child : scene.find(id)->children) names.push_back(child.id);
+    return names;
 }
 
 Scene sceneWithChildren(const Names& ids) {
