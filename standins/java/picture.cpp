@@ -261,17 +261,32 @@ std::string svgColor(const std::string& color, double& opacity) {
     return "#000000";
 }
 
+namespace {
+
+// The shape's group, opened by its transform.
+void openGroup(const Shape& s, std::string& out) {
+    out += "<g";
+    out += transformOf(s);
+    out += '>';
+}
+
 // Each shape is a group placed by its transform; a compound's group holds
 // its children's. The nest is walked with a stack of the compounds still
-// open, not by recursion, so that any depth of compounds is drawn.
-std::string pictureOfShape(const Scene& scene, const std::string& id) {
+// open, not by recursion, so that any depth of compounds is drawn. The
+// picture is appended to out piece by piece: a window of many objects makes
+// one long text, which is neither copied whole nor rebuilt for each piece.
+void appendPictureOfShape(const Scene& scene, const std::string& id, std::string& out) {
     const Shape* s = scene.find(id);
-    if (s == nullptr || !s->visible) return "";
-    std::string out = "<g" + transformOf(*s) + ">";
-    if (s->kind != Shape::COMPOUND) return out + body(*s) + "</g>\n";
+    if (s == nullptr || !s->visible) return;
+    openGroup(*s, out);
+    if (s->kind != Shape::COMPOUND) {
+        out += body(*s);
+        out += "</g>\n";
+        return;
+    }
     struct Open {
         const Shape* compound;
-        std::list<std::string>::const_iterator next;
+        std::list<Child>::const_iterator next;
     };
     std::vector<Open> open = {{s, s->children.begin()}};
     while (!open.empty()) {
@@ -281,15 +296,23 @@ std::string pictureOfShape(const Scene& scene, const std::string& id) {
             open.pop_back();
             continue;
         }
-        const Shape* child = scene.find(*innermost.next++);
-        if (child == nullptr || !child->visible) continue;
-        out += "<g" + transformOf(*child) + ">";
+        const Shape* child = (innermost.next++)->shape;
+        if (!child->visible) continue;
+        openGroup(*child, out);
         if (child->kind == Shape::COMPOUND) {
             open.push_back({child, child->children.begin()});
         } else {
-            out += body(*child) + "</g>\n";
+            out += body(*child);
+            out += "</g>\n";
         }
     }
+}
+
+}  // namespace
+
+std::string pictureOfShape(const Scene& scene, const std::string& id) {
+    std::string out;
+    appendPictureOfShape(scene, id, out);
     return out;
 }
 
@@ -311,8 +334,11 @@ std::string pictureOfWindow(const Scene& scene, const Window& window, const Surr
     }
     out += "<rect width=\"100%\" height=\"100%\" fill=\"#FFFFFF\"/>\n";
     for (const std::string& painted : window.painted) out += painted;
-    out += pictureOfShape(scene, window.top);
-    if (surrounded) out += "</svg>\n" + around.drawing;
+    appendPictureOfShape(scene, window.top, out);
+    if (surrounded) {
+        out += "</svg>\n";
+        out += around.drawing;
+    }
     out += "</svg>\n";
     return out;
 }
