@@ -177,14 +177,26 @@ TEST_F(ProgramEnd, ABackEndWithNothingLeftToShowIsNoFailure) {
 }
 
 // A back end gone with commands unread says so once, in words true to what
-// was lost. This one reads nothing, and goes once the program has written
-// its drawing.
-TEST_F(ProgramEnd, DrawingLostToAGoneBackEndIsCalledDrawing) {
-    FakeBackEnd fake;
-    fake.body = "while [ ! -e written ]; do sleep 0.01; done; exit 0";
-    ProcessResult result = run(fake, {"drawing", "mark"});
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.err, "ending_probe: The back end has gone: drawing commands were lost\n");
+// was lost: drawing, or other output (a timer's commands). This one reads
+// nothing, and goes once the program has written its last commands.
+TEST_F(ProgramEnd, OutputLostToAGoneBackEndIsCalledWhatItIs) {
+    struct Case {
+        const char* what;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"drawing", "ending_probe: The back end has gone: drawing commands were lost\n"},
+        {"timer", "ending_probe: The back end has gone: output was lost\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::remove(scratch.file("written").c_str());
+        FakeBackEnd fake;
+        fake.body = "while [ ! -e written ]; do sleep 0.01; done; exit 0";
+        ProcessResult result = run(fake, {c.what, "mark"});
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.err, c.message);
+    }
 }
 
 // The library's own SIGTERM, sent when the console is closed during a read,
