@@ -665,7 +665,7 @@ bool learnHowTheBackEndEnded(int timeoutMs) {
     }
     // The keeper ends as soon as it has told; one that has not yet is left
     // to whoever reaps the program's children.
-    waitpid(keeper, nullptr, WNOHANG);
+    if (keeper > 0) waitpid(keeper, nullptr, WNOHANG);
     return true;
 }
 

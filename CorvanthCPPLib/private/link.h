@@ -29,9 +29,9 @@ void setProgramName(std::string name);
 // program does with SIGCHLD (ignores it, or reaps every child itself). The
 // keeper holds none of the program's descriptors, ignores the signals that a
 // terminal or a session's end sends (SIGHUP, SIGINT, SIGQUIT, SIGTERM,
-// SIGPIPE), and ends once the back end has ended; it is the program's one
-// child of the library's, the back end is its child. JBETRACE beginning with
-// "t" or "T" turns tracing on. Raises "initPipe: Could not create a pipe to
+// SIGPIPE), and ends once the back end has ended. So the program's child is
+// the keeper, and the back end is the keeper's. JBETRACE beginning with "t"
+// or "T" turns tracing on. Raises "initPipe: Could not create a pipe to
 // the back end: " or "initPipe: Could not start the back end: " with the
 // system's reason. When the launcher can't be run, the back end's process
 // says "Could not exec vrk.jar" on the standard error stream and ends with
