@@ -488,6 +488,41 @@ TEST(StandInProtocol, ThePictureShowsWhatTheRegionsHold) {
     EXPECT_NE(run.picture.find(">Fast</text>"), std::string::npos) << run.picture;
 }
 
+// A slider's knob lies on its track at its value's share of the range,
+// whatever the range: the ends of the widest one included. The 200 by 24
+// slider sits in the middle of the south band of a 300 by 200 window, so
+// its track runs from x = 56 to 244 and its knob is drawn 4 to its left.
+TEST(StandInProtocol, ASlidersKnobLiesOnItsTrackForEveryRange) {
+    struct Case {
+        const char* range;  // minimum, maximum and value
+        const char* knob;
+    };
+    const Case cases[] = {
+        {"0, 10, 5", "146"},
+        {"7, 7, 7", "52"},
+        {"-2147483648, 2147483647, 0", "146"},
+        {"-2147483648, 2147483647, -2147483648", "52"},
+        {"-2147483648, 2147483647, 2147483647", "240"},
+        {"-2147483648, 0, -1", "240"},
+        {"-1, 2147483647, 2147483647", "240"},
+        {"-1, 2147483647, 1073741823", "146"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.range);
+        Outcome run = runStandIn(
+            {R"(GCompound.create("0x1a"))", R"(GWindow.create("0x2b", 300, 200, "0x1a"))",
+             R"(GWindow.setVisible("0x2b", true))", std::string(R"(GSlider.create("0x4d", )") + c.range + ")",
+             R"(GWindow.addToRegion("0x2b", "0x4d", "SOUTH"))", R"(GWindow.repaint("0x2b"))"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.picture.find("<line x1=\"56\" y1=\"217\" x2=\"244\" y2=\"217\""), std::string::npos)
+            << run.picture;
+        EXPECT_NE(
+            run.picture.find(std::string("<rect x=\"") + c.knob + "\" y=\"209\" width=\"8\" height=\"16\""),
+            std::string::npos)
+            << run.picture;
+    }
+}
+
 // A picture is written beside its place and renamed over it; a link planted
 // at that place beside it is replaced, never written through.
 TEST(StandInProtocol, APictureIsNeverWrittenThroughALink) {

@@ -84,7 +84,10 @@ std::string controlDrawing(const Interactors::Control& c, double x, double y, do
         return out + textAt(x + 24, baseline, c.caption);
     }
     case Kind::SLIDER: {
-        double share = c.max > c.min ? static_cast<double>(c.value - c.min) / (c.max - c.min) : 0;
+        // Worked out in double, which holds every difference of two ints:
+        // the widest ranges overflow an int.
+        double share =
+            c.max > c.min ? (static_cast<double>(c.value) - c.min) / (static_cast<double>(c.max) - c.min) : 0;
         double knob = x + 6 + (width - 12) * share;
         return "<line x1=\"" + number(x + 6) + "\" y1=\"" + number(middle) + "\" x2=\"" +
                number(x + width - 6) + "\" y2=\"" + number(middle) +
