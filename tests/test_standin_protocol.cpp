@@ -329,6 +329,32 @@ TEST(StandInProtocol, QueriesAnswerZeroForNumbersThatAreNotFinite) {
               "result:ok\nresult:0\nresult:0\nresult:GRectangle(0, 2, 0, 5)\nresult:GDimension(0, 0)\n");
 }
 
+// A number is written one way in the replies, which the library reads, and
+// in the pictures: six significant digits, with an exponent for the very
+// large and the very small.
+TEST(StandInProtocol, RepliesAndPicturesWriteANumberTheSameWay) {
+    Outcome run = runStandIn({
+        R"(GCompound.create("0x1a"))",
+        R"(GWindow.create("0x2b", 1234567.5, 0.000125, "0x1a"))",
+        R"(GWindow.setVisible("0x2b", true))",
+        R"(GRect.create("0x3c", 1e-07, 2.5))",
+        R"(GObject.setLocation("0x3c", -0.5, 2e+07))",
+        R"(GCompound.add("0x1a", "0x3c"))",
+        R"(GWindow.getCanvasWidth("0x2b"))",
+        R"(GWindow.getCanvasHeight("0x2b"))",
+        R"(GObject.getBounds("0x3c"))",
+        R"(GWindow.repaint("0x2b"))",
+    });
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.replies,
+              "result:ok\nresult:1.23457e+06\nresult:0.000125\nresult:GRectangle(-0.5, 2e+07, 1e-07, 2.5)\n");
+    for (const char* shown :
+         {"<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1.23457e+06\" height=\"0.000125\"",
+          "<g transform=\"translate(-0.5 2e+07)\"><rect width=\"1e-07\" height=\"2.5\""}) {
+        EXPECT_NE(run.picture.find(shown), std::string::npos) << shown << " in:\n" << run.picture;
+    }
+}
+
 // A pipe with no writer and a device without end are no images: loading one
 // answers at once with the reason.
 TEST(StandInProtocol, LoadingAPipeOrADeviceIsRefused) {
