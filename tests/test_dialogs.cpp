@@ -22,6 +22,7 @@
 #include "support/seam_objects.h"
 #include "support/standin.h"
 #include "support/standin_env.h"
+#include "support/text_lines.h"
 
 using namespace corvanth_detail;
 
@@ -227,31 +228,30 @@ TEST(DialogsEndToEnd, DialogsAskThePersonAtTheConsole) {
     BackEndRun run = session.run({CONTROLS_PROBE_PATH, "dialogs"},
                                  "maybe\nY\n___jbe___ack___\nAda Lovelace\n\n7\nblue\n/tmp/x.txt\n");
     EXPECT_EQ(run.process.exitCode, 0) << run.process.err;
-    EXPECT_EQ(consoleLines(run.console),
-              (Lines{
-                  "[Question] Continue?",
-                  "yes or no? maybe",
-                  "yes or no? Y",
-                  "confirm 0",
-                  "[Ask] Name?",
-                  "> ___jbe___ack___",
-                  "That text can't be sent; type another.",
-                  "> Ada Lovelace",
-                  "input [Ada Lovelace]",
-                  "[Note] Saved.",
-                  "Press Enter to go on. ",
-                  "message done",
-                  "[Menu] Pick",
-                  "  1. red",
-                  "  2. green",
-                  "  3. blue",
-                  "Choose 1 to 3 (Enter for green): 7",
-                  "Choose 1 to 3 (Enter for green): blue",
-                  "option 2",
-                  "[Pick one] File to open, from " + realFolder(session) + "/ (*.txt)",
-                  "Path: /tmp/x.txt",
-                  "file [/tmp/x.txt]",
-              }));
+    EXPECT_EQ(linesOf(run.console), (Lines{
+                                        "[Question] Continue?",
+                                        "yes or no? maybe",
+                                        "yes or no? Y",
+                                        "confirm 0",
+                                        "[Ask] Name?",
+                                        "> ___jbe___ack___",
+                                        "That text can't be sent; type another.",
+                                        "> Ada Lovelace",
+                                        "input [Ada Lovelace]",
+                                        "[Note] Saved.",
+                                        "Press Enter to go on. ",
+                                        "message done",
+                                        "[Menu] Pick",
+                                        "  1. red",
+                                        "  2. green",
+                                        "  3. blue",
+                                        "Choose 1 to 3 (Enter for green): 7",
+                                        "Choose 1 to 3 (Enter for green): blue",
+                                        "option 2",
+                                        "[Pick one] File to open, from " + realFolder(session) + "/ (*.txt)",
+                                        "Path: /tmp/x.txt",
+                                        "file [/tmp/x.txt]",
+                                    }));
 }
 
 TEST(DialogsEndToEnd, WithNothingMoreTypedEachDialogIsClosed) {
@@ -259,27 +259,26 @@ TEST(DialogsEndToEnd, WithNothingMoreTypedEachDialogIsClosed) {
     session.setTimeout(20);
     BackEndRun run = session.run({CONTROLS_PROBE_PATH, "dialogs"}, "");
     EXPECT_EQ(run.process.exitCode, 0) << run.process.err;
-    EXPECT_EQ(consoleLines(run.console),
-              (Lines{
-                  "[Question] Continue?",
-                  "yes or no? ",
-                  "confirm -1",
-                  "[Ask] Name?",
-                  "> ",
-                  "input []",
-                  "[Note] Saved.",
-                  "Press Enter to go on. ",
-                  "message done",
-                  "[Menu] Pick",
-                  "  1. red",
-                  "  2. green",
-                  "  3. blue",
-                  "Choose 1 to 3 (Enter for green): ",
-                  "option -1",
-                  "[Pick one] File to open, from " + realFolder(session) + "/ (*.txt)",
-                  "Path: ",
-                  "file []",
-              }));
+    EXPECT_EQ(linesOf(run.console), (Lines{
+                                        "[Question] Continue?",
+                                        "yes or no? ",
+                                        "confirm -1",
+                                        "[Ask] Name?",
+                                        "> ",
+                                        "input []",
+                                        "[Note] Saved.",
+                                        "Press Enter to go on. ",
+                                        "message done",
+                                        "[Menu] Pick",
+                                        "  1. red",
+                                        "  2. green",
+                                        "  3. blue",
+                                        "Choose 1 to 3 (Enter for green): ",
+                                        "option -1",
+                                        "[Pick one] File to open, from " + realFolder(session) + "/ (*.txt)",
+                                        "Path: ",
+                                        "file []",
+                                    }));
 }
 
 TEST(DialogsEndToEnd, AScriptAnswersInPlaceOfThePerson) {
@@ -292,7 +291,7 @@ TEST(DialogsEndToEnd, AScriptAnswersInPlaceOfThePerson) {
                                  "@prefix GOptionPane.showOptionDialog(\nresult:0\n"
                                  "@prefix File.openFileDialog(\nresult:/picked\n");
     EXPECT_EQ(run.process.exitCode, 0) << run.process.err;
-    EXPECT_EQ(consoleLines(run.console),
+    EXPECT_EQ(linesOf(run.console),
               (Lines{"confirm 1", "input [Grace]", "message done", "option 0", "file [/picked]"}));
     ASSERT_GE(run.commands.size(), 3u);
     EXPECT_NE(
@@ -307,12 +306,12 @@ TEST(DialogsEndToEnd, BufferedImagesKeepTheirPixelsAndSizes) {
     session.setTimeout(20);
     BackEndRun run = session.run({CONTROLS_PROBE_PATH, "images"}, "");
     EXPECT_EQ(run.process.exitCode, 0) << run.process.err;
-    EXPECT_EQ(consoleLines(run.console), (Lines{
-                                             "load GDimension(6, 2)",
-                                             "scale GDimension(12, 4)",
-                                             "error save: can't write no/such/folder/x.ppm",
-                                             "error Java backend: load: can't read missing.ppm",
-                                         }));
+    EXPECT_EQ(linesOf(run.console), (Lines{
+                                        "load GDimension(6, 2)",
+                                        "scale GDimension(12, 4)",
+                                        "error save: can't write no/such/folder/x.ppm",
+                                        "error Java backend: load: can't read missing.ppm",
+                                    }));
     // 4 by 3 white, a red square from (1, 1) on, a blue pixel at (0, 2),
     // then cut to 6 by 2 keeping what fits: new pixels are white.
     const std::string W = "\xFF\xFF\xFF", R = std::string("\xFF\0\0", 3), G = std::string("\0\xFF\0", 3);

@@ -19,6 +19,7 @@
 #include "support/seam_objects.h"
 #include "support/standin.h"
 #include "support/standin_env.h"
+#include "support/text_lines.h"
 
 using namespace corvanth_detail;
 
@@ -184,7 +185,7 @@ TEST(InteractorsEndToEnd, AScriptedClickNamesTheButtonAndTypedTextReachesTheFiel
         session.run({CONTROLS_PROBE_PATH, "click"}, "",
                     "@prefix GEvent.waitForEvent(\n@type 1 Ada \"L\"\n@click OK\nresult:___jbe___ack___\n");
     EXPECT_EQ(run.process.exitCode, 0) << run.process.err;
-    EXPECT_EQ(consoleLines(run.console), (Lines{"command OK", "from the button 1", "text [Ada \"L\"]"}));
+    EXPECT_EQ(linesOf(run.console), (Lines{"command OK", "from the button 1", "text [Ada \"L\"]"}));
 }
 
 TEST(InteractorsEndToEnd, TheStandInAnswersFromEachControlsState) {
@@ -192,14 +193,14 @@ TEST(InteractorsEndToEnd, TheStandInAnswersFromEachControlsState) {
     session.setTimeout(20);
     BackEndRun run = session.run({CONTROLS_PROBE_PATH, "state"}, "");
     EXPECT_EQ(run.process.exitCode, 0) << run.process.err;
-    EXPECT_EQ(consoleLines(run.console), (Lines{
-                                             "selected 0 1",
-                                             "value 50 70 100",
-                                             "text [] [say \"hi\" now]",
-                                             "item [] [Red] [Blue] [Blue]",
-                                             "size 56 24",
-                                             "area [one, \"two\"]",
-                                         }));
+    EXPECT_EQ(linesOf(run.console), (Lines{
+                                        "selected 0 1",
+                                        "value 50 70 100",
+                                        "text [] [say \"hi\" now]",
+                                        "item [] [Red] [Blue] [Blue]",
+                                        "size 56 24",
+                                        "area [one, \"two\"]",
+                                    }));
 }
 
 TEST(InteractorsEndToEnd, ScriptMistakesEndTheStandInLoudly) {

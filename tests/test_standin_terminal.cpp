@@ -19,6 +19,7 @@
 #include "support/subprocess.h"
 #include "support/terminal.h"
 #include "support/text_count.h"
+#include "support/text_lines.h"
 
 namespace {
 
@@ -337,7 +338,7 @@ TEST_F(NoticesOnTheTerminal, EveryNoticeFitsEightyColumnsAndAPathStaysWhole) {
     EXPECT_NE(screen.find("[Window 1: to watch it, open this page in a browser:]\n" + pageLine + "\n"),
               std::string::npos)
         << screen;
-    for (const std::string& line : consoleLines(screen)) {
+    for (const std::string& line : linesOf(screen)) {
         if (line == pageLine) continue;
         EXPECT_LE(columnsOf(line), 80u) << line;
     }
@@ -351,7 +352,7 @@ TEST(PersonTypingFromAFile, UsesEachKindOfControl) {
     session.setTimeout(30);
     BackEndRun run = session.run({TERMINAL_PROBE_PATH, "controls"}, "4\n1\n2\n11\n7\n3\nBlue\n");
     EXPECT_EQ(run.process.exitCode, 0) << run.process.err;
-    std::vector<std::string> lines = consoleLines(run.console);
+    std::vector<std::string> lines = linesOf(run.console);
     std::vector<std::string> expected = {
         "[The program waits for a control: a number uses a control.]",
         "  1. check box \"Bold\", off",
@@ -395,7 +396,7 @@ TEST(PersonTypingFromAFile, AClickOffTheCanvasIsRefusedWithItsSize) {
     BackEndRun run =
         session.run({TERMINAL_PROBE_PATH, "ask"}, "line\n200 50\n-10 -10\n5 100\n199.5 99.5\n\n");
     EXPECT_EQ(run.process.exitCode, 0) << run.process.err;
-    std::vector<std::string> lines = consoleLines(run.console);
+    std::vector<std::string> lines = linesOf(run.console);
     std::vector<std::string> expected = {
         "200 50",
         "[No click: 200, 50 is outside window 1, whose canvas is 200 by 100.]",

@@ -35,16 +35,6 @@ BackEndRun StandInSession::run(const std::vector<std::string>& argv, const std::
     return result;
 }
 
-std::vector<std::string> consoleLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::string::size_type start = 0;
-    for (std::string::size_type end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-        lines.push_back(text.substr(start, end - start));
-    }
-    if (start < text.size()) lines.push_back(text.substr(start));
-    return lines;
-}
-
 std::string joinedNotices(const std::string& text) {
     std::string joined;
     for (std::string::size_type at = 0; at < text.size(); at++) {

@@ -51,10 +51,6 @@ private:
     double timeoutSeconds = 0;
 };
 
-// The lines of a console text, such as BackEndRun::console, without their
-// ends; a last line that has no end counts too.
-std::vector<std::string> consoleLines(const std::string& text);
-
 // The text with each of the stand-in's own notices on one line again: it
 // breaks a notice to fit the terminal and begins each line after the
 // first with one blank, as no other line it shows begins.
