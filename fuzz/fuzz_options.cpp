@@ -21,6 +21,7 @@
 
 #include "oracle.h"
 #include "private/options.h"
+#include "support/text_lines.h"
 
 using namespace corvanth_detail;
 
@@ -55,18 +56,6 @@ void readOptionFile(const std::string& text) {
         require(static_cast<bool>(file), "the harness writes the option file", optionFile());
     }
     scanOptions();
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
 }
 
 // What the environment holds under name, or null. A name with a NUL byte

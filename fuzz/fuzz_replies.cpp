@@ -35,6 +35,7 @@
 #include "private/idtables.h"
 #include "private/link.h"
 #include "private/replies.h"
+#include "support/text_lines.h"
 #include "tokenscanner.h"
 
 using namespace corvanth_detail;
@@ -94,19 +95,14 @@ void replaceAll(std::string& text, const std::string& from, const std::string& t
     }
 }
 
-std::vector<std::string> linesOf(std::string body) {
+std::vector<std::string> repliesOf(std::string body) {
     Fixture& f = fixture();
     replaceAll(body, "@W", f.windowId);
     replaceAll(body, "@T", f.timerId);
     replaceAll(body, "@S", f.sourceId);
     std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (true) {
-        std::size_t end = body.find('\n', start);
-        std::string line = body.substr(start, end - start);
+    for (const std::string& line : linesOf(body)) {
         if (line.find("lastWindowClosed") == std::string::npos) lines.push_back(line);
-        if (end == std::string::npos) break;
-        start = end + 1;
     }
     lines.push_back("result:ok");
     return lines;
@@ -250,13 +246,9 @@ std::vector<std::string> commandsSent() {
     off_t size = lseek(f.commands, 0, SEEK_END);
     std::string text(static_cast<std::size_t>(size), '\0');
     require(pread(f.commands, &text[0], text.size(), 0) == size, "the harness reads the commands back", "");
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-        lines.push_back(text.substr(start, end - start));
-    }
-    require(start == text.size(), "every command ends with a line end", text.substr(start));
-    return lines;
+    require(text.empty() || text.back() == '\n', "every command ends with a line end",
+            text.substr(text.rfind('\n') + 1));
+    return linesOf(text);
 }
 
 }  // namespace
@@ -267,7 +259,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
     const bool skipAcks = (data[0] & 1) != 0;
     const bool status = (data[0] & 2) != 0;
     const bool skipsAcks = skipAcks || status;
-    std::vector<std::string> lines = linesOf(std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
+    std::vector<std::string> lines =
+        repliesOf(std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
     std::vector<off_t> ends;
     startInput(lines, ends);
 

@@ -17,20 +17,9 @@
 #include "protocol.h"
 #include "script.h"
 #include "standin_session.h"
+#include "support/text_lines.h"
 
 namespace {
-
-std::vector<std::string> linesOf(const std::string& input) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < input.size()) {
-        std::size_t end = input.find('\n', start);
-        if (end == std::string::npos) end = input.size();
-        lines.push_back(input.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
 
 void checkRule(const Rule& rule, const std::string& input) {
     require(rule.trigger != Rule::COMMAND || rule.commandNumber >= 1, "a command number counts from 1",

@@ -81,7 +81,9 @@ TEST(Examples, FiveTicksLeavesItsLastPicture) {
     }
     EXPECT_EQ(moves, 6);  // its placing, then one move per tick
     std::string pagePath = session.folder() + "/corvanth-windows/FiveTicks-window-1.html";
-    EXPECT_EQ(countOf(run.console, "[Window 1: open " + pagePath + " in a browser to watch it.]\n"), 1)
+    EXPECT_EQ(
+        countOf(run.console, "[Window 1: to watch it, open this page in a browser:]\n  " + pagePath + "\n"),
+        1)
         << run.console;
 }
 
@@ -151,10 +153,11 @@ TEST(Examples, MoveToClickMovesTheSquareToEachClick) {
     ASSERT_FALSE(run.hung) << run.screen;
     EXPECT_EQ(run.exitCode, 0) << run.screen;
     expectInOrder(
-        run.screen,
+        joinedNotices(run.screen),
         {"[Typing now goes to the windows: Enter closes the newest window, \"x y\" clicks it at x, y.]\n",
          "Click in the window to move the square there; close the window to end.\n",
-         "[Window 1: open " + session.folder() + "/corvanth-windows/MoveToClick-window-1.html",
+         "[Window 1: to watch it, open this page in a browser:]\n  " + session.folder() +
+             "/corvanth-windows/MoveToClick-window-1.html\n",
          "[Click at 120, 80 in window 1.]\n", "The square is at 120, 80.\n",
          "[Click at 30, 40.5 in window 1.]\n", "The square is at 30, 40.5.\n", "[Window 1 is closed.]\n",
          "Goodbye.\n", SHELL_PROMPT});

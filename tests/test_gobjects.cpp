@@ -17,6 +17,7 @@
 #include "support/foreign_locale.h"
 #include "support/linkpipes.h"
 #include "support/standin.h"
+#include "support/text_lines.h"
 
 using namespace corvanth_detail;
 
@@ -1318,12 +1319,6 @@ TEST(ShapesEndToEnd, ShapesAliveAtTheEndAreDeletedWithoutRaising) {
 
 namespace {
 
-// The id between the first pair of double quotes of a line.
-std::string firstId(const std::string& line) {
-    std::string::size_type open = line.find('"');
-    return line.substr(open + 1, line.find('"', open + 1) - open - 1);
-}
-
 // The measurements a back end reports for a label, as many times as asked.
 std::string labelAnswers(int times) {
     std::string replies;
@@ -1416,7 +1411,7 @@ TEST_F(Shapes, ALabelWhoseMeasurementsAreMalformedLeavesNothing) {
               "stringToReal: Illegal floating-point format (tall)");
     Lines sent = link.sent();
     ASSERT_EQ(sent.size(), 5u);
-    EXPECT_EQ(sent[4], "GObject.delete(\"" + firstId(sent[0]) + "\")");
+    EXPECT_EQ(sent[4], "GObject.delete(\"" + firstQuoted(sent[0]) + "\")");
 }
 
 TEST_F(Shapes, AnImageTakesTheSizeTheBackEndReports) {
@@ -1455,6 +1450,6 @@ TEST_F(Shapes, AFailedImageLeavesNothingBehind) {
         EXPECT_EQ(errorMessageOf([] { GImage image("cat.png"); }), c.message);
         Lines sent = link.sent();
         ASSERT_EQ(sent.size(), 2u) << c.reply;
-        EXPECT_EQ(sent[1], "GObject.delete(\"" + firstId(sent[0]) + "\")");
+        EXPECT_EQ(sent[1], "GObject.delete(\"" + firstQuoted(sent[0]) + "\")");
     }
 }

@@ -18,6 +18,7 @@
 #include "support/picture_headers.h"
 #include "support/standin.h"
 #include "support/subprocess.h"
+#include "support/text_lines.h"
 
 using namespace corvanth_detail;
 
@@ -220,12 +221,6 @@ TEST(Colors, ConversionsIgnoreTheGlobalLocale) {
 
 namespace {
 
-// The id between the first pair of double quotes of a line.
-std::string firstId(const std::string& line) {
-    std::string::size_type open = line.find('"');
-    return line.substr(open + 1, line.find('"', open + 1) - open - 1);
-}
-
 // A window opened through the seam, with its id and its top compound's id
 // taken from the lines sent.
 struct Opened {
@@ -239,7 +234,7 @@ Opened openWindow(LinkPipes& link, double width = 500, double height = 300, bool
     link.reply("result:ok\n");
     GWindow window(width, height, visible);
     Lines sent = link.sent();
-    return Opened{window, firstId(sent.at(1)), firstId(sent.at(0)), sent};
+    return Opened{window, firstQuoted(sent.at(1)), firstQuoted(sent.at(0)), sent};
 }
 
 // The lines of one temporary shape, its quoted id written as "S".
@@ -350,7 +345,7 @@ TEST(GWindow, EachDrawingUsesOneTemporaryShapeInOrder) {
         c.call(opened.window);
         Lines sent = link.sent();
         ASSERT_FALSE(sent.empty()) << c.name;
-        EXPECT_EQ(withShapeIdAsS(sent, firstId(sent[0])), c.sent) << c.name;
+        EXPECT_EQ(withShapeIdAsS(sent, firstQuoted(sent[0])), c.sent) << c.name;
     }
 }
 
@@ -361,7 +356,7 @@ TEST(GWindow, APolarLineEndsWhereTheAngleSays) {
     EXPECT_NEAR(end.getX(), 0, 1e-12);
     EXPECT_NEAR(end.getY(), -10, 1e-12);
     Lines sent = link.sent();
-    std::string shape = firstId(sent.at(0));
+    std::string shape = firstQuoted(sent.at(0));
     EXPECT_EQ(sent.at(0), "GLine.create(\"" + shape + "\", 0, 0, 6.12323e-16, -10)");
 
     end = opened.window.drawPolarLine(GPoint(5, 5), 2, 180);

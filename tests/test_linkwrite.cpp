@@ -15,7 +15,6 @@
 #include <unistd.h>
 
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,19 +27,13 @@
 #include "support/sigpipe_state.h"
 #include "support/standin_env.h"
 #include "support/subprocess.h"
+#include "support/text_lines.h"
 
 using namespace corvanth_detail;
 
 namespace {
 
 const long BURST = 50000;
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> result;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) result.push_back(line);
-    return result;
-}
 
 struct FloodCase {
     const char* name;
@@ -93,7 +86,7 @@ TEST_P(FloodingBackEnd, EveryEventArrivesAndEveryCommandGoesOutInOrder) {
     ASSERT_FALSE(result.hung) << "the program and the back end blocked each other";
     EXPECT_EQ(result.exitCode, 0) << result.err;
 
-    std::vector<std::string> commands = lines(ScratchFolder::read(transcriptPath()));
+    std::vector<std::string> commands = linesOf(ScratchFolder::read(transcriptPath()));
     std::size_t create = 0;
     while (create < commands.size() && commands[create].rfind("GWindow.create(", 0) != 0) create++;
     ASSERT_LT(create, commands.size());

@@ -10,7 +10,6 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +18,7 @@
 #include "support/scratch_folder.h"
 #include "support/standin_env.h"
 #include "support/subprocess.h"
+#include "support/text_lines.h"
 
 namespace {
 
@@ -171,14 +171,6 @@ TEST_F(ProgramEnd, AConsoleClosedWhileTextWaitsEndsWithStatusZero) {
         EXPECT_EQ(result.exitCode, 0);
         EXPECT_EQ(result.err, BANNER);
     }
-}
-
-// The lines of a file.
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
 }
 
 // Whether lines holds a line beginning with each of the heads, in order.

@@ -6,7 +6,6 @@
 // commands.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "support/linkpipes.h"
 #include "support/scratch_folder.h"
 #include "support/subprocess.h"
+#include "support/text_lines.h"
 
 // The checks read lines only; nothing here answers one, so the stand-in's
 // session, which its main program keeps, is never reached.
@@ -110,13 +110,6 @@ std::string refusal(const std::string& line, int count) {
     return checkCommand(line, call, problem) == nullptr ? problem : "";
 }
 
-std::vector<std::string> linesOf(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(file, line);) lines.push_back(line);
-    return lines;
-}
-
 TEST(StandInCommands, EveryLineTheCommandTestsSendPassesTheStandInsChecks) {
     ScratchFolder folder("standin-commands");
     std::map<std::string, int> lines;  // each line with plain ids, and its count of ids
@@ -129,7 +122,7 @@ TEST(StandInCommands, EveryLineTheCommandTestsSendPassesTheStandInsChecks) {
         options.timeoutSeconds = 180;
         ProcessResult run = runProcess({program, FILTER}, options);
         ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
-        std::vector<std::string> sent = linesOf(record);
+        std::vector<std::string> sent = linesOf(ScratchFolder::read(record));
         EXPECT_FALSE(sent.empty());
         for (const std::string& line : sent) {
             int count = 0;

@@ -35,12 +35,7 @@ Outcome runStandIn(const std::vector<std::string>& lines, const std::string& scr
                    const std::function<void(const ScratchFolder&)>& prepare = {}) {
     ScratchFolder folder("standin-protocol");
     if (prepare) prepare(folder);
-    StandInFiles files;
-    files.home = folder.path();
-    files.console = folder.file("console");
-    files.input = folder.write("typed", "");
-    if (!script.empty()) files.script = folder.write("script", script);
-    files.pictures = folder.file("pictures");
+    StandInFiles files = loneStandInFiles(folder, script);
     ProcessOptions options;
     options.cwd = folder.path();
     options.env = standInEnvironment(files);
@@ -505,7 +500,7 @@ TEST(StandInProtocol, APictureIsNeverWrittenThroughALink) {
             ASSERT_EQ(symlink(target.c_str(), folder.file("pictures/t-window-1.svg.partial").c_str()), 0);
         });
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.console.find("t-window-1.html in a browser"), std::string::npos) << run.console;
+    EXPECT_NE(run.console.find("/pictures/t-window-1.html\n"), std::string::npos) << run.console;
     struct stat info;
     EXPECT_NE(lstat(target.c_str(), &info), 0);
 }

@@ -40,12 +40,7 @@ struct Talk {
 // each other.
 Talk writeEverythingFirst(const std::vector<std::string>& commands, const std::string& script = "") {
     ScratchFolder folder("standin-link");
-    StandInFiles files;
-    files.home = folder.path();
-    files.console = folder.file("console");
-    files.input = folder.write("typed", "");
-    if (!script.empty()) files.script = folder.write("script", script);
-    files.pictures = folder.file("pictures");
+    StandInFiles files = loneStandInFiles(folder, script);
     std::vector<std::string> env = standInEnvironment(files);
     std::string input;
     for (const std::string& command : commands) input += command + "\n";
@@ -189,29 +184,30 @@ TEST_F(PersonAtTheTerminal, ALineIsTheProgramsWhileItReadsOneAndTheWindowsOtherw
     ASSERT_FALSE(result.hung) << result.screen;
     EXPECT_EQ(result.exitCode, 0) << result.screen;
     std::string::size_type at = 0;
+    std::string screen = joinedNotices(result.screen);
     for (const char* shown :
          {WINDOWS_HINT, "Your line? ", "[Typing now goes to the program.]\n", "[3 4]\n",
           "[The program waits for a click or a window event: Enter closes window 1, \"x y\" "
           "clicks it at x, y.]\n",
           "[Click at 5, 6 in window 1.]\n", "click 5 6\n", "[Window 1 is closed.]\n", "closed\n"}) {
-        at = result.screen.find(shown, at);
+        at = screen.find(shown, at);
         ASSERT_NE(at, std::string::npos) << shown << " in:\n" << result.screen;
     }
-    EXPECT_EQ(result.screen.find("click 3 4"), std::string::npos);
+    EXPECT_EQ(screen.find("click 3 4"), std::string::npos);
 }
 
 // With nothing to act on, a typed line is refused with its reason, and the
 // end of the typing closes the console, which ends the program.
 TEST_F(PersonAtTheTerminal, WithNothingToActOnALineIsRefusedAndTheEndOfTypingEndsTheWait) {
-    TerminalRun result = run("nothing", {{"nothing here can give it; Ctrl-D ends the typing.]\n", "\n"},
+    TerminalRun result = run("nothing", {{"[The program waits for any event: ", "\n"},
                                          {"[No window is open to close.]\n", "7\n"},
                                          {"[There is no control to use.]\n", "\x04"}});
     ASSERT_FALSE(result.hung) << result.screen;
     EXPECT_EQ(result.exitCode, 0) << result.screen;
-    EXPECT_NE(
-        result.screen.find("[The program waits for any event: nothing here can give it; Ctrl-D ends the "
-                           "typing.]\n"),
-        std::string::npos)
+    EXPECT_NE(joinedNotices(result.screen)
+                  .find("[The program waits for any event: nothing here can give it; Ctrl-D ends the "
+                        "typing.]\n"),
+              std::string::npos)
         << result.screen;
     EXPECT_NE(result.screen.find("Prematurely exiting program because console window was closed."),
               std::string::npos)
@@ -237,6 +233,114 @@ TEST_F(PersonAtTheTerminal, ControlsAreListedWhileATimerRunsAndANumberPressesOne
         ASSERT_NE(at, std::string::npos) << shown << " in:\n" << result.screen;
     }
     EXPECT_EQ(countOf(result.screen, listed), 2) << result.screen;
+}
+
+namespace {
+
+// The columns a line takes on a terminal: one for each UTF-8 character.
+std::size_t columnsOf(const std::string& line) {
+    return static_cast<std::size_t>(std::count_if(line.begin(), line.end(), [](char ch) {
+        auto byte = static_cast<unsigned char>(ch);
+        return byte < 0x80 || byte > 0xBF;
+    }));
+}
+
+// One run of a program that gives its buttons captions beyond ASCII and
+// places them in a region that does not exist; its window's page is in a
+// folder whose path, blanks and all, is longer than a line. The person
+// presses the button "Café" by its number once the program waits.
+class NoticesOnTheTerminal : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        folder = new ScratchFolder("standin-notices");
+        StandInFiles files;
+        files.home = folder->path();
+        files.pictures =
+            folder->file("pictures of the windows, in a folder whose name runs past a line's end");
+        page = new std::string(files.pictures + "/terminal_probe-window-1.html");
+        result = new TerminalRun(runOnTerminal({TERMINAL_PROBE_PATH, "captions"}, standInEnvironment(files),
+                                               folder->path(), SessionLeader::PROGRAM, 30,
+                                               {{"[The program waits for ", "1\n"}}));
+    }
+
+    static void TearDownTestSuite() {
+        delete result;
+        delete page;
+        delete folder;
+    }
+
+    void SetUp() override {
+        ASSERT_FALSE(result->hung) << result->screen;
+        ASSERT_EQ(result->exitCode, 0) << result->screen;
+    }
+
+    static ScratchFolder* folder;
+    static std::string* page;
+    static TerminalRun* result;
+};
+
+ScratchFolder* NoticesOnTheTerminal::folder = nullptr;
+std::string* NoticesOnTheTerminal::page = nullptr;
+TerminalRun* NoticesOnTheTerminal::result = nullptr;
+
+const char* const CAFE = "  1. button \"Caf\u00e9\"\n";
+const char* const ODD = "  2. button \"Tab\\there \\033[2J \\377\"\n";
+
+}  // namespace
+
+// A caption in UTF-8 shows as its text; a control character or a byte that
+// is not UTF-8 stays escaped, so that no caption clears the terminal.
+TEST_F(NoticesOnTheTerminal, CaptionsShowAsTextButNeverDriveTheTerminal) {
+    const std::string& screen = result->screen;
+    EXPECT_NE(screen.find(CAFE), std::string::npos) << screen;
+    EXPECT_NE(screen.find(ODD), std::string::npos) << screen;
+    EXPECT_NE(screen.find("[Used the button \"Caf\u00e9\".]\n"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find('\x1b'), std::string::npos) << screen;
+    EXPECT_EQ(screen.find('\xff'), std::string::npos) << screen;
+}
+
+// A region that does not exist is named once, with the five that do, and
+// the controls placed there are still used by their numbers.
+TEST_F(NoticesOnTheTerminal, AnUnknownRegionIsToldOnceAndItsControlsStayUsable) {
+    std::string screen = joinedNotices(result->screen);
+    EXPECT_EQ(countOf(screen,
+                      "[\"MIDDLE\" is not a region the stand-in knows, which are NORTH, SOUTH, WEST, "
+                      "EAST and CENTER: nothing placed there is shown, but a control placed there is "
+                      "still used by its number.]\n"),
+              1)
+        << result->screen;
+    EXPECT_NE(screen.find("pressed Caf\u00e9\n"), std::string::npos) << result->screen;
+}
+
+// When the controls have just been listed, the note of what the program
+// waits for does not list them again.
+TEST_F(NoticesOnTheTerminal, TheControlsAreListedOnceAtTheFirstWait) {
+    std::string screen = joinedNotices(result->screen);
+    std::string list = std::string("[The controls, each used by typing its number:]\n") + CAFE + ODD;
+    std::string::size_type listed = screen.find(list);
+    ASSERT_NE(listed, std::string::npos) << result->screen;
+    EXPECT_EQ(
+        screen.find("[The program waits for a control, a click, a window event or a key, which can't be "
+                    "typed here: Enter closes window 1, \"x y\" clicks it at x, y, a number uses a "
+                    "control.]\n",
+                    listed + list.size()),
+        listed + list.size())
+        << result->screen;
+    EXPECT_EQ(countOf(screen, CAFE), 1) << result->screen;
+}
+
+// Every line the stand-in shows fits an 80-column terminal, but for the
+// path of the window's page, which stands whole on a line of its own.
+TEST_F(NoticesOnTheTerminal, EveryNoticeFitsEightyColumnsAndAPathStaysWhole) {
+    const std::string& screen = result->screen;
+    const std::string pageLine = "  " + *page;
+    EXPECT_NE(screen.find("[Window 1: to watch it, open this page in a browser:]\n" + pageLine + "\n"),
+              std::string::npos)
+        << screen;
+    for (const std::string& line : consoleLines(screen)) {
+        if (line == pageLine) continue;
+        EXPECT_LE(columnsOf(line), 80u) << line;
+    }
 }
 
 // Typed lines from a file stand for the person too: each control is used by

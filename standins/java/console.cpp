@@ -5,13 +5,20 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <vector>
+
+#include "text.h"
 
 namespace {
 
 const char SCREEN_VARIABLE[] = "CORVANTH_JAVA_CONSOLE";
 const char KEYBOARD_VARIABLE[] = "CORVANTH_JAVA_INPUT";
 const char ACK_TEXT[] = "___jbe___ack___";
+
+// The width of the terminal that the stand-in's own lines are made to fit.
+const std::size_t NOTE_COLUMNS = 80;
 
 bool isOctal(char ch) {
     return ch >= '0' && ch <= '7';
@@ -94,8 +101,134 @@ int openKeyboard() {
 
 std::string typedLineResult(const std::string& line) {
     std::string result = line;
-    if (result.compare(0, sizeof ACK_TEXT - 1, ACK_TEXT) == 0) result.insert(sizeof ACK_TEXT - 1, "+");
+    if (startsWith(result, ACK_TEXT)) result.insert(sizeof ACK_TEXT - 1, "+");
     return "result:" + result;
+}
+
+namespace {
+
+unsigned char byteAt(const std::string& text, std::string::size_type at) {
+    return at < text.size() ? static_cast<unsigned char>(text[at]) : 0;
+}
+
+// The length of the UTF-8 sequence that starts at text[at], or 0 when none
+// does: a stray continuation byte, an overlong form, a surrogate, a code
+// point past U+10FFFF or a sequence cut short.
+std::string::size_type utf8Length(const std::string& text, std::string::size_type at) {
+    unsigned char lead = byteAt(text, at);
+    if (lead < 0x80) return 1;
+    std::string::size_type length = 0;
+    unsigned char low = 0x80, high = 0xBF;  // the second byte's range
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (byteAt(text, at + 1) < low || byteAt(text, at + 1) > high) return 0;
+    for (std::string::size_type next = 2; next < length; next++) {
+        if (byteAt(text, at + next) < 0x80 || byteAt(text, at + next) > 0xBF) return 0;
+    }
+    return length;
+}
+
+// The C0 controls, DEL, and the C1 controls U+0080 to U+009F, which some
+// terminals obey as well.
+bool isControl(const std::string& text, std::string::size_type at, std::string::size_type length) {
+    unsigned char lead = byteAt(text, at);
+    return lead < ' ' || lead == 0x7F || (length == 2 && lead == 0xC2 && byteAt(text, at + 1) < 0xA0);
+}
+
+void appendEscaped(std::string& out, unsigned char byte) {
+    static const std::string letters = "\a\b\t\n\v\f\r";
+    static const char escapes[] = "abtnvfr";
+    std::string::size_type letter = letters.find(static_cast<char>(byte));
+    if (byte == '\\') {
+        out += "\\\\";
+    } else if (letter != std::string::npos) {
+        out += '\\';
+        out += escapes[letter];
+    } else {
+        char octal[5];
+        std::snprintf(octal, sizeof octal, "\\%03o", byte);
+        out += octal;
+    }
+}
+
+// How many columns the text takes on a terminal: one for each character,
+// counted by the bytes that start one.
+std::string::size_type columns(const std::string& text) {
+    std::string::size_type count = 0;
+    for (char ch : text) {
+        auto byte = static_cast<unsigned char>(ch);
+        if (byte < 0x80 || byte > 0xBF) count++;
+    }
+    return count;
+}
+
+// The words of a note: its pieces between blanks, a quoted text with its
+// blanks being one piece.
+std::vector<std::string> wordsOf(const std::string& text) {
+    std::vector<std::string> words(1);
+    bool quoted = false;
+    for (char ch : text) {
+        if (ch == ' ' && !quoted) {
+            words.emplace_back();
+            continue;
+        }
+        if (ch == '"') quoted = !quoted;
+        words.back() += ch;
+    }
+    return words;
+}
+
+// The note broken at blanks into lines of at most NOTE_COLUMNS, where its
+// words allow.
+std::string fitted(const std::string& text) {
+    std::string::size_type lead = text.find_first_not_of(' ');
+    if (lead == std::string::npos) return text;
+    const std::string indent(lead + 1, ' ');
+    std::vector<std::string> words = wordsOf(text.substr(lead));
+    std::string out = text.substr(0, lead) + words.front();
+    std::string::size_type width = columns(out);
+    for (auto word = words.begin() + 1; word != words.end(); ++word) {
+        std::string::size_type wordWidth = columns(*word);
+        if (width + 1 + wordWidth <= NOTE_COLUMNS) {
+            out += ' ' + *word;
+            width += 1 + wordWidth;
+        } else {
+            out += '\n' + indent + *word;
+            width = indent.size() + wordWidth;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string shownQuoted(const std::string& text) {
+    std::string out = "\"";
+    for (std::string::size_type at = 0; at < text.size();) {
+        std::string::size_type length = utf8Length(text, at);
+        if (length > 0 && !isControl(text, at, length) && text[at] != '"' && text[at] != '\\') {
+            out.append(text, at, length);
+            at += length;
+            continue;
+        }
+        // Every byte of a control character, or the one byte that starts no
+        // character.
+        for (std::string::size_type left = length > 0 ? length : 1; left > 0; left--) {
+            appendEscaped(out, byteAt(text, at++));
+        }
+    }
+    return out + "\"";
 }
 
 Console::Console()
@@ -128,7 +261,12 @@ void Console::println() {
 }
 
 void Console::note(const std::string& text) {
-    print((atLineStart ? "" : "\n") + text + "\n", false);
+    print((atLineStart ? "" : "\n") + fitted(text) + "\n", false);
+}
+
+void Console::note(const std::string& text, const std::string& path) {
+    note(text);
+    print("  " + path + "\n", false);
 }
 
 void Console::show() {

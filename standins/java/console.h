@@ -18,6 +18,14 @@ bool decodeQuoted(const std::string& text, std::string::size_type& pos, std::str
 // is never taken for an acknowledgement (the library removes the "+").
 std::string typedLineResult(const std::string& line);
 
+// A text of the program's (a caption, an item, a region name) between double
+// quotes, as the stand-in's own lines show it: valid UTF-8 stands as it is,
+// while control characters, the double quote, the backslash and bytes that
+// are not UTF-8 are escaped as in the quoted-string format (a backslash and
+// a letter, or three octal digits). So a text never drives the terminal,
+// and its closing quote is the first unescaped one.
+std::string shownQuoted(const std::string& text);
+
 class Console {
 public:
     // Opens the screen and the keyboard named by the environment.
@@ -38,9 +46,17 @@ public:
     // anything has been shown since.
     long printed() const { return pieces; }
 
-    // A line of the stand-in's own, such as where a window's picture is:
-    // on a line of its own, never in the middle of the program's text.
+    // A line of the stand-in's own, such as what the program waits for: on a
+    // line of its own, never in the middle of the program's text, and broken
+    // at blanks so that it fits 80 columns. A quoted text is never broken;
+    // one too long for a line runs past it. The lines after the first are
+    // indented one blank deeper than the first.
     void note(const std::string& text);
+
+    // A note that ends by naming a path, such as a window's page: the path
+    // follows on a line of its own, indented by two blanks and never broken,
+    // so that it can be copied whole.
+    void note(const std::string& text, const std::string& path);
 
     // Shows everything written so far. The stand-in does so whenever no
     // further command is waiting.

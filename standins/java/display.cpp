@@ -32,6 +32,17 @@ std::string Display::pictureFolder() {
     return folder != nullptr && *folder != '\0' ? folder : DEFAULT_PICTURE_FOLDER;
 }
 
+void Display::tellUnknownRegion(const std::string& name) {
+    if (!unknownRegionsTold.insert(name).second) return;
+    std::string known;
+    for (int side = 0; side < Regions::SIDES; side++) {
+        if (side > 0) known += side + 1 == Regions::SIDES ? " and " : ", ";
+        known += Regions::NAMES[side];
+    }
+    console.note("[" + shownQuoted(name) + " is not a region the stand-in knows, which are " + known +
+                 ": nothing placed there is shown, but a control placed there is still used by its number.]");
+}
+
 void Display::repaint(const std::string& id) {
     if (Window* w = shown.window(id)) {
         w->changed = true;
@@ -65,8 +76,9 @@ bool Display::prepareFolder() {
     struct stat info;
     if (mkdir(folder.c_str(), 0777) != 0 &&
         !(errno == EEXIST && stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode))) {
-        console.note("[The windows can't be shown: the folder " + folder +
-                     " can't be made: " + std::strerror(errno) + ".]");
+        console.note("[The windows can't be shown: this folder can't be made (" +
+                         std::string(std::strerror(errno)) + "):]",
+                     folder);
         folderFailed = true;
         return false;
     }
@@ -137,7 +149,8 @@ std::string liveView(const std::string& pictureName, const std::string& title, b
 }  // namespace
 
 void Display::cannotWrite(const Window& window) {
-    console.note("[The windows can't be shown: " + pathWithoutExtension(window) + " can't be written.]");
+    console.note("[The windows can't be shown: the files that begin with this path can't be written:]",
+                 pathWithoutExtension(window));
     folderFailed = true;
     folderReady = false;
 }
@@ -185,8 +198,9 @@ bool Display::writePicture(const std::string& id) {
     window.shownOnce = true;
     drawnBefore = bands.drawing;
     if (first) {
-        console.note("[Window " + std::to_string(window.number) + ": open " + absolute(base + ".html") +
-                     " in a browser to watch it.]");
+        console.note(
+            "[Window " + std::to_string(window.number) + ": to watch it, open this page in a browser:]",
+            absolute(base + ".html"));
     }
     return true;
 }

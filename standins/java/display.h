@@ -11,6 +11,7 @@
 #define CORVANTH_STANDIN_DISPLAY_H
 
 #include <map>
+#include <set>
 #include <string>
 
 #include "console.h"
@@ -30,6 +31,11 @@ public:
     Timers& timers() { return running; }
     // What the windows' control regions hold.
     Regions& regions() { return placed; }
+
+    // Tells the person, once for each name, that the program named a region
+    // that is none of the five: what it places there is not shown, while a
+    // control placed there is still used by its number.
+    void tellUnknownRegion(const std::string& name);
 
     // Rewrites the window's picture now.
     void repaint(const std::string& id);
@@ -62,6 +68,7 @@ private:
     bool folderFailed = false;
     bool ended = false;
     std::map<std::string, std::string> pages;  // each window's page as last written, by window id
+    std::set<std::string> unknownRegionsTold;
 
     std::string pathWithoutExtension(const Window& window) const;
     bool writePicture(const std::string& id);

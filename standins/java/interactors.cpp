@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "console.h"
 #include "replynumber.h"
 
 namespace {
@@ -243,20 +244,21 @@ std::vector<std::string> Interactors::usableControls() const {
 std::string Interactors::describe(const std::string& id) const {
     const Control& control = find(id, {});
     switch (control.kind) {
-    case Kind::BUTTON: return "button " + quotedText(control.caption) + (control.enabled ? "" : ", disabled");
+    case Kind::BUTTON:
+        return "button " + shownQuoted(control.caption) + (control.enabled ? "" : ", disabled");
     case Kind::CHECK_BOX:
-        return "check box " + quotedText(control.caption) + (control.selected ? ", on" : ", off");
+        return "check box " + shownQuoted(control.caption) + (control.selected ? ", on" : ", off");
     case Kind::SLIDER:
         return "slider from " + std::to_string(control.min) + " to " + std::to_string(control.max) + ", at " +
                std::to_string(control.value);
-    case Kind::TEXT_FIELD: return "text field " + quotedText(control.text);
+    case Kind::TEXT_FIELD: return "text field " + shownQuoted(control.text);
     case Kind::CHOOSER: {
         std::string items;
         for (std::string::size_type at = 0; at < control.items.size(); at++) {
-            items += (at == 0 ? "" : ", ") + quotedText(control.items[at]);
+            items += (at == 0 ? "" : ", ") + shownQuoted(control.items[at]);
         }
         return "chooser of " + (items.empty() ? std::string("no items") : items) +
-               (control.items.empty() ? "" : ", at " + quotedText(control.items[control.selectedIndex]));
+               (control.items.empty() ? "" : ", at " + shownQuoted(control.items[control.selectedIndex]));
     }
     case Kind::TEXT_AREA: break;
     }
@@ -272,7 +274,7 @@ std::string Interactors::question(const std::string& id) const {
     case Kind::CHOOSER: {
         std::string choices;
         for (std::string::size_type at = 0; at < control.items.size(); at++) {
-            choices += (at == 0 ? "" : ", ") + std::to_string(at + 1) + " " + quotedText(control.items[at]);
+            choices += (at == 0 ? "" : ", ") + std::to_string(at + 1) + " " + shownQuoted(control.items[at]);
         }
         return "Item (" + choices + ")";
     }

@@ -109,7 +109,8 @@ public:
     std::vector<std::string> usableControls() const;
 
     // The control as a person sees it, such as `button "OK"` or
-    // `slider from 0 to 100, at 50`.
+    // `slider from 0 to 100, at 50`, its texts quoted as shownQuoted has
+    // them.
     std::string describe(const std::string& id) const;
 
     // What using the control asks for first: nothing for a button or a check

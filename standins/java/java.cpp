@@ -8,7 +8,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +23,7 @@
 #include "protocol.h"
 #include "script.h"
 #include "session.h"
+#include "text.h"
 
 namespace {
 
@@ -37,10 +37,6 @@ const char DEBUG_AGENT[] = "-Xrunjdwp:transport=dt_socket,address=127.0.0.1:8888
 // Exit statuses.
 const int REFUSED = 2;
 const int NO_ANSWER = 3;
-
-bool startsWith(const std::string& text, const std::string& prefix) {
-    return text.compare(0, prefix.size(), prefix) == 0;
-}
 
 // The two launches the library makes: "java -Xdock:name=NAME -jar vrk.jar
 // NAME", with the three debugging arguments before "-jar" when tracing.
@@ -261,16 +257,10 @@ std::vector<Rule> readScript(const char* path) {
     std::exit(NO_ANSWER);
 }
 
-long long millisecondsNow() {
-    timeval now;
-    gettimeofday(&now, nullptr);
-    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_usec / 1000;
-}
-
 // A user's click or typing, at the moment the rule plays.
 void act(const Reply& reply) {
     try {
-        if (reply.kind == Reply::CLICK) sendBytes(interactors().click(reply.text, millisecondsNow()) + '\n');
+        if (reply.kind == Reply::CLICK) sendBytes(interactors().click(reply.text, eventTime()) + '\n');
         if (reply.kind == Reply::TYPE) interactors().type(reply.field, reply.text);
     } catch (const CommandFault& fault) {
         badPlay(fault.what());

@@ -25,11 +25,6 @@ bool wants(int mask, int eventClass) {
     return mask == 0 || (mask & eventClass) != 0;
 }
 
-long long millisecondsNow() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-}
-
 std::string trimmed(const std::string& line) {
     std::string::size_type first = line.find_first_not_of(" \t\r");
     if (first == std::string::npos) return "";
@@ -141,7 +136,7 @@ void Person::handleLine(const std::string& typed) {
         line.size() < 10) {
         return chooseControl(std::atol(line.c_str()));
     }
-    refuse("\"" + line + "\" is nothing to do here: " + whatTypingDoes() + ".");
+    refuse(shownQuoted(line) + " is nothing to do here: " + whatTypingDoes() + ".");
 }
 
 void Person::refuse(const std::string& why) {
@@ -154,7 +149,7 @@ void Person::closeNewest() {
     const std::string id = open.back();
     int number = windowNumber(id);
     display().closeWindow(id);
-    send("event:windowClosed(\"" + id + "\", " + std::to_string(millisecondsNow()) + ")");
+    send("event:windowClosed(\"" + id + "\", " + std::to_string(eventTime()) + ")");
     closedSinceAnswer = true;
     if (openWindows().empty()) lastWindow = LastWindow::CLOSED;
     console().note("[Window " + std::to_string(number) + " is closed.]");
@@ -180,8 +175,8 @@ void Person::click(double x, double y) {
                       std::to_string(windowNumber(open.back())) + ", whose canvas is " + replyNumber(width) +
                       " by " + replyNumber(height) + ".");
     }
-    std::string at = "\"" + open.back() + "\", " + std::to_string(millisecondsNow()) + ", 0, " +
-                     replyNumber(x) + ", " + replyNumber(y) + ")";
+    std::string at = "\"" + open.back() + "\", " + std::to_string(eventTime()) + ", 0, " + replyNumber(x) +
+                     ", " + replyNumber(y) + ")";
     console().note("[Click at " + replyNumber(x) + ", " + replyNumber(y) + " in window " +
                    std::to_string(windowNumber(open.back())) + ".]");
     keep(
@@ -207,7 +202,7 @@ void Person::chooseControl(long number) {
 void Person::answerControl(const std::string& answer) {
     std::string problem;
     std::string id = asking;
-    std::string event = interactors().use(id, answer, millisecondsNow(), problem);
+    std::string event = interactors().use(id, answer, eventTime(), problem);
     if (event.empty()) {
         return console().note("[That is " + problem + ". " + interactors().question(id) + ":]");
     }
@@ -250,6 +245,7 @@ void Person::listControls() {
     }
     listed = usable;
     listDue = false;
+    listShownAt = console().printed();
 }
 
 // Typing goes to the windows from now on: the person is shown the
@@ -297,13 +293,16 @@ void Person::sayWhatIsAwaited(int mask) {
     }
     bool controls = !interactors().usableControls().empty();
     if (controls) does.push_back("a number uses a control");
+    // Controls listed just before, with nothing shown since, stay where
+    // they are, right above the note.
+    bool listedJustBefore = listShownAt == console().printed();
     std::string note =
         "[The program waits for " + joined(what, " or ") + ": " +
         (does.empty() ? "nothing here can give it; Ctrl-D ends the typing" : joined(does, ", ")) + ".]";
     if (typing != Typing::WINDOWS) typeToWindows();
     if (note == lastWaitNote && console().printed() == lastWaitNoteAt) return;
     console().note(note);
-    if (controls && (wants(mask, ACTION_EVENT) || mask == 0)) listControls();
+    if (controls && (wants(mask, ACTION_EVENT) || mask == 0) && !listedJustBefore) listControls();
     lastWaitNote = note;
     lastWaitNoteAt = console().printed();
 }
@@ -380,7 +379,7 @@ void Person::answerRequest(int mask, bool wait) {
         }
         if (ticks && due <= Clock::now()) {
             timers.tick(timer);
-            send("event:timerTicked(\"" + timer + "\", " + std::to_string(millisecondsNow()) + ")");
+            send("event:timerTicked(\"" + timer + "\", " + std::to_string(eventTime()) + ")");
         }
         return send(ACK);
     }

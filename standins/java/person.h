@@ -85,6 +85,7 @@ private:
     std::string asking;               // the control whose answer the next line is
     std::vector<std::string> listed;  // the controls as last listed
     bool listDue = false;             // typing went to the windows since then
+    long listShownAt = -1;            // what the console had printed once they were listed
     std::vector<Action> actions;
     std::string lastWaitNote;
     long lastWaitNoteAt = -1;

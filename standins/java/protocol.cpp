@@ -322,8 +322,9 @@ const std::vector<Row>& table() {
         {"GWindow.draw", "window object-or-none", [](const Call& c) { scene().draw(c.id(0), c.id(1)); }},
         {"GWindow.addToRegion", "window object-or-none text",
          [](const Call& c) {
-             if (scene().window(c.id(0)) != nullptr && c.id(1) != "0x0")
-                 display().regions().add(c.id(0), c.id(1), c.text(2));
+             if (scene().window(c.id(0)) == nullptr || c.id(1) == "0x0") return;
+             if (!display().regions().add(c.id(0), c.id(1), c.text(2)))
+                 display().tellUnknownRegion(c.text(2));
          }},
         {"GWindow.removeFromRegion", "window object-or-none text",
          [](const Call& c) {
@@ -331,8 +332,9 @@ const std::vector<Row>& table() {
          }},
         {"GWindow.setRegionAlignment", "window text text",
          [](const Call& c) {
-             if (scene().window(c.id(0)) != nullptr)
-                 display().regions().setAlignment(c.id(0), c.text(1), c.text(2));
+             if (scene().window(c.id(0)) == nullptr) return;
+             if (!display().regions().setAlignment(c.id(0), c.text(1), c.text(2)))
+                 display().tellUnknownRegion(c.text(1));
          }},
 
         // Timers and sounds.

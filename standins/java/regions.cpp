@@ -13,10 +13,9 @@ std::string upperCase(const std::string& text) {
 }
 
 bool sideNamed(const std::string& name, Regions::Side& side) {
-    static const char* const NAMES[Regions::SIDES] = {"NORTH", "SOUTH", "WEST", "EAST", "CENTER"};
     std::string upper = upperCase(name);
     for (int at = 0; at < Regions::SIDES; at++) {
-        if (upper == NAMES[at]) {
+        if (upper == Regions::NAMES[at]) {
             side = static_cast<Regions::Side>(at);
             return true;
         }
@@ -40,12 +39,13 @@ bool alignmentNamed(const std::string& name, Regions::Alignment& alignment) {
 
 }  // namespace
 
-void Regions::add(const std::string& window, const std::string& object, const std::string& region) {
+bool Regions::add(const std::string& window, const std::string& object, const std::string& region) {
     Side side;
-    if (!sideNamed(region, side)) return;
+    if (!sideNamed(region, side)) return false;
     forget(object);
     windows[window].objects[side].push_back(object);
     windowOf[object] = window;
+    return true;
 }
 
 void Regions::remove(const std::string& window, const std::string& object) {
@@ -53,11 +53,12 @@ void Regions::remove(const std::string& window, const std::string& object) {
     if (placed != windowOf.end() && placed->second == window) forget(object);
 }
 
-void Regions::setAlignment(const std::string& window, const std::string& region, const std::string& align) {
+bool Regions::setAlignment(const std::string& window, const std::string& region, const std::string& align) {
     Side side;
     Alignment alignment;
-    if (sideNamed(region, side) && alignmentNamed(align, alignment))
-        windows[window].alignments[side] = alignment;
+    if (!sideNamed(region, side)) return false;
+    if (alignmentNamed(align, alignment)) windows[window].alignments[side] = alignment;
+    return true;
 }
 
 void Regions::forget(const std::string& object) {

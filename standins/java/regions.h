@@ -14,6 +14,7 @@ public:
     // The five regions of a window, named as the program names them, in
     // any case: "NORTH", "SOUTH", "WEST", "EAST" and "CENTER".
     enum Side { NORTH, SOUTH, WEST, EAST, CENTER, SIDES };
+    static constexpr const char* NAMES[SIDES] = {"NORTH", "SOUTH", "WEST", "EAST", "CENTER"};
 
     // Where a region puts its row or column of objects: at its start (left
     // or top), in its middle, or at its end (right or bottom).
@@ -21,8 +22,8 @@ public:
 
     // Places the object last in the region; an object already placed in a
     // region of any window leaves it first. A region name that is none of
-    // the five is ignored.
-    void add(const std::string& window, const std::string& object, const std::string& region);
+    // the five changes nothing and gives false.
+    bool add(const std::string& window, const std::string& object, const std::string& region);
 
     // Takes the object out of whichever region of the window holds it, the
     // named one or another.
@@ -30,9 +31,10 @@ public:
 
     // "LEFT" or "TOP" aligns the region at its start, "CENTER" or "MIDDLE"
     // in its middle, "RIGHT" or "BOTTOM" at its end, in any case; anything
-    // else, or a region that is none of the five, is ignored. A region is
-    // aligned in its middle until the program says otherwise.
-    void setAlignment(const std::string& window, const std::string& region, const std::string& align);
+    // else is ignored. A region is aligned in its middle until the program
+    // says otherwise. A region name that is none of the five changes nothing
+    // and gives false.
+    bool setAlignment(const std::string& window, const std::string& region, const std::string& align);
 
     // A deleted object leaves the region that holds it.
     void forget(const std::string& object);

@@ -4,11 +4,9 @@
 #include <climits>
 #include <cstdlib>
 
-namespace {
+#include "text.h"
 
-bool startsWith(const std::string& text, const std::string& prefix) {
-    return text.compare(0, prefix.size(), prefix) == 0;
-}
+namespace {
 
 // A number from low to high; any other text would make a rule that never
 // plays, or an exit status that the system cuts to eight bits.

@@ -50,3 +50,8 @@ void Timers::tick(const std::string& id) {
     timer.due += timer.delay;
     if (timer.due < now) timer.due = now + timer.delay;
 }
+
+long long eventTime() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}

@@ -37,4 +37,9 @@ private:
     std::map<std::string, Timer> timers;
 };
 
+// The time an event line carries: milliseconds since 1970 by the wall clock,
+// as the back end stamps its events. Waits and ticks go by Timers::Clock
+// instead, which no change of the wall clock moves.
+long long eventTime();
+
 #endif

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "support/text_lines.h"
+
 namespace {
 
 std::string setting(const char* name) {
@@ -29,13 +31,6 @@ std::string setting(const char* name) {
 
 bool startsWith(const std::string& text, const std::string& prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
-}
-
-// The window's id: the first quoted operand of its create command.
-std::string firstOperand(const std::string& command) {
-    std::string::size_type start = command.find('"');
-    std::string::size_type end = command.find('"', start + 1);
-    return command.substr(start + 1, end - start - 1);
 }
 
 void writeBurst(const std::string& window, long count) {
@@ -58,7 +53,7 @@ int main() {
         received.push_back(command);
         bool onCue = !flooded && startsWith(command, cue);
         if (startsWith(command, "GWindow.create(")) {
-            window = firstOperand(command);
+            window = firstQuoted(command);
             std::cout << "result:ok\n";
         }
         if (onCue) {

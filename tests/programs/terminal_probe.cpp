@@ -11,6 +11,11 @@
 //   stop     opens a window with a "Stop" button in its south region and
 //            moves a square on every tick of a timer; after ten ticks it
 //            adds a "Faster" button, whose presses it shows; Stop ends it;
+//   captions opens a window and places two buttons in the region "MIDDLE",
+//            which is none: "Café", and one whose caption holds a tab, a
+//            command to clear the terminal and a byte that is not UTF-8;
+//            it waits for a control, a click, a window event or a key, and
+//            shows which button was pressed;
 //   nothing  opens nothing and waits for any event.
 #include <iostream>
 #include <memory>
@@ -121,6 +126,21 @@ int stop() {
     }
 }
 
+int captions() {
+    GWindow window(200, 100);
+    Button cafe("Caf\u00e9");
+    Button odd("Tab\there \x1b[2J \xff");
+    window.addToRegion(&cafe, "MIDDLE");
+    window.addToRegion(&odd, "MIDDLE");
+    GEvent event;
+    do {
+        event = waitForEvent(ACTION_EVENT | MOUSE_EVENT | WINDOW_EVENT | KEY_EVENT);
+    } while (event.getEventType() != ACTION_PERFORMED);
+    std::cout << (GActionEvent(event).getSource() == &cafe ? "pressed Caf\u00e9" : "pressed the other")
+              << std::endl;
+    return 0;
+}
+
 int nothing() {
     GEvent event = waitForEvent(0);
     std::cout << "event " << event.toString() << std::endl;
@@ -137,6 +157,7 @@ int Main() {
     if (mode == "ask") return ask();
     if (mode == "controls") return controls();
     if (mode == "stop") return stop();
+    if (mode == "captions") return captions();
     return nothing();
 }
 

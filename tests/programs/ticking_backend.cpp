@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "support/text_lines.h"
+
 namespace {
 
 bool writeAll(const std::string& text) {
@@ -36,13 +38,6 @@ long long wallClockMs() {
     timespec now;
     clock_gettime(CLOCK_REALTIME, &now);
     return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
-
-// The first quoted operand of a command.
-std::string firstOperand(const std::string& command) {
-    std::string::size_type start = command.find('"');
-    std::string::size_type end = command.find('"', start + 1);
-    return command.substr(start + 1, end - start - 1);
 }
 
 class TickingBackEnd {
@@ -81,7 +76,7 @@ private:
 
     void take(const std::string& command) {
         received.push_back(command);
-        if (command.rfind("GTimer.startTimer(", 0) == 0) timer = firstOperand(command);
+        if (command.rfind("GTimer.startTimer(", 0) == 0) timer = firstQuoted(command);
     }
 
     int finish(const char* how, int status) {

@@ -44,3 +44,14 @@ std::vector<std::string> consoleLines(const std::string& text) {
     if (start < text.size()) lines.push_back(text.substr(start));
     return lines;
 }
+
+std::string joinedNotices(const std::string& text) {
+    std::string joined;
+    for (std::string::size_type at = 0; at < text.size(); at++) {
+        bool continued =
+            text[at] == '\n' && at + 2 < text.size() && text[at + 1] == ' ' && text[at + 2] != ' ';
+        joined += continued ? ' ' : text[at];
+        if (continued) at++;
+    }
+    return joined;
+}

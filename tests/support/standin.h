@@ -55,4 +55,9 @@ private:
 // ends; a last line that has no end counts too.
 std::vector<std::string> consoleLines(const std::string& text);
 
+// The text with each of the stand-in's own notices on one line again: it
+// breaks a notice to fit the terminal and begins each line after the
+// first with one blank, as no other line it shows begins.
+std::string joinedNotices(const std::string& text);
+
 #endif

@@ -15,6 +15,16 @@ std::vector<std::string> backEndEnvironment(const std::string& folder, const std
     };
 }
 
+StandInFiles loneStandInFiles(const ScratchFolder& folder, const std::string& script) {
+    StandInFiles files;
+    files.home = folder.path();
+    files.console = folder.file("console");
+    files.input = folder.write("typed", "");
+    if (!script.empty()) files.script = folder.write("script", script);
+    files.pictures = folder.file("pictures");
+    return files;
+}
+
 std::vector<std::string> standInEnvironment(const StandInFiles& files) {
     std::vector<std::string> entries = backEndEnvironment(CORVANTH_STANDIN_BIN, files.home);
     const std::pair<const char*, const std::string*> variables[] = {

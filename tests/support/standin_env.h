@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "scratch_folder.h"
+
 // Where one run of the stand-in keeps its files; an empty path leaves that
 // file out (the stand-in then uses its default: no transcript, the terminal
 // for the console, no script, SIGTERM not recorded, pictures in the folder
@@ -29,6 +31,11 @@ struct StandInFiles {
 // them): folder first on PATH, HOME, and NOCONSOLE, JBETRACE and CPPFONT
 // unset so that the caller's own settings can't change the run.
 std::vector<std::string> backEndEnvironment(const std::string& folder, const std::string& home);
+
+// The files of a stand-in that a test runs by itself, with no program, all
+// in folder: HOME, its console ("console"), no typed lines ("typed", empty),
+// its script when one is given ("script"), and its pictures ("pictures").
+StandInFiles loneStandInFiles(const ScratchFolder& folder, const std::string& script);
 
 // The entries of a run against the stand-in: backEndEnvironment with the
 // stand-in's folder and files.home, and each file's variable.
