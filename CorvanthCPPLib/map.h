@@ -33,10 +33,6 @@ public:
     // with the default value (0 for numbers). The reference stays valid for
     // the life of the map.
     ValueType& operator[](const KeyType& key) {
-        // A key that is present is found by a plain descent; only an absent
-        // one goes through the insertion, which changes nothing for a
-        // present key but walks back up the whole path.
-        if (const ValueType* found = findNode(root, key)) return const_cast<ValueType&>(*found);
         bool heightChanged;
         return *addNode(root, key, heightChanged);
     }
@@ -78,13 +74,17 @@ private:
         CompareFn* compareFn;
     };
 
+    // No tree of at most INT_MAX nodes is this tall: a balanced tree of h
+    // levels holds at least Fibonacci(h + 2) - 1 nodes.
+    static constexpr int MAX_HEIGHT = 48;
+
     BSTNode* root = nullptr;
     int nodeCount = 0;
     Comparator* comparator;
 
-    int compareKeys(const KeyType& a, const KeyType& b) const;
     const ValueType* findNode(const BSTNode* t, const KeyType& key) const;
     ValueType* addNode(BSTNode*& t, const KeyType& key, bool& heightFlag);
+    static BSTNode*& childLink(BSTNode* parent, const BSTNode* child);
     void updateBF(BSTNode*& t, int delta);
     void fixLeftImbalance(BSTNode*& t);
     void fixRightImbalance(BSTNode*& t);
@@ -93,19 +93,11 @@ private:
     static void deleteTree(BSTNode* t);
 };
 
-// -1, 0 or +1 as a orders before, with or after b.
-template <typename KeyType, typename ValueType>
-int Map<KeyType, ValueType>::compareKeys(const KeyType& a, const KeyType& b) const {
-    if (comparator->lessThan(a, b)) return -1;
-    if (comparator->lessThan(b, a)) return +1;
-    return 0;
-}
-
 // The value stored for key in the subtree t, or null when key is not there.
-// Asks one question per level where compareKeys would ask two whenever key
-// does not order before the node's: it descends to the last node whose key
-// does not order after key, and that node holds key exactly when its key
-// does not order before key either.
+// Asks one question per level, where telling "equal" from "after" at each
+// node would ask two: it descends to the last node whose key does not order
+// after key, and that node holds key exactly when its key does not order
+// before key either.
 template <typename KeyType, typename ValueType>
 const ValueType* Map<KeyType, ValueType>::findNode(const BSTNode* t, const KeyType& key) const {
     const BSTNode* candidate = nullptr;
@@ -121,34 +113,53 @@ const ValueType* Map<KeyType, ValueType>::findNode(const BSTNode* t, const KeyTy
     return &candidate->value;
 }
 
-// Finds or adds key in the subtree t and answers its value. heightFlag
-// tells the caller whether the subtree grew one level taller. The new node is
-// made before anything changes, so a failed allocation or key copy leaves
-// the map as it was.
+// Finds or adds key in the subtree t and answers its value, in one descent
+// whether key is there or not. heightFlag tells the caller whether the
+// subtree grew one level taller. The descent asks findNode's one question
+// per level and keeps the nodes it passed, so that a new node's ancestors
+// can have their balances mended on the way back up, as far as the subtree
+// below them grew. The new node is made before anything changes, so a failed
+// allocation or key copy leaves the map as it was.
 template <typename KeyType, typename ValueType>
 ValueType* Map<KeyType, ValueType>::addNode(BSTNode*& t, const KeyType& key, bool& heightFlag) {
+    BSTNode* path[MAX_HEIGHT];
+    BSTNode** end = path;
+    BSTNode* candidate = nullptr;
+    for (BSTNode* node = t; node != nullptr;) {
+        *end++ = node;
+        if (comparator->lessThan(key, node->key)) {
+            node = node->left;
+        } else {
+            candidate = node;
+            node = node->right;
+        }
+    }
+    int depth = static_cast<int>(end - path);
     heightFlag = false;
-    if (t == nullptr) {
-        t = new BSTNode{key, ValueType(), nullptr, nullptr, 0};
-        heightFlag = true;
-        nodeCount++;
-        return &t->value;
+    if (candidate != nullptr && !comparator->lessThan(candidate->key, key)) return &candidate->value;
+    BSTNode* added = new BSTNode{key, ValueType(), nullptr, nullptr, 0};
+    nodeCount++;
+    heightFlag = true;
+    if (depth == 0) {
+        t = added;
+        return &added->value;
     }
-    int sign = compareKeys(key, t->key);
-    if (sign == 0) return &t->value;
-    ValueType* result;
-    int delta;
-    if (sign < 0) {
-        result = addNode(t->left, key, heightFlag);
-        delta = heightFlag ? -1 : 0;
-    } else {
-        result = addNode(t->right, key, heightFlag);
-        delta = heightFlag ? +1 : 0;
+    BSTNode* parent = path[depth - 1];
+    (parent == candidate ? parent->right : parent->left) = added;
+    for (BSTNode* child = added; heightFlag && depth > 0; child = path[--depth]) {
+        BSTNode*& grown = depth == 1 ? t : childLink(path[depth - 2], path[depth - 1]);
+        updateBF(grown, grown->left == child ? -1 : +1);
+        // A subtree that grew is taller only if it did not end up level.
+        heightFlag = grown->balance != 0;
     }
-    updateBF(t, delta);
-    // A subtree that grew is taller only if it did not end up level.
-    heightFlag = delta != 0 && t->balance != 0;
-    return result;
+    return &added->value;
+}
+
+// The link by which parent holds child.
+template <typename KeyType, typename ValueType>
+typename Map<KeyType, ValueType>::BSTNode*& Map<KeyType, ValueType>::childLink(BSTNode* parent,
+                                                                               const BSTNode* child) {
+    return parent->left == child ? parent->left : parent->right;
 }
 
 template <typename KeyType, typename ValueType>

@@ -238,9 +238,12 @@ int TokenScanner::getChar() {
     return CharReader(*input).get();
 }
 
+// A char that held the byte 0xFF arrives as -1, the end value; only a stream
+// that is still good after the read tells the byte from the end, which
+// leaves the stream failed.
 void TokenScanner::ungetChar(int ch) {
     CharReader in(*input);
-    putBack(in, ch);
+    if (ch != EOF || input->good()) in.unget();
 }
 
 TokenType TokenScanner::getTokenType(std::string token) const {

@@ -101,8 +101,9 @@ public:
     int getChar();
 
     // Steps the input back over the character most recently read, also after
-    // the end of the input was reached. The end value -1 steps nothing back,
-    // so ungetChar(getChar()) always restores the input.
+    // the end of the input was reached. A -1 that getChar answered at the end
+    // steps nothing back, so ungetChar(getChar()) always restores the input;
+    // a char that holds the byte 0xFF, which is -1 too, steps back over it.
     void ungetChar(int ch);
 
     // The kind of token, judged by its first character; reads no input.

@@ -1,12 +1,15 @@
-// HashMap against std::unordered_map (put and get, with string keys shaped
-// like the id tables' address texts and with keys of 20 bytes), Map against
-// std::map (put into a new map and get from a full one, with string keys
-// shaped like colour names and with int keys, in a shuffled order), and Queue
-// against std::deque (filling a new queue and draining it, and a steady
-// stream through a queue that holds a few elements).
+// HashMap against std::unordered_map (put, and get in a shuffled order, with
+// string keys shaped like the id tables' address texts and with keys of 20
+// bytes), Map against std::map (put into a new map and get from a full one,
+// with string keys shaped like colour names and with int keys, in a shuffled
+// order), and Queue against std::deque (filling a new queue and draining it,
+// warm and cold, and a steady stream through a queue that holds a few
+// elements).
 //
-// Every benchmark starts from the same warm heap (warmHeap), so that a pair's
-// figure does not depend on what ran before it.
+// Every benchmark but the cold queue pair starts from the same warm heap
+// (warmHeap), so that a pair's figure does not depend on what ran before it.
+// The cold pair runs each fill and drain in a fresh process
+// (queue_first_growth), as a program pays for it the first time.
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <cstdio>
@@ -99,11 +102,20 @@ void UnorderedMapPut(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The keys of a benchmark, in a shuffled order that both sides share: looked
+// up in the order they went in, a map that keeps its cells in insertion
+// order would walk its memory in order, which a program's lookups seldom do.
+std::vector<std::string> shuffledLookups(std::vector<std::string> keys) {
+    std::shuffle(keys.begin(), keys.end(), std::mt19937(24680));
+    return keys;
+}
+
 // Looks up every key of a filled map.
 void HashMapGet(benchmark::State& state) {
-    const std::vector<std::string> keys = keysFor(state);
+    std::vector<std::string> keys = keysFor(state);
     HashMap<std::string, int> map;
     for (int i = 0; i < static_cast<int>(keys.size()); i++) map.put(keys[i], i);
+    keys = shuffledLookups(keys);
     for (auto _ : state) {
         long sum = 0;
         for (const std::string& key : keys) sum += map.get(key);
@@ -113,9 +125,10 @@ void HashMapGet(benchmark::State& state) {
 }
 
 void UnorderedMapGet(benchmark::State& state) {
-    const std::vector<std::string> keys = keysFor(state);
+    std::vector<std::string> keys = keysFor(state);
     std::unordered_map<std::string, int> map;
     for (int i = 0; i < static_cast<int>(keys.size()); i++) map[keys[i]] = i;
+    keys = shuffledLookups(keys);
     for (auto _ : state) {
         long sum = 0;
         for (const std::string& key : keys) {
@@ -215,6 +228,33 @@ void DequeFillDrain(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * n);
 }
 
+// The seconds that queue_first_growth took to fill and drain its queue, in a
+// fresh process; a negative number when the run failed.
+double firstGrowthSeconds(const char* side, long n) {
+    std::string command = std::string(QUEUE_FIRST_GROWTH_PATH) + " " + side + " " + std::to_string(n);
+    FILE* run = popen(command.c_str(), "r");
+    if (run == nullptr) return -1;
+    long long nanoseconds = 0;
+    long sum = 0;
+    bool read = std::fscanf(run, "%lld %ld", &nanoseconds, &sum) == 2;
+    bool ended = pclose(run) == 0;
+    return read && ended ? static_cast<double>(nanoseconds) * 1e-9 : -1;
+}
+
+// The cold pair: the time of the fill and drain alone, not of starting the
+// process around it.
+void FirstGrowth(benchmark::State& state, const char* side) {
+    for (auto _ : state) {
+        double seconds = firstGrowthSeconds(side, static_cast<long>(state.range(0)));
+        if (seconds < 0) {
+            state.SkipWithError("queue_first_growth failed");
+            break;
+        }
+        state.SetIterationTime(seconds);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 const int STEADY_DEPTH = 8;
 const int STEADY_BATCH = 1000;
 
@@ -263,6 +303,8 @@ void orderedMapSizes(benchmark::internal::Benchmark* b) {
     for (int n : {1000, 10000, 100000, 1000000}) b->Arg(n);
 }
 
+const int COLD_RUNS = 30;
+
 void queueSizes(benchmark::internal::Benchmark* b) {
     b->ArgName("elements");
     for (int n : {1000, 10000, 100000, 1000000}) b->Arg(n);
@@ -288,7 +330,19 @@ BENCHMARK(MapGet<std::string, std::map>)
     ->Setup(warmHeap);
 BENCHMARK(MapGet<int, Map>)->Name("MapGet<int>/corvanth")->Apply(orderedMapSizes)->Setup(warmHeap);
 BENCHMARK(MapGet<int, std::map>)->Name("MapGet<int>/reference")->Apply(orderedMapSizes)->Setup(warmHeap);
-BENCHMARK(QueueFillDrain)->Name("QueueFillDrain/corvanth")->Apply(queueSizes)->Setup(warmHeap);
-BENCHMARK(DequeFillDrain)->Name("QueueFillDrain/reference")->Apply(queueSizes)->Setup(warmHeap);
+BENCHMARK(QueueFillDrain)->Name("QueueFillDrain/warm/corvanth")->Apply(queueSizes)->Setup(warmHeap);
+BENCHMARK(DequeFillDrain)->Name("QueueFillDrain/warm/reference")->Apply(queueSizes)->Setup(warmHeap);
+// A process start costs a millisecond or so, which the manual time leaves
+// out but the run still takes: a fixed count of runs keeps a round short.
+BENCHMARK_CAPTURE(FirstGrowth, corvanth, "corvanth")
+    ->Name("QueueFillDrain/cold/corvanth")
+    ->Apply(queueSizes)
+    ->UseManualTime()
+    ->Iterations(COLD_RUNS);
+BENCHMARK_CAPTURE(FirstGrowth, reference, "reference")
+    ->Name("QueueFillDrain/cold/reference")
+    ->Apply(queueSizes)
+    ->UseManualTime()
+    ->Iterations(COLD_RUNS);
 BENCHMARK(QueueSteady)->Name("QueueSteadyDepth8/corvanth")->Setup(warmHeap);
 BENCHMARK(DequeSteady)->Name("QueueSteadyDepth8/reference")->Setup(warmHeap);

@@ -2,14 +2,18 @@
 // once with one event line and its result line. The library's waitForEvent,
 // over a link made as the library makes it for a back end (a socket for the
 // commands, a pipe for the replies), against the same line exchange done
-// with plain write and read on a pipe pair, the reply lines read in blocks
-// and the event's fields taken with sscanf. The same answering thread
-// serves both.
+// with plain write and read on a pipe pair and the event's fields taken with
+// sscanf. There are two references: "byte_reads" reads the replies one byte
+// per read, as the link must, for it may take nothing past a reply's line
+// end that the back end's next answer could need to find unread; and
+// "block_reads" reads them in blocks, as a program free of that rule would.
+// The same answering thread serves all three.
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -108,10 +112,10 @@ AnsweringPeer& answeringPeer() {
     return peer;
 }
 
-// Reads reply lines in blocks, as a program on the standard library would.
+// Reads reply lines with reads of at most readSize bytes.
 class LineReader {
 public:
-    explicit LineReader(int from) : fd(from) {}
+    LineReader(int from, std::size_t most) : fd(from), readSize(most) {}
 
     // The next line without its "\n".
     std::string next() {
@@ -125,7 +129,7 @@ public:
             std::memmove(buffer, buffer + start, filled - start);
             filled -= start;
             start = 0;
-            ssize_t count = read(fd, buffer + filled, sizeof buffer - filled);
+            ssize_t count = read(fd, buffer + filled, std::min(readSize, sizeof buffer - filled));
             if (count <= 0) std::abort();
             filled += static_cast<std::size_t>(count);
         }
@@ -133,6 +137,7 @@ public:
 
 private:
     int fd;
+    std::size_t readSize;
     char buffer[4096];
     std::size_t start = 0;
     std::size_t filled = 0;
@@ -167,9 +172,12 @@ void EventWait_corvanth(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
-void EventWait_reference(benchmark::State& state) {
+// Both references read from the one reply pipe, each with a reader of its
+// own: a wait reads its answer to the end, so no reader keeps bytes that
+// belong to the other.
+void EventWait_reference(benchmark::State& state, std::size_t readSize) {
     AnsweringPeer& peer = answeringPeer();
-    static LineReader replies(peer.referenceReadEnd());
+    LineReader replies(peer.referenceReadEnd(), readSize);
     for (auto _ : state) {
         Click click = referenceWait(peer.referenceWriteEnd(), replies);
         benchmark::DoNotOptimize(click.x);
@@ -180,4 +188,11 @@ void EventWait_reference(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(EventWait_corvanth)->Name("EventWait/corvanth")->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(EventWait_reference)->Name("EventWait/reference")->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK_CAPTURE(EventWait_reference, byte_reads, 1)
+    ->Name("EventWait/reference_byte_reads")
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(EventWait_reference, block_reads, 4096)
+    ->Name("EventWait/reference_block_reads")
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();

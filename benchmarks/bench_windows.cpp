@@ -13,6 +13,14 @@
 // formatting the same bytes with snprintf and writing them to a file that is
 // renamed into place the same way. Items are objects, so the time per object
 // shows how the cost grows.
+//
+// ImageRepaints: the stand-in's cost of eleven repaints of a window that
+// shows a 2048 by 2048 image of noise and an 8 by 4 rectangle, which moves
+// before each repaint, one pixel of the image painted before the first;
+// against encoding that image once with zlib and writing the eleven
+// pictures' bytes the same way, and (reference_one_repaint) against the
+// stand-in's own single repaint after the paint: an image that did not
+// change is not encoded again, so eleven repaints cost less than two.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -20,12 +28,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include <zlib.h>
+
+#include "bufferedimages.h"
 #include "display.h"
 #include "gobjects.h"
 #include "private/link.h"
@@ -233,6 +245,169 @@ void BM_PictureRewrite_reference(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+const int IMAGE_SIDE = 2048;
+const int REPAINTS = 11;
+
+// The colour of each pixel of the noise, row by row.
+std::vector<int> noise() {
+    std::vector<int> pixels(static_cast<std::size_t>(IMAGE_SIDE) * IMAGE_SIDE);
+    std::uint32_t state = 12345;
+    for (int& pixel : pixels) {
+        state = state * 1664525u + 1013904223u;
+        pixel = static_cast<int>(state >> 8);
+    }
+    return pixels;
+}
+
+// A stand-in screen holding one window with the image of noise, its pixels
+// shown by the stand-in's own drawing, and the rectangle over it.
+struct ImageScene {
+    ImageScene() : display(console, "bench-image", controls) {
+        images.create("0ximage", 0, 0, IMAGE_SIDE, IMAGE_SIDE, 0);
+        std::vector<int> pixels = noise();
+        for (std::size_t at = 0; at < pixels.size(); at++) {
+            images.setRGB("0ximage", static_cast<int>(at % IMAGE_SIDE), static_cast<int>(at / IMAGE_SIDE),
+                          pixels[at]);
+        }
+        Scene& scene = display.scene();
+        scene.createCompound("0xtop");
+        scene.createWindow("0xw", IMAGE_SIDE, IMAGE_SIDE, "0xtop");
+        scene.setWindowVisible("0xw", true);
+        scene.showBufferedImage("0ximage", 0, 0, IMAGE_SIDE, IMAGE_SIDE,
+                                [this] { return svgOfPixels(*images.find("0ximage")); });
+        scene.add("0xtop", "0ximage");
+        scene.createRect("0xrect", 8, 4);
+        scene.add("0xtop", "0xrect");
+        display.showChanges();
+    }
+
+    // Paints the image's first pixel another colour, then moves the
+    // rectangle and shows the window, count times.
+    void paintAndRepaint(int count) {
+        images.setRGB("0ximage", 0, 0, ++painted);
+        for (int k = 0; k < count; k++) {
+            display.scene().setLocation("0xrect", ++moved % 2, 0);
+            display.showChanges();
+        }
+    }
+
+    Console console;
+    Interactors controls;
+    BufferedImages images;
+    Display display;
+    int painted = 0;
+    int moved = 0;
+};
+
+void imageRepaints(benchmark::State& state, int count) {
+    setenv("CORVANTH_JAVA_PICTURES", workspace().dir.c_str(), 1);
+    setenv("CORVANTH_JAVA_CONSOLE", "/dev/null", 1);
+    ImageScene picture;
+    for (auto _ : state) picture.paintAndRepaint(count);
+}
+
+void BM_ImageRepaints_corvanth(benchmark::State& state) {
+    imageRepaints(state, REPAINTS);
+}
+
+void BM_ImageRepaints_oneRepaint(benchmark::State& state) {
+    imageRepaints(state, 1);
+}
+
+void appendBigEndian(std::string& out, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>(value >> shift & 0xFF);
+}
+
+void appendPngChunk(std::string& png, const char* type, const std::string& data) {
+    appendBigEndian(png, static_cast<std::uint32_t>(data.size()));
+    std::string typed = type + data;
+    png += typed;
+    appendBigEndian(png, static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(typed.data()),
+                                                          static_cast<uInt>(typed.size()))));
+}
+
+// The pixels as an 8-bit RGB PNG, rows unfiltered, compressed at zlib's
+// fastest level, in base64.
+std::string pngInBase64(const std::vector<int>& pixels) {
+    std::string rows;
+    rows.reserve(pixels.size() * 3 + IMAGE_SIDE);
+    for (std::size_t at = 0; at < pixels.size(); at++) {
+        if (at % IMAGE_SIDE == 0) rows += '\0';
+        for (int shift = 16; shift >= 0; shift -= 8) rows += static_cast<char>(pixels[at] >> shift & 0xFF);
+    }
+    uLongf size = compressBound(static_cast<uLong>(rows.size()));
+    std::string packed(size, '\0');
+    compress2(reinterpret_cast<Bytef*>(&packed[0]), &size, reinterpret_cast<const Bytef*>(rows.data()),
+              static_cast<uLong>(rows.size()), Z_BEST_SPEED);
+    packed.resize(size);
+    std::string header;
+    appendBigEndian(header, IMAGE_SIDE);
+    appendBigEndian(header, IMAGE_SIDE);
+    header += std::string("\x08\x02\x00\x00\x00", 5);
+    std::string png = "\x89PNG\r\n\x1a\n";
+    appendPngChunk(png, "IHDR", header);
+    appendPngChunk(png, "IDAT", packed);
+    appendPngChunk(png, "IEND", "");
+    static const char DIGITS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    out.reserve((png.size() + 2) / 3 * 4);
+    for (std::size_t at = 0; at < png.size(); at += 3) {
+        std::uint32_t group = 0;
+        for (std::size_t k = 0; k < 3; k++)
+            group = group << 8 | (at + k < png.size() ? static_cast<unsigned char>(png[at + k]) : 0);
+        for (std::size_t k = 0; k < 4; k++)
+            out += k <= png.size() - at ? DIGITS[group >> (18 - 6 * k) & 0x3F] : '=';
+    }
+    return out;
+}
+
+// The window's picture with the image, formatted with snprintf around the
+// encoded image, the rectangle rectX to the right.
+std::string imagePicture(const std::string& base64, int rectX) {
+    char line[512];
+    std::snprintf(
+        line, sizeof line,
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" viewBox=\"0 0 %d %d\">\n"
+        "<title></title>\n<rect width=\"100%%\" height=\"100%%\" fill=\"#FFFFFF\"/>\n"
+        "<g transform=\"translate(0 0)\"><g transform=\"translate(0 0)\"><image width=\"%d\" "
+        "height=\"%d\" style=\"image-rendering:pixelated\" href=\"data:image/png;base64,",
+        IMAGE_SIDE, IMAGE_SIDE, IMAGE_SIDE, IMAGE_SIDE, IMAGE_SIDE, IMAGE_SIDE);
+    std::string out = line;
+    out += base64;
+    std::snprintf(line, sizeof line,
+                  "\"/></g>\n<g transform=\"translate(%d 0)\"><rect width=\"8\" height=\"4\" "
+                  "stroke=\"#000000\" stroke-width=\"1\" fill=\"none\"/></g>\n</g>\n</svg>\n",
+                  rectX);
+    return out + line;
+}
+
+void BM_ImageRepaints_reference(benchmark::State& state) {
+    setenv("CORVANTH_JAVA_PICTURES", workspace().dir.c_str(), 1);
+    setenv("CORVANTH_JAVA_CONSOLE", "/dev/null", 1);
+    std::vector<int> pixels = noise();
+    { ImageScene scene; }
+    if (fileText(workspace().dir + "/bench-image-window-1.svg") != imagePicture(pngInBase64(pixels), 0)) {
+        state.SkipWithError("the reference formats other bytes than the stand-in writes");
+        return;
+    }
+    std::string copy = workspace().dir + "/reference-image.svg";
+    int painted = 0;
+    int moved = 0;
+    for (auto _ : state) {
+        pixels[0] = ++painted;
+        std::string base64 = pngInBase64(pixels);
+        for (int k = 0; k < REPAINTS; k++) {
+            std::string bytes = imagePicture(base64, ++moved % 2);
+            {
+                std::ofstream out(copy + ".partial", std::ios::binary | std::ios::trunc);
+                out << bytes;
+            }
+            std::rename((copy + ".partial").c_str(), copy.c_str());
+        }
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_Moves_corvanth)->Name("Moves/corvanth")->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -250,4 +425,9 @@ BENCHMARK(BM_PictureRewrite_reference)
     ->Name("PictureRewrite/reference")
     ->RangeMultiplier(10)
     ->Range(1000, 100000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImageRepaints_corvanth)->Name("ImageRepaints/corvanth")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImageRepaints_reference)->Name("ImageRepaints/reference")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImageRepaints_oneRepaint)
+    ->Name("ImageRepaints/reference_one_repaint")
     ->Unit(benchmark::kMillisecond);

@@ -3,7 +3,9 @@
 #
 # Builds the example program NAME (examples/NAME/, in the run preset's
 # build-run/) with the stand-in back end, and runs it in the stand-in, in
-# this terminal and in the current folder, where its pictures go.
+# this terminal and in the current folder, where its pictures go. Once
+# built, build-run/standins/bin/corvanth-run-console build-run/examples/NAME
+# runs it again without the build step.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 examples() {
@@ -22,8 +24,5 @@ if [[ ! $name =~ ^[A-Za-z0-9_]+$ ]] || [ ! -f "$root/examples/$name/$name.cpp" ]
     echo "run-example.sh: no example named '$name'; the examples are:$(examples)" >&2
     exit 2
 fi
-"$root/scripts/install-deps.sh" run
-progress=$root/scripts/build-with-progress.sh
-(cd "$root" && "$progress" "Configuring the build" cmake --preset run)
-"$progress" "Building $name" cmake --build "$root/build-run" -j"$(nproc)" --target "$name"
+"$root/scripts/build-for-running.sh" "$name"
 exec "$root/build-run/standins/bin/corvanth-run-console" "$root/build-run/examples/$name" "$@"

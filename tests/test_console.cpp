@@ -364,8 +364,9 @@ TEST(ConsoleOnATerminal, TheTraceLogShowsEachCommandLine) {
 
 // A back end that keeps running once its input has ended, as a real one
 // keeps its window open, or that reads nothing at all, holds the program's
-// end back by about a second at most. One that never read the program's
-// last console text is reported, and fails the program.
+// end back by about a second at most. One that has not read the program's
+// last console text by then is still running, and may yet show it: the
+// program ends as it would have, with no message.
 TEST(ConsoleOnATerminal, ABackEndThatKeepsRunningDelaysTheEndBriefly) {
     struct Case {
         const char* name;
@@ -375,8 +376,7 @@ TEST(ConsoleOnATerminal, ABackEndThatKeepsRunningDelaysTheEndBriefly) {
     };
     const Case cases[] = {
         {"reads all, then keeps running", "cat > /dev/null", 0, ""},
-        {"never reads", ":", 1,
-         "console_probe: The back end did not take in the program's last console text\n"},
+        {"never reads", ":", 0, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

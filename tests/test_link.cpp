@@ -112,9 +112,9 @@ protected:
         LinkState link = currentLink();
         close(link.toBackEnd);
         close(link.fromBackEnd);
-        disconnectLink();
         int status = -1;
-        waitpid(link.process, &status, 0);
+        awaitBackEndStatus(-1, status);
+        disconnectLink();
         return exitCode(status);
     }
 
@@ -199,7 +199,8 @@ TEST_F(LinkTest, ABackEndThatHasGoneRaisesOnReadAndOnWrite) {
         signal(SIGPIPE, SIG_DFL);
         startStandIn(nullptr, "@start\n@exit 0\n");
         report += errorMessageOf([] { getPipe(); }) + "|";
-        waitpid(currentLink().process, nullptr, 0);
+        int status = -1;
+        awaitBackEndStatus(-1, status);
         report += errorMessageOf([] { putPipe("JBEConsole.println()"); });
     });
     EXPECT_EQ(outcome.status, 0);
@@ -220,7 +221,7 @@ TEST_F(LinkTest, ALauncherThatCannotRunEndsTheChildAndTheFirstReadRaises) {
         std::ofstream(dir / "returned", std::ios::app) << "initPipe returned\n";
         report += errorMessageOf([] { getPipe(); });
         int status = -1;
-        waitpid(currentLink().process, &status, 0);
+        awaitBackEndStatus(-1, status);
         report += "|launcher child ended with " + std::to_string(exitCode(status));
     });
     EXPECT_EQ(outcome.status, 0);
@@ -235,7 +236,7 @@ TEST_F(LinkTest, StandInRecordsSigterm) {
         getPipe();
         kill(currentLink().process, SIGTERM);
         int status = -1;
-        waitpid(currentLink().process, &status, 0);
+        awaitBackEndStatus(-1, status);
         report = std::to_string(exitCode(status));
     });
     EXPECT_EQ(outcome.report, "143");

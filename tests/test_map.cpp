@@ -20,6 +20,7 @@ namespace {
 // node that holds the target (the search may go on below it).
 int probeTarget = INT_MIN;
 std::vector<int> probePath;
+int comparisons = 0;
 bool failKeyCopies = false;
 
 // An int key that records the search path and can refuse to be copied.
@@ -32,6 +33,7 @@ struct Probe {
 };
 
 bool operator<(const Probe& a, const Probe& b) {
+    comparisons++;
     if (a.n == probeTarget && (probePath.empty() || probePath.back() != b.n)) probePath.push_back(b.n);
     return a.n < b.n;
 }
@@ -268,6 +270,21 @@ TEST(Map, StaysBalancedWhateverTheInsertionOrder) {
         EXPECT_FALSE(map.containsKey(-1));
         EXPECT_FALSE(map.containsKey(300));
         EXPECT_EQ(map.size(), 300);
+    }
+}
+
+// In a full tree of four levels, any key, new or present, is placed or found
+// by one descent: a question at each level and one more to tell a present
+// key from its place.
+TEST(Map, OperatorBracketDescendsOnce) {
+    std::vector<int> keys;
+    for (int key = 2; key <= 30; key += 2) keys.push_back(key);
+    for (int key = 1; key <= 31; key++) {
+        ProbeMap* map = mapOf(keys);
+        comparisons = 0;
+        (*map)[key] = key;
+        EXPECT_LE(comparisons, 5) << (key % 2 == 0 ? "present key " : "new key ") << key;
+        delete map;
     }
 }
 

@@ -1,16 +1,24 @@
 // The program's end against fake back ends over real pipes: a back end that
 // ends by a signal or with a failure status before it has shown the
-// program's last console text or drawing is reported once, and the program's
-// status becomes a failure; so is one that did not take in the program's
-// last output; the library's own SIGTERM and a console closed by the user
-// are no failure. A back end blocked writing to the program still gets its
-// last output, and one that stops taking commands ends the wait for a
-// reply. Each fake is a shell script named java (or a program so named),
-// first on the search path of a probe program run in a child process.
+// program's last console text, drawing or other output is reported once, and
+// the program's status becomes a failure, whatever the program does with
+// SIGCHLD; so is one that has gone with commands unread. A back end that is
+// slow, or still running with commands unread when the end stops waiting,
+// is no failure: it gets every command. The library's own SIGTERM and a
+// console closed by the user are no failure either. A back end blocked
+// writing to the program still gets its last output, and one that stops
+// taking commands ends the wait for a reply. Each fake is a shell script
+// named java (or a program so named), first on the search path of a probe
+// program run in a child process.
+#include <signal.h>
 #include <sys/stat.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -40,8 +48,10 @@ struct FakeBackEnd {
 
 class ProgramEnd : public ::testing::Test {
 protected:
-    // Runs the probe with its arguments against the fake back end.
-    ProcessResult run(const FakeBackEnd& fake, const std::vector<std::string>& args) {
+    // Runs the probe with its arguments against the fake back end, with more
+    // environment entries.
+    ProcessResult run(const FakeBackEnd& fake, const std::vector<std::string>& args,
+                      const std::vector<std::string>& env = {}) {
         std::string script = !fake.body.empty() ? "#!/bin/sh\n" + fake.body + "\n"
                                                 : "#!/bin/sh\n"
                                                   "while IFS= read -r line; do\n"
@@ -57,21 +67,37 @@ protected:
                                                       fake.atEnd + "\n";
         std::string java = scratch.write("java", script);
         chmod(java.c_str(), 0755);
-        return runWith(scratch.path(), args);
+        return runWith(scratch.path(), args, env);
     }
 
     // Runs the probe with its arguments against the back end named java in
-    // the folder, in the scratch folder. A run still going after the time-out
-    // is killed and reported as hung.
-    ProcessResult runWith(const std::string& backEndFolder, const std::vector<std::string>& args) {
+    // the folder, in the scratch folder, with more environment entries. A run
+    // still going after the time-out is killed and reported as hung; seconds
+    // tells how long the run took.
+    ProcessResult runWith(const std::string& backEndFolder, const std::vector<std::string>& args,
+                          const std::vector<std::string>& env = {}) {
         std::vector<std::string> argv = {PROBE};
         argv.insert(argv.end(), args.begin(), args.end());
         ProcessOptions options;
         options.env = backEndEnvironment(backEndFolder, scratch.path());
+        options.env.insert(options.env.end(), env.begin(), env.end());
         options.cwd = scratch.path();
         options.timeoutSeconds = 20;
-        return runProcess(argv, options);
+        auto start = std::chrono::steady_clock::now();
+        ProcessResult result = runProcess(argv, options);
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return result;
     }
+
+    // Ends a fake back end that wrote its process id to the file
+    // "backend.pid" and waits for nothing: it outlives the program.
+    void killBackEnd() {
+        std::ifstream pidText(scratch.file("backend.pid"));
+        int backEnd = 0;
+        if (pidText >> backEnd && backEnd > 0) kill(backEnd, SIGKILL);
+    }
+
+    double seconds = 0;
 
     ScratchFolder scratch{"corvanth-programend"};
 };
@@ -98,6 +124,7 @@ TEST_F(ProgramEnd, ABackEndThatEndsBadlyIsReportedOnceAndFailsTheProgram) {
         {{"drawing", "exitGraphics"},
          "kill -SEGV $$",
          prefix + "signal 11 before it showed the program's last drawing\n"},
+        {{"timer", "return"}, "exit 4", prefix + "status 4 before it showed the program's last output\n"},
     };
     for (const Case& c : cases) {
         FakeBackEnd fake;
@@ -126,7 +153,9 @@ TEST_F(CrashProgramEnd, TheCrashReportersEndReportsABackEndThatEndedBadly) {
 }
 
 // A back end that ends well, or badly with nothing of the program's left to
-// show (its last command was answered), is no failure.
+// show, is no failure. Its answer to the program's last command, a typed
+// line or a refusal, tells that it has taken in, and so shown, the console
+// text that the program printed before.
 TEST_F(ProgramEnd, ABackEndWithNothingLeftToShowIsNoFailure) {
     FakeBackEnd clean;
     ProcessResult result = run(clean, {"both", "return"});
@@ -135,20 +164,39 @@ TEST_F(ProgramEnd, ABackEndWithNothingLeftToShowIsNoFailure) {
 
     FakeBackEnd answeredThenCrashed;
     answeredThenCrashed.atEnd = "kill -SEGV $$";
-    result = run(answeredThenCrashed, {"read"});
+    result = run(answeredThenCrashed, {"console", "readLine"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err, "");
+
+    FakeBackEnd refusedThenCrashed;
+    refusedThenCrashed.onPause = "echo error:refused";
+    refusedThenCrashed.atEnd = "kill -SEGV $$";
+    result = run(refusedThenCrashed, {"console", "refused"});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.err, "");
 }
 
 // A back end gone with commands unread says so once, in words true to what
-// was lost. This one reads nothing, and goes once the program has written
-// its drawing.
-TEST_F(ProgramEnd, DrawingLostToAGoneBackEndIsCalledDrawing) {
-    FakeBackEnd fake;
-    fake.body = "while [ ! -e written ]; do sleep 0.01; done; exit 0";
-    ProcessResult result = run(fake, {"drawing", "mark"});
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.err, "ending_probe: The back end has gone: drawing commands were lost\n");
+// was lost: drawing, or other output (a timer's commands). This one reads
+// nothing, and goes once the program has written its last commands.
+TEST_F(ProgramEnd, OutputLostToAGoneBackEndIsCalledWhatItIs) {
+    struct Case {
+        const char* what;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"drawing", "ending_probe: The back end has gone: drawing commands were lost\n"},
+        {"timer", "ending_probe: The back end has gone: output was lost\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::remove(scratch.file("written").c_str());
+        FakeBackEnd fake;
+        fake.body = "while [ ! -e written ]; do sleep 0.01; done; exit 0";
+        ProcessResult result = run(fake, {c.what, "mark"});
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.err, c.message);
+    }
 }
 
 // The library's own SIGTERM, sent when the console is closed during a read,
@@ -211,85 +259,167 @@ TEST_F(ProgramEnd, ABackEndThatStopsTakingCommandsEndsTheWaitForAReply) {
         const char* closes;
     };
     // Standard error goes too, so that the fake holds nothing of the run's
-    // once the program has ended.
+    // once the program has ended; it lives on until the test ends it.
     const Case cases[] = {{"input", "exec 0<&- 2>&-"}, {"input and output", "exec 0<&- 1>&- 2>&-"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FakeBackEnd fake;
-        fake.onPause =
-            std::string(c.closes) + "; while kill -0 $PPID 2>/dev/null; do sleep 0.1; done; exit 0";
+        fake.onPause = std::string(c.closes) + "; echo $$ > backend.pid; exec sleep 30";
         ProcessResult result = run(fake, {"ask", "return"});
+        killBackEnd();
         EXPECT_FALSE(result.hung) << "the program still waited for the answer";
         EXPECT_EQ(result.exitCode, 2);
         EXPECT_EQ(result.err, "getPipe: The back end has closed the link\n");
     }
 }
 
-// A back end that keeps running but stops reading, or reads so slowly that
-// the end gives up waiting (a few seconds at most), leaves the program's
-// last output unread: the program says so once and ends with a failure
-// status.
-TEST_F(ProgramEnd, OutputLeftUnreadAtTheEndIsReportedAndFailsTheProgram) {
+// A back end that keeps running but reads nothing, or stops reading, leaves
+// the program's last output unread when the end stops waiting for it, about
+// a second later: the commands stay in the channel for the back end, and the
+// program ends as it would have, with no message.
+TEST_F(ProgramEnd, ABackEndStillRunningWithCommandsUnreadIsLeftToThem) {
     struct Case {
         const char* name;
-        std::string body;
-        std::vector<std::string> args;
+        std::string reads;  // what the fake does with its input first
     };
-    // Each lives on while the program runs, and holds nothing of the run's
-    // once the program has ended.
-    const std::string whileTheProgramRuns = "while kill -0 $PPID; do sleep 0.1; done";
+    // Each lives on, holding nothing of the run's, until the test ends it.
     const Case cases[] = {
+        {"never reads", ":"},
         {"stops reading after the first line",
-         "exec 2>/dev/null; while IFS= read -r line; do case \"$line\" in JBEConsole.println*) break ;; "
-         "esac; "
-         "done; " +
-             whileTheProgramRuns,
-         {"console", "return"}},
-        {"reads a line every 50 ms",
-         "exec 2>/dev/null; while IFS= read -r line && kill -0 $PPID; do sleep 0.05; done",
-         {"many", "return"}},
+         "while IFS= read -r line; do case \"$line\" in JBEConsole.println*) break ;; esac; done"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FakeBackEnd fake;
-        fake.body = c.body;
-        ProcessResult result = run(fake, c.args);
+        fake.body = "exec 2>/dev/null; echo $$ > backend.pid; " + c.reads + "; exec sleep 30";
+        ProcessResult result = run(fake, {"console", "return"});
+        killBackEnd();
         EXPECT_FALSE(result.hung);
-        EXPECT_EQ(result.exitCode, 1);
-        EXPECT_EQ(result.err, "ending_probe: The back end did not take in the program's last console text\n");
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(result.err, "");
+        // The end waits about a second; the rest is room for a busy machine.
+        EXPECT_LT(seconds, 6);
     }
 }
 
-// A program that ignores SIGCHLD, or reaps its children itself, keeps its
-// setting, and a back end killed once it has read the last console line is
-// still found gone and reported: with its signal when the library could reap
-// it, without when the program's setting took its status. A back end that
-// ends well is no failure whatever the setting.
+// A slow back end, as tried by a new user: the program's end waits for it a
+// while, then ends with the program's status and no message, and the back
+// end takes in every command all the same. Its log, read once it has ended,
+// holds every command that a back end quick to read gets.
+struct SlowBackEnd {
+    const char* name;
+    std::vector<std::string> env;   // how slow (see logging_backend.cpp)
+    std::vector<std::string> args;  // the probe's
+    std::string lastCommand;        // the program's last console text
+};
+
+void PrintTo(const SlowBackEnd& slow, std::ostream* out) {
+    *out << slow.name;
+}
+
+class SlowBackEndEnd : public ProgramEnd, public ::testing::WithParamInterface<SlowBackEnd> {
+protected:
+    // Runs the probe against the logging back end and returns its log, once
+    // it has ended (thirty seconds at most).
+    std::string runAndReadLog(const std::vector<std::string>& env, const std::vector<std::string>& args,
+                              ProcessResult& result) {
+        std::remove(scratch.file("ended").c_str());
+        std::remove(scratch.file("commands.log").c_str());
+        result = runWith(LOGGING_BACKEND_DIR, args, env);
+        for (int i = 0; i < 3000 && !fileExists(scratch.file("ended")); i++) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_TRUE(fileExists(scratch.file("ended"))) << "the back end never got to the end of its input";
+        return ScratchFolder::read(scratch.file("commands.log"));
+    }
+
+    static bool fileExists(const std::string& path) {
+        struct stat info;
+        return stat(path.c_str(), &info) == 0;
+    }
+};
+
+TEST_P(SlowBackEndEnd, GetsEveryCommandAndIsNoFailure) {
+    const SlowBackEnd& slow = GetParam();
+    ProcessResult quick;
+    std::string everything = runAndReadLog({}, slow.args, quick);
+    ASSERT_EQ(quick.exitCode, 0) << quick.err;
+    ASSERT_NE(everything.find(slow.lastCommand + "\nJBEConsole.println()\n"), std::string::npos)
+        << everything;
+
+    ProcessResult result;
+    std::string log = runAndReadLog(slow.env, slow.args, result);
+    EXPECT_FALSE(result.hung);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(log, everything);
+}
+
+INSTANTIATE_TEST_SUITE_P(ProgramEnd, SlowBackEndEnd,
+                         ::testing::Values(SlowBackEnd{"ReadsNothingForOneAndAHalfSeconds",
+                                                       {"LOGGING_START_DELAY=1500"},
+                                                       {"console", "return"},
+                                                       "JBEConsole.print(\"two\",false)"},
+                                           SlowBackEnd{"ReadsNothingForFourSeconds",
+                                                       {"LOGGING_START_DELAY=4000"},
+                                                       {"console", "return"},
+                                                       "JBEConsole.print(\"two\",false)"},
+                                           SlowBackEnd{"PausesTwoSecondsAfterTwoCommands",
+                                                       {"LOGGING_PAUSE_AFTER=2", "LOGGING_PAUSE=2000"},
+                                                       {"console", "return"},
+                                                       "JBEConsole.print(\"two\",false)"},
+                                           SlowBackEnd{"ReadsOneCommandEveryTenMillisecondsWith500Waiting",
+                                                       {"LOGGING_LINE_DELAY=10"},
+                                                       {"many", "return"},
+                                                       "JBEConsole.print(\"line 249\",false)"}),
+                         [](const ::testing::TestParamInfo<SlowBackEnd>& slow) {
+                             return std::string(slow.param.name);
+                         });
+
+// A program that ignores SIGCHLD, or reaps its children itself, in Main or
+// before start-up, keeps its setting, and a back end killed once it has read
+// the last console line is found gone and reported with its signal, whether
+// it died while the end waited for it or before the end began: its keeper
+// tells how it ended. A back end that ends well is no failure whatever the
+// setting, and the end does not wait for it.
 TEST_F(ProgramEnd, AProgramsOwnSigchldHandlingStillFindsABackEndThatDied) {
     FakeBackEnd killed;
     killed.body =
         "n=0; while IFS= read -r line; do case \"$line\" in JBEConsole.println*) n=$((n+1)); "
         "if [ $n -eq 2 ]; then kill -KILL $$; fi ;; esac; done";
-    struct Case {
-        const char* children;
-        std::string message;
+    const std::string message =
+        "ending_probe: The back end ended with signal 9 before it showed the program's last console text\n";
+    struct Setting {
+        const char* name;
+        std::string children;          // the probe's argument
+        std::vector<std::string> env;  // or its setting before start-up
     };
-    const Case cases[] = {
-        {"default",
-         "ending_probe: The back end ended with signal 9 before it showed the program's last console "
-         "text\n"},
-        {"ignore", "ending_probe: The back end ended before it showed the program's last console text\n"},
-        {"reap", "ending_probe: The back end ended before it showed the program's last console text\n"},
+    const Setting settings[] = {
+        {"default", "default", {}},
+        {"ignored in Main", "ignore", {}},
+        {"reaped in Main", "reap", {}},
+        {"ignored before start-up", "default", {"ENDING_PROBE_CHILDREN=ignore"}},
+        {"reaped before start-up", "default", {"ENDING_PROBE_CHILDREN=reap"}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.children);
-        ProcessResult result = run(killed, {"console", "awaitEnd", c.children});
-        EXPECT_EQ(result.exitCode, 1);
-        EXPECT_EQ(result.err, c.message);
+    for (const Setting& setting : settings) {
+        SCOPED_TRACE(setting.name);
+        int reported = 0;
+        for (int i = 0; i < 10; i++) {
+            ProcessResult result = run(killed, {"console", "return", setting.children}, setting.env);
+            if (result.exitCode == 1 && result.err == message) reported++;
+        }
+        EXPECT_EQ(reported, 10);
 
-        ProcessResult clean = run(FakeBackEnd(), {"both", "return", c.children});
+        ProcessResult before = run(killed, {"console", "awaitEnd", setting.children}, setting.env);
+        EXPECT_EQ(before.exitCode, 1);
+        EXPECT_EQ(before.err, message);
+
+        ProcessResult clean = run(FakeBackEnd(), {"both", "return", setting.children}, setting.env);
         EXPECT_EQ(clean.exitCode, 0);
         EXPECT_EQ(clean.err, "");
+        // Far below the second that the end would wait for a back end it
+        // could not see end.
+        EXPECT_LT(seconds, 0.9);
     }
 }
 

@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <list>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,8 +47,9 @@ protected:
 };
 
 Names childrenOf(const Scene& scene, const std::string& id) {
-    const std::list<std::string>& children = scene.find(id)->children;
-    return Names(children.begin(), children.end());
+    Names names;
+    for (const Child& child : scene.find(id)->children) names.push_back(child.id);
+    return names;
 }
 
 Scene sceneWithChildren(const Names& ids) {
@@ -677,6 +678,76 @@ TEST(StandInPicture, ABufferedImageIsOneEmbeddedPngOfItsPixels) {
         EXPECT_EQ(png.height, c.side);
         EXPECT_TRUE(png.pixels == image.pixels);
     }
+}
+
+// A window's picture shows its image as each command has left it, while the
+// image's encoding is worked out once for its pixels and size and kept as
+// long as they stay: painting pixels the colour they have keeps it.
+TEST_F(PictureFiles, AnImageIsEncodedAgainOnlyWhenItsPixelsOrSizeChange) {
+    ScopedEnv screen("CORVANTH_JAVA_CONSOLE", scratch.file("console"));
+    ScopedEnv keys("CORVANTH_JAVA_INPUT", "/dev/null");
+    ScopedEnv pictures("CORVANTH_JAVA_PICTURES", dir);
+    Console console;
+    Interactors controls;
+    Display display(console, "prog", controls);
+    BufferedImages images;
+    Scene& scene = display.scene();
+    scene.createCompound("top");
+    scene.createWindow("w", 100, 50, "top");
+    scene.setWindowVisible("w", true);
+    images.create("img", 0, 0, 4, 3, 0x112233);
+    images.create("other", 0, 0, 2, 2, 0x445566);
+    images.setRGB("other", 1, 1, 0x778899);
+    scene.showBufferedImage("img", 0, 0, 4, 3, [&] { return svgOfPixels(*images.find("img")); });
+    scene.add("top", "img");
+    const BufferedImage& image = *images.find("img");
+    ASSERT_EQ(images.save("other", dir + "/other.ppm"), "ok");
+    std::string why;
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case changes[] = {
+        {"setRGB", [&] { images.setRGB("img", 1, 1, 0xFF0000); }},
+        {"fillRegion", [&] { images.fillRegion("img", 2, 0, 5, 2, 0x0000FF); }},
+        {"resize keeping the pixels", [&] { images.resize("img", 6, 2, true); }},
+        {"resize to blank", [&] { images.resize("img", 6, 2, false); }},
+        {"scale", [&] { images.scale("other", "img", 3, 3); }},
+        {"fill", [&] { images.fill("img", 0x00FF00); }},
+        {"load", [&] { EXPECT_TRUE(images.load("img", dir + "/other.ppm", why)) << why; }},
+    };
+    for (const Case& c : changes) {
+        SCOPED_TRACE(c.what);
+        display.repaint("w");
+        EXPECT_NE(image.encoded, "");
+        c.change();
+        EXPECT_EQ(image.encoded, "");
+        display.repaint("w");
+        PngPixels shown = embeddedPng(ScratchFolder::read(dir + "/prog-window-1.svg"));
+        EXPECT_EQ(shown.problem, "");
+        EXPECT_EQ(shown.width, image.width);
+        EXPECT_EQ(shown.height, image.height);
+        EXPECT_TRUE(shown.pixels == image.pixels);
+    }
+
+    const Case sameAgain[] = {
+        {"setRGB", [&] { images.setRGB("img", 1, 1, 0x778899); }},
+        {"fillRegion", [&] { images.fillRegion("img", 0, 0, 1, 1, 0x445566); }},
+        {"resize", [&] { images.resize("img", 2, 2, true); }},
+        {"scale", [&] { images.scale("other", "img", 2, 2); }},
+        {"load", [&] { EXPECT_TRUE(images.load("img", dir + "/other.ppm", why)) << why; }},
+        {"a pixel outside", [&] { images.setRGB("img", 2, 0, 0); }},
+    };
+    for (const Case& c : sameAgain) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        EXPECT_NE(image.encoded, "");
+    }
+    images.fill("img", 0x445566);
+    display.repaint("w");
+    images.fill("img", 0x445566);
+    EXPECT_NE(image.encoded, "");
 }
 
 // Each side is bounded as well as the area, so that no image of few pixels

@@ -329,6 +329,32 @@ TEST(StandInProtocol, QueriesAnswerZeroForNumbersThatAreNotFinite) {
               "result:ok\nresult:0\nresult:0\nresult:GRectangle(0, 2, 0, 5)\nresult:GDimension(0, 0)\n");
 }
 
+// A number is written one way in the replies, which the library reads, and
+// in the pictures: six significant digits, with an exponent for the very
+// large and the very small.
+TEST(StandInProtocol, RepliesAndPicturesWriteANumberTheSameWay) {
+    Outcome run = runStandIn({
+        R"(GCompound.create("0x1a"))",
+        R"(GWindow.create("0x2b", 1234567.5, 0.000125, "0x1a"))",
+        R"(GWindow.setVisible("0x2b", true))",
+        R"(GRect.create("0x3c", 1e-07, 2.5))",
+        R"(GObject.setLocation("0x3c", -0.5, 2e+07))",
+        R"(GCompound.add("0x1a", "0x3c"))",
+        R"(GWindow.getCanvasWidth("0x2b"))",
+        R"(GWindow.getCanvasHeight("0x2b"))",
+        R"(GObject.getBounds("0x3c"))",
+        R"(GWindow.repaint("0x2b"))",
+    });
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.replies,
+              "result:ok\nresult:1.23457e+06\nresult:0.000125\nresult:GRectangle(-0.5, 2e+07, 1e-07, 2.5)\n");
+    for (const char* shown :
+         {"<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1.23457e+06\" height=\"0.000125\"",
+          "<g transform=\"translate(-0.5 2e+07)\"><rect width=\"1e-07\" height=\"2.5\""}) {
+        EXPECT_NE(run.picture.find(shown), std::string::npos) << shown << " in:\n" << run.picture;
+    }
+}
+
 // A pipe with no writer and a device without end are no images: loading one
 // answers at once with the reason.
 TEST(StandInProtocol, LoadingAPipeOrADeviceIsRefused) {
@@ -486,6 +512,41 @@ TEST(StandInProtocol, ThePictureShowsWhatTheRegionsHold) {
     EXPECT_EQ(run.picture.find(">Stop</text>"), std::string::npos) << run.picture;
     EXPECT_EQ(run.picture.find(">Score: 0</text>"), std::string::npos) << run.picture;
     EXPECT_NE(run.picture.find(">Fast</text>"), std::string::npos) << run.picture;
+}
+
+// A slider's knob lies on its track at its value's share of the range,
+// whatever the range: the ends of the widest one included. The 200 by 24
+// slider sits in the middle of the south band of a 300 by 200 window, so
+// its track runs from x = 56 to 244 and its knob is drawn 4 to its left.
+TEST(StandInProtocol, ASlidersKnobLiesOnItsTrackForEveryRange) {
+    struct Case {
+        const char* range;  // minimum, maximum and value
+        const char* knob;
+    };
+    const Case cases[] = {
+        {"0, 10, 5", "146"},
+        {"7, 7, 7", "52"},
+        {"-2147483648, 2147483647, 0", "146"},
+        {"-2147483648, 2147483647, -2147483648", "52"},
+        {"-2147483648, 2147483647, 2147483647", "240"},
+        {"-2147483648, 0, -1", "240"},
+        {"-1, 2147483647, 2147483647", "240"},
+        {"-1, 2147483647, 1073741823", "146"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.range);
+        Outcome run = runStandIn(
+            {R"(GCompound.create("0x1a"))", R"(GWindow.create("0x2b", 300, 200, "0x1a"))",
+             R"(GWindow.setVisible("0x2b", true))", std::string(R"(GSlider.create("0x4d", )") + c.range + ")",
+             R"(GWindow.addToRegion("0x2b", "0x4d", "SOUTH"))", R"(GWindow.repaint("0x2b"))"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.picture.find("<line x1=\"56\" y1=\"217\" x2=\"244\" y2=\"217\""), std::string::npos)
+            << run.picture;
+        EXPECT_NE(
+            run.picture.find(std::string("<rect x=\"") + c.knob + "\" y=\"209\" width=\"8\" height=\"16\""),
+            std::string::npos)
+            << run.picture;
+    }
 }
 
 // A picture is written beside its place and renamed over it; a link planted

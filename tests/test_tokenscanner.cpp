@@ -299,6 +299,23 @@ TEST(TokenScannerInput, UngetCharAfterTheEnd) {
     EXPECT_EQ(scanner.nextToken(), "a");
 }
 
+// A program that keeps getChar's answer in a char hands the byte 0xFF back
+// as -1 where char is signed, the value that the end of the input has too.
+TEST(TokenScannerInput, UngetCharStepsBackOverTheByteFFHeldInAChar) {
+    TokenScanner scanner(std::string{'\xFF', 'A', '\xFF'});
+    char ch = static_cast<char>(scanner.getChar());
+    scanner.ungetChar(ch);
+    EXPECT_EQ(scanner.getChar(), 0xFF);
+    EXPECT_EQ(scanner.getChar(), 'A');
+    ch = static_cast<char>(scanner.getChar());
+    scanner.ungetChar(ch);
+    EXPECT_EQ(scanner.getChar(), 0xFF);
+    EXPECT_EQ(scanner.getChar(), -1);
+    scanner.ungetChar(-1);
+    EXPECT_EQ(scanner.getChar(), -1);
+    EXPECT_EQ(scanner.getPosition(), -1);
+}
+
 TEST(TokenScannerInput, Positions) {
     TokenScanner scanner("abc de;");
     scanner.ignoreWhitespace();

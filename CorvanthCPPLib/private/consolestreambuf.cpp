@@ -46,6 +46,48 @@ int syncOrFail(ConsoleStreambuf& buffer, bool isStderr) {
     }
 }
 
+// Appends to commands the print command for text, flagged as error output
+// when isStderr is true, and its line end. The console buffer sends all the
+// commands of one flush together.
+void putConsole(std::string& commands, const std::string& text, bool isStderr) {
+    CommandLine print("JBEConsole.print");
+    // A final backslash would read as an escape of the closing quote on
+    // the back end's side; a blank after it keeps it a backslash.
+    if (!text.empty() && text.back() == '\\') {
+        print.text(text + " ");
+    } else {
+        print.text(text);
+    }
+    print.bareComma().boolean(isStderr).appendTo(commands);
+}
+
+// Appends to commands the console's line-end command and its line end.
+void endLineConsole(std::string& commands) {
+    // The same line every time: encoded once, and never destroyed, like the
+    // buffers of overflow.
+    static const std::string& lineEnd = *[] {
+        std::string* line = new std::string;
+        CommandLine("JBEConsole.println").appendTo(*line);
+        return line;
+    }();
+    commands += lineEnd;
+}
+
+// Asks the back end for one typed line and returns it. Our stand-in back end
+// answers a typed line that begins with the acknowledgement text with one
+// "+" inserted right after that text, so that the reply can never be taken
+// for an acknowledgement; that "+" is removed here. Any other character
+// there is part of the typed line.
+std::string getLineConsole() {
+    CommandLine("JBEConsole.getLine").send();
+    std::string line = getResult(true);
+    if (line.size() > ACK_TEXT.size() && line.compare(0, ACK_TEXT.size(), ACK_TEXT) == 0 &&
+        line[ACK_TEXT.size()] == '+') {
+        line.erase(ACK_TEXT.size(), 1);
+    }
+    return line;
+}
+
 }  // namespace
 
 ConsoleStreambuf::ConsoleStreambuf() : blocked(false) {
@@ -145,43 +187,6 @@ void restoreErrorStream() {
     if (consoleErrorBuffer != nullptr) std::cerr.rdbuf(realErrorBuffer);
 }
 
-void putConsole(std::string& commands, const std::string& text, bool isStderr) {
-    CommandLine print("JBEConsole.print");
-    // A final backslash would read as an escape of the closing quote on
-    // the back end's side; a blank after it keeps it a backslash.
-    if (!text.empty() && text.back() == '\\') {
-        print.text(text + " ");
-    } else {
-        print.text(text);
-    }
-    print.bareComma().boolean(isStderr).appendTo(commands);
-}
-
-void endLineConsole(std::string& commands) {
-    // The same line every time: encoded once, and never destroyed, like the
-    // buffers of overflow.
-    static const std::string& lineEnd = *[] {
-        std::string* line = new std::string;
-        CommandLine("JBEConsole.println").appendTo(*line);
-        return line;
-    }();
-    commands += lineEnd;
-}
-
-// Our stand-in back end answers a typed line that begins with the
-// acknowledgement text with one "+" inserted right after that text, so that
-// the reply can never be taken for an acknowledgement; that "+" is removed
-// here. Any other character there is part of the typed line.
-std::string getLineConsole() {
-    CommandLine("JBEConsole.getLine").send();
-    std::string line = getResult(true);
-    if (line.size() > ACK_TEXT.size() && line.compare(0, ACK_TEXT.size(), ACK_TEXT) == 0 &&
-        line[ACK_TEXT.size()] == '+') {
-        line.erase(ACK_TEXT.size(), 1);
-    }
-    return line;
-}
-
 void sendWaitingConsoleOutput() noexcept {
     if (cinout_buf == nullptr) return;
     try {
@@ -197,14 +202,29 @@ bool beginsWith(const std::string& line, const char* head) {
     return line.compare(0, std::strlen(head), head) == 0;
 }
 
-// The console's text shows; its settings and reads and the way out show
-// nothing; every other command draws.
+// The classes whose commands change what a window shows: its shapes, its
+// controls and its images, and the window itself.
+const char* const DRAWING_CLASSES[] = {
+    "GWindow.",  "GObject.", "GRect.",      "GRoundRect.", "GOval.",          "GLine.",   "GArc.",
+    "GPolygon.", "GLabel.",  "GImage.",     "GCompound.",  "GInteractor.",    "GButton.", "GCheckBox.",
+    "GChooser.", "GSlider.", "GTextField.", "GTextArea.",  "GBufferedImage.",
+};
+
+// The console's text shows in its window (a line end goes with its text);
+// its settings and reads, the event requests and the way out show nothing;
+// the commands of windows and what they hold draw; everything else (a pause,
+// a timer, a sound, a dialog) is other output. A class of commands that
+// draws is named in DRAWING_CLASSES.
 CommandShows whatACommandShows(const std::string& line) {
     if (beginsWith(line, "JBEConsole.print(")) return CommandShows::consoleText;
-    if (beginsWith(line, "JBEConsole.") || beginsWith(line, "GWindow.exitGraphics(")) {
+    if (beginsWith(line, "JBEConsole.") || beginsWith(line, "GEvent.") ||
+        beginsWith(line, "GWindow.exitGraphics(")) {
         return CommandShows::nothing;
     }
-    return CommandShows::drawing;
+    for (const char* drawing : DRAWING_CLASSES) {
+        if (beginsWith(line, drawing)) return CommandShows::drawing;
+    }
+    return CommandShows::output;
 }
 
 // The back end takes the console window with it when it goes; at the

@@ -9,7 +9,6 @@
 #define CORVANTH_PRIVATE_CONSOLESTREAMBUF_H
 
 #include <streambuf>
-#include <string>
 
 namespace corvanth_detail {
 
@@ -85,17 +84,6 @@ void installConsoleStreams();
 // that what follows reaches the process's real standard error. Does nothing
 // when no console was installed.
 void restoreErrorStream();
-
-// Appends to commands the print command for text, flagged as error output
-// when isStderr is true, and its line end. The console buffer sends all the
-// commands of one flush together.
-void putConsole(std::string& commands, const std::string& text, bool isStderr);
-
-// Appends to commands the console's line-end command and its line end.
-void endLineConsole(std::string& commands);
-
-// Asks the back end for one typed line and returns it.
-std::string getLineConsole();
 
 // Sends the console output that is still waiting, before the program ends.
 // A back end that has gone is no failure here: there is nothing left to

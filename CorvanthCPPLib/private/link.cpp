@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -30,23 +31,62 @@
 
 namespace corvanth_detail {
 
-// The back-end link. Its state, here and below, is plain values with
-// constant initialisers: ready before any code runs (a program's own static
-// initialisers run before the library's), never destroyed (the program's end
-// runs after the library's statics are gone), and within reach of a crash's
-// signal handler. Until initPipe starts a back end the descriptors are -1,
-// not 0, so that a command in plain mode raises instead of reaching the
-// program's own standard input.
-static pid_t child = 0;
+namespace {
+
+// ---- The link's state ----
+//
+// All of it is here. The plain values have constant initialisers: ready
+// before any code runs (a program's own static initialisers run before the
+// library's), never destroyed (the program's end runs after the library's
+// statics are gone), and within reach of a crash's signal handler. Until
+// initPipe starts a back end the descriptors are -1, not 0, so that a
+// command in plain mode raises instead of reaching the program's own
+// standard input. The objects below them are made on first use and never
+// destroyed.
+
+// The back end's process, and the link's two descriptors: getPipe reads
+// pin, putPipe writes pout.
+pid_t child = 0;
 // The process that started the back end. A copy of the program made by fork
 // shares the link but must not wait for the back end, nor read its replies,
 // when it ends.
-static pid_t linkOwner = 0;
-static int pin = -1;
-static int pout = -1;
-static bool tracePipe = false;
+pid_t linkOwner = 0;
+int pin = -1;
+int pout = -1;
+// Whether each line that crosses the link goes to the trace log.
+bool tracePipe = false;
+// The back end's keeper, and the pipe on which it tells how the back end
+// ended (see initPipe).
+pid_t keeper = 0;
+int statusFrom = -1;
 
-namespace {
+// What the layer above has done when the back end is found gone.
+void (*backEndGoneHook)() = nullptr;
+// How the layer above reads a command line; without it, every command
+// counts as output.
+CommandShows (*commandShowsHook)(const std::string& line) = nullptr;
+
+// What the program has sent since the back end last answered, by what the
+// lines show (see setCommandShowsHook and noteBackEndAnswered).
+bool consoleTextUnshown = false;
+bool drawingUnshown = false;
+bool otherOutputUnshown = false;
+
+// How the back end ended, as its keeper tells: not yet known, known (with
+// its exit status), or never to be known (the keeper went without a word).
+enum class BackEndEnd { running, known, unknown };
+BackEndEnd backEndEnd = BackEndEnd::running;
+int endStatus = 0;
+// Set when the library itself ended the back end with SIGTERM.
+bool terminatedByLibrary = false;
+
+// Set once the back end ends of its own accord: its console window was
+// closed. What it has not shown is then no loss, and its end no failure.
+bool backEndClosing = false;
+
+// The program's output lost to the back end, reported once; the program then
+// ends with a failure status (see endTheLink).
+bool outputLost = false;
 
 // The program's name, never destroyed: the link's step at the program's end
 // runs after the library's statics are gone and may still report with it.
@@ -54,14 +94,6 @@ std::string& programName() {
     static std::string& name = *new std::string;
     return name;
 }
-
-}  // namespace
-
-void setProgramName(std::string name) {
-    programName() = name;
-}
-
-namespace {
 
 // The trace log on the terminal, open once a back end has been started.
 // It is never destroyed: the runtime's last flush of the standard output at
@@ -73,14 +105,28 @@ std::ofstream& traceLog() {
     return logfile;
 }
 
-}  // namespace
+// What the back end wrote while the program was waiting to write to it:
+// lines kept, in the order they came, for getPipe. Only the part from taken
+// on is still to be read. Never destroyed: a program's own static objects,
+// destroyed after the library's, and the console's step at the program's
+// end may still send commands, and take in replies while a write waits.
+struct WaitingReplies {
+    std::string text;
+    std::size_t taken = 0;
+};
 
-void closeTraceLog() {
-    std::ofstream& log = traceLog();
-    if (log.is_open()) log.close();
+WaitingReplies& waitingReplies() {
+    static WaitingReplies& replies = *new WaitingReplies;
+    return replies;
 }
 
-namespace {
+void forgetWaitingReplies() {
+    WaitingReplies& replies = waitingReplies();
+    replies.text.clear();
+    replies.taken = 0;
+}
+
+// ---- Starting the back end ----
 
 // The launcher's argument list, "java" first. The debug agent of a tracing
 // launch listens on the loopback interface only: on any other interface it
@@ -136,15 +182,24 @@ bool openReplyChannel(int ends[2]) {
     return pipe(ends) == 0 && keepAboveStandardStreams(ends);
 }
 
+// The channel on which the keeper tells how the back end ended: neither the
+// back end nor any process that the program starts holds it.
+bool openStatusChannel(int ends[2]) {
+    if (pipe(ends) != 0 || !keepAboveStandardStreams(ends)) return false;
+    fcntl(ends[0], F_SETFD, FD_CLOEXEC);
+    fcntl(ends[1], F_SETFD, FD_CLOEXEC);
+    return true;
+}
+
 void moveDescriptor(int from, int to) {
     if (from == to) return;
     dup2(from, to);
     close(from);
 }
 
-// In the forked child: becomes the back end with the pipes as its standard
-// input and output. When the launcher can't be run the child must end here,
-// never unwind into its parent's code as a second copy of the program.
+// In the back end's process: becomes the back end with the pipes as its
+// standard input and output. When the launcher can't be run the process must
+// end here, never unwind into the program's code as another copy of it.
 [[noreturn]] void becomeBackEnd(const int toJBE[2], const int fromJBE[2], char* const argv[]) {
     close(toJBE[1]);
     close(fromJBE[0]);
@@ -157,6 +212,103 @@ void moveDescriptor(int from, int to) {
     }
     _exit(127);
 }
+
+// What the keeper tells the link once it has tried to start the back end:
+// the back end's process, or 0 and the errno of the failed fork.
+struct StartReport {
+    pid_t backEnd;
+    int failure;
+};
+
+// Writes size bytes of data to fd, retrying where a signal interrupts.
+void writeWhole(int fd, const void* data, std::size_t size) {
+    const char* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+        ssize_t written = write(fd, bytes, size);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return;
+        bytes += written;
+        size -= static_cast<std::size_t>(written);
+    }
+}
+
+// Reads exactly size bytes from fd into data; false at the end of its input
+// or on a failed read.
+bool readWhole(int fd, void* data, std::size_t size) {
+    char* bytes = static_cast<char*>(data);
+    while (size > 0) {
+        ssize_t count = read(fd, bytes, size);
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) return false;
+        bytes += count;
+        size -= static_cast<std::size_t>(count);
+    }
+    return true;
+}
+
+// Closes every descriptor of the process but kept.
+void closeEveryDescriptorBut(int kept) {
+    bool closed = (kept == 0 || close_range(0, static_cast<unsigned>(kept) - 1, 0) == 0) &&
+                  close_range(static_cast<unsigned>(kept) + 1, ~0U, 0) == 0;
+    if (closed) return;
+    // A system without close_range: the descriptors that a program holds.
+    long limit = sysconf(_SC_OPEN_MAX);
+    if (limit < 0 || limit > 65536) limit = 65536;
+    for (int fd = 0; fd < limit; fd++) {
+        if (fd != kept) close(fd);
+    }
+}
+
+// In the keeper: no handler of the program's runs here, and the signals that
+// a terminal or a session's end sends to the whole process group leave the
+// keeper to tell how the back end ended, once it has.
+void leaveSignalsToTheBackEnd() {
+    struct sigaction action = {};
+    sigemptyset(&action.sa_mask);
+    action.sa_handler = SIG_DFL;
+    for (int sig = 1; sig < NSIG; sig++) {
+        if (sig != SIGKILL && sig != SIGSTOP) sigaction(sig, &action, nullptr);
+    }
+    action.sa_handler = SIG_IGN;
+    for (int sig : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE}) sigaction(sig, &action, nullptr);
+}
+
+// In the keeper, a copy of the program made by fork: starts the back end as
+// its own child, holds on to nothing of the program's, tells the link the
+// back end's process, waits for it to end and tells the link its exit
+// status. The program's handling of SIGCHLD, which the keeper inherits,
+// could take that status (SIG_IGN, SA_NOCLDWAIT, a handler that reaps), so
+// the keeper uses the default; the back end gets the setting it would have
+// had as the program's child. It never returns into the program's code.
+[[noreturn]] void keepBackEnd(const int toJBE[2], const int fromJBE[2], int statusTo, char* const argv[]) {
+    struct sigaction childDefault = {};
+    struct sigaction programsChild = {};
+    sigemptyset(&childDefault.sa_mask);
+    childDefault.sa_handler = SIG_DFL;
+    sigaction(SIGCHLD, &childDefault, &programsChild);
+    pid_t backEnd = fork();
+    if (backEnd == 0) {
+        // Exec keeps an ignored SIGCHLD ignored and resets any other to the
+        // default, as it does for a back end that the program starts itself.
+        if (programsChild.sa_handler == SIG_IGN) signal(SIGCHLD, SIG_IGN);
+        becomeBackEnd(toJBE, fromJBE, argv);
+    }
+    StartReport report = {backEnd > 0 ? backEnd : 0, backEnd < 0 ? errno : 0};
+    // Named apart from the program in the system's process lists.
+    prctl(PR_SET_NAME, "corvanth-keeper");
+    closeEveryDescriptorBut(statusTo);
+    leaveSignalsToTheBackEnd();
+    writeWhole(statusTo, &report, sizeof report);
+    if (backEnd < 0) _exit(0);
+    int status = 0;
+    while (waitpid(backEnd, &status, 0) < 0) {
+        if (errno != EINTR) _exit(0);
+    }
+    writeWhole(statusTo, &status, sizeof status);
+    _exit(0);
+}
+
+// ---- Writing commands ----
 
 // Writes size bytes of data to fd, which is not a socket (a pipe that a
 // test connected through connectLink). Returns 0, or the errno of a failed
@@ -196,27 +348,6 @@ int writeHoldingBackPipeSignal(int fd, const char* data, std::size_t size, std::
     }
     if (!blockedBefore) pthread_sigmask(SIG_SETMASK, &savedMask, nullptr);
     return failure;
-}
-
-// What the back end wrote while the program was waiting to write to it:
-// lines kept, in the order they came, for getPipe. Only the part from taken
-// on is still to be read. Never destroyed: a program's own static objects,
-// destroyed after the library's, and the console's step at the program's
-// end may still send commands, and take in replies while a write waits.
-struct WaitingReplies {
-    std::string text;
-    std::size_t taken = 0;
-};
-
-WaitingReplies& waitingReplies() {
-    static WaitingReplies& replies = *new WaitingReplies;
-    return replies;
-}
-
-void forgetWaitingReplies() {
-    WaitingReplies& replies = waitingReplies();
-    replies.text.clear();
-    replies.taken = 0;
 }
 
 // Takes in what the back end has written so far. False once its output has
@@ -287,48 +418,25 @@ int sendLines(const std::string& lines) {
     return failure;
 }
 
-// What the layer above has done when the back end is found gone.
-void (*backEndGoneHook)() = nullptr;
-
 void noteBackEndGone() {
     if (backEndGoneHook != nullptr) backEndGoneHook();
 }
 
-// What the program has sent since the back end last answered, by what the
-// lines show (see setCommandShowsHook and noteBackEndAnswered).
-bool consoleTextUnshown = false;
-bool drawingUnshown = false;
-
-// How the layer above reads a command line; without it, every command
-// counts as drawing.
-CommandShows (*commandShowsHook)(const std::string& line) = nullptr;
-
 // Command lines of one kind, each ended by "\n".
 void noteSent(const std::string& lines) {
-    CommandShows shows = commandShowsHook != nullptr ? commandShowsHook(lines) : CommandShows::drawing;
+    CommandShows shows = commandShowsHook != nullptr ? commandShowsHook(lines) : CommandShows::output;
     if (shows == CommandShows::consoleText) {
         consoleTextUnshown = true;
     } else if (shows == CommandShows::drawing) {
         drawingUnshown = true;
+    } else if (shows == CommandShows::output) {
+        otherOutputUnshown = true;
     }
 }
 
-// How the back end ended, once the program's end has reaped it. When the
-// program ignores SIGCHLD, or reaps its children itself, the back end is
-// reaped elsewhere: it has ended, but how is not known.
-bool reaped = false;
-bool reapedElsewhere = false;
-int endStatus = 0;
-// Set when the library itself ended the back end with SIGTERM.
-bool terminatedByLibrary = false;
-
-// Set once the back end ends of its own accord: its console window was
-// closed. What it has not shown is then no loss, and its end no failure.
-bool backEndClosing = false;
-
-// The program's output lost to the back end, reported once; the program then
-// ends with a failure status (see endTheLink).
-bool outputLost = false;
+bool anythingUnshown() {
+    return consoleTextUnshown || drawingUnshown || otherOutputUnshown;
+}
 
 // Writes the parts of a message, after the program's name, on the process's
 // own standard error. Safe in a signal handler.
@@ -343,22 +451,26 @@ void report(std::initializer_list<const char*> parts) noexcept {
     }
 }
 
-// Console text or settings, or drawing commands, that the back end will
-// never show.
+// Console text or settings, drawing commands, or other output that the
+// back end will never show, as the report names them: console text and
+// drawing by name, anything else as output.
 void noteOutputLost(bool consoleText, bool drawing) noexcept {
     if (outputLost || backEndClosing) return;
     outputLost = true;
-    const char* what = "console output was lost";
+    const char* what = "output was lost";
     if (drawing && consoleText) {
         what = "console output and drawing commands were lost";
     } else if (drawing) {
         what = "drawing commands were lost";
+    } else if (consoleText) {
+        what = "console output was lost";
     }
     report({"The back end has gone: ", what, "\n"});
 }
 
 // What the program sent since the back end last answered, as the end's
-// reports name it.
+// reports name it: its console text and its drawing by name, a pause, a
+// timer, a sound or a dialog as output.
 const char* lastOutput() noexcept {
     if (consoleTextUnshown && drawingUnshown) return "the program's last console text and drawing";
     if (consoleTextUnshown) return "the program's last console text";
@@ -379,6 +491,8 @@ bool sendCommands(const std::string& lines) {
     if (failure != 0) systemError("putPipe: Writing to the back end failed", failure);
     return true;
 }
+
+// ---- Reading replies ----
 
 // Takes the oldest line that waits, without its "\n", into line; false when
 // no whole line waits, leaving in line the start of the next one.
@@ -442,110 +556,13 @@ char readByte(int& known) {
     }
 }
 
-}  // namespace
-
-void initPipe() {
-    const char* trace = std::getenv("JBETRACE");
-    traceLog().open("/dev/tty");
-    tracePipe = trace != nullptr && startsWith(toLowerCase(trace), "t");
-
-    std::vector<std::string> args = launchArguments(tracePipe);
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(&arg[0]);
-    argv.push_back(nullptr);
-
-    int toJBE[2];
-    int fromJBE[2];
-    if (!openCommandChannel(toJBE)) {
-        systemError("initPipe: Could not create a pipe to the back end", errno);
-    }
-    if (!openReplyChannel(fromJBE)) {
-        int failure = errno;
-        closePipe(toJBE);
-        systemError("initPipe: Could not create a pipe to the back end", failure);
-    }
-    pid_t pid = fork();
-    if (pid < 0) {
-        int failure = errno;
-        closePipe(toJBE);
-        closePipe(fromJBE);
-        systemError("initPipe: Could not start the back end", failure);
-    }
-    if (pid == 0) becomeBackEnd(toJBE, fromJBE, argv.data());
-
-    close(fromJBE[1]);
-    close(toJBE[0]);
-    child = pid;
-    linkOwner = getpid();
-    pin = fromJBE[0];
-    pout = toJBE[1];
-    // Processes the program starts later must not hold the link open.
-    fcntl(pin, F_SETFD, FD_CLOEXEC);
-    fcntl(pout, F_SETFD, FD_CLOEXEC);
-}
-
-void putPipe(std::string line) {
-    line += '\n';
-    if (!sendCommands(line)) error("putPipe: The back end has closed the link");
-}
-
-void putPipeUnlessGone(std::string line) {
-    line += '\n';
-    putPipeLinesUnlessGone(line);
-}
-
-// Without a back end (plain mode, or once the link has been closed at the
-// program's end) there is no console window to change or show text in.
-void putPipeLinesUnlessGone(const std::string& lines) {
-    if (pout < 0) return;
-    if (!sendCommands(lines)) noteOutputLost(true, false);
-}
-
-void putPipeQuietly(std::string line) noexcept {
-    if (pout < 0) return;
-    try {
-        line += '\n';
-        noteSent(line);
-        if (sendLines(line) == EPIPE) noteBackEndGone();
-    } catch (...) {
-        // Out of memory for the line end or the trace: the line is lost.
-    }
-}
-
-std::string getPipe() {
-    if (pin < 0) error("getPipe: No back end is running");
-    std::string line;
-    if (!takeWaitingLine(line)) {
-        int known = 0;
-        for (char byte = readByte(known); byte != '\n'; byte = readByte(known)) line += byte;
-    }
-    if (tracePipe) traceLog() << "<- " << line << std::endl;
-    return line;
-}
-
-LinkState currentLink() {
-    return LinkState{pin, pout, child};
-}
-
-void connectLink(int fromBackEnd, int toBackEnd) {
-    forgetWaitingReplies();
-    pin = fromBackEnd;
-    pout = toBackEnd;
-    child = 0;
-}
-
-void disconnectLink() {
-    forgetWaitingReplies();
-    pin = -1;
-    pout = -1;
-    child = 0;
-}
-
-namespace {
+// ---- The program's end ----
 
 // How long the program's end waits for a back end that neither takes in
-// what it was sent nor ends; a real back end keeps its window open.
+// what it was sent nor ends, before it leaves the rest to the back end; a
+// real back end keeps its window open once it has read everything.
 const long PATIENCE_MS = 1000;
+
 // How long the end waits in all for the back end to take in what it was
 // sent, even while it keeps reading, slowly.
 const long INTAKE_LIMIT_MS = 3000;
@@ -596,13 +613,14 @@ void dropRepliesBriefly(bool& repliesOpen) {
     if (count == 0 || (count < 0 && errno != EINTR)) repliesOpen = false;
 }
 
-enum class Intake { whole, lost, stalled };
+enum class Intake { whole, lost, unread };
 
 // Waits while the back end reads what the link has sent, as long as it
 // keeps reading and at most INTAKE_LIMIT_MS, taking in and dropping what it
 // writes meanwhile. It stops when all is read, when the back end has gone
-// with commands unread (that output is lost), or when it has read nothing
-// for a while or the time is up.
+// with commands unread (that output is lost, and reported), or when it has
+// read nothing for a while or the time is up: what it has not read then
+// stays in the channel for it.
 Intake waitUntilTakenIn() {
     int unread = 0;
     int unreadBefore = -1;
@@ -620,31 +638,35 @@ Intake waitUntilTakenIn() {
             unreadBefore = unread;
             lastProgress = now;
         } else if (now - lastProgress > PATIENCE_MS) {
-            return Intake::stalled;
+            return Intake::unread;
         }
-        if (now - start > INTAKE_LIMIT_MS) return Intake::stalled;
+        if (now - start > INTAKE_LIMIT_MS) return Intake::unread;
         dropRepliesBriefly(repliesOpen);
     }
 }
 
-// Commands that the back end had not taken in when the end stopped waiting
-// for it: it has not shown them, and now never will.
-void noteCommandsUnread() noexcept {
-    if (outputLost || backEndClosing) return;
-    outputLost = true;
-    report({"The back end did not take in ", lastOutput(), "\n"});
-}
-
-// Reaps the back end once it has ended; false while it runs. One reaped
-// elsewhere (by the program's own handling of SIGCHLD) has ended too.
-bool reapBackEnd() {
-    pid_t result = waitpid(child, &endStatus, WNOHANG);
-    if (result == child) {
-        reaped = true;
-    } else if (result < 0 && errno != EINTR) {
-        reapedElsewhere = true;
+// Takes in the keeper's word on how the back end ended, waiting at most
+// timeoutMs for it (-1: as long as it takes); false while the back end runs.
+// A keeper gone without a word leaves how it ended unknown for good. Safe in
+// a signal handler.
+bool learnHowTheBackEndEnded(int timeoutMs) {
+    if (backEndEnd != BackEndEnd::running) return true;
+    if (statusFrom < 0) return false;
+    pollfd word = {statusFrom, POLLIN, 0};
+    if (poll(&word, 1, timeoutMs) != 1) return false;
+    int status = 0;
+    ssize_t count = read(statusFrom, &status, sizeof status);
+    if (count < 0 && errno == EINTR) return false;
+    if (count == static_cast<ssize_t>(sizeof status)) {
+        endStatus = status;
+        backEndEnd = BackEndEnd::known;
+    } else {
+        backEndEnd = BackEndEnd::unknown;
     }
-    return reaped || reapedElsewhere;
+    // The keeper ends as soon as it has told; one that has not yet is left
+    // to whoever reaps the program's children.
+    if (keeper > 0) waitpid(keeper, nullptr, WNOHANG);
+    return true;
 }
 
 // Once the back end's input is closed: waits, at most PATIENCE_MS, until it
@@ -652,18 +674,17 @@ bool reapBackEnd() {
 // every command it has read before it ends.
 void waitForBackEndToEnd() {
     long deadline = nowMs() + PATIENCE_MS;
+    bool repliesOpen = true;
     char dropped[512];
-    while (true) {
+    while (!learnHowTheBackEndEnded(0)) {
         long left = deadline - nowMs();
         if (left <= 0) return;
-        pollfd reader = {pin, POLLIN, 0};
-        int ready = poll(&reader, 1, static_cast<int>(left));
-        if (ready < 0 && errno != EINTR) return;
-        if (ready <= 0) continue;
+        pollfd ends[2] = {{repliesOpen ? pin : -1, POLLIN, 0}, {statusFrom, POLLIN, 0}};
+        if (poll(ends, 2, static_cast<int>(left)) < 0 && errno != EINTR) return;
+        if (ends[0].revents == 0) continue;
         ssize_t count = read(pin, dropped, sizeof dropped);
-        if (count == 0 || (count < 0 && errno != EINTR)) break;
+        if (count == 0 || (count < 0 && errno != EINTR)) repliesOpen = false;
     }
-    while (!reapBackEnd() && nowMs() < deadline) pauseBriefly();
 }
 
 // Writes the decimal digits of value, which is not negative, and a NUL into
@@ -683,18 +704,10 @@ void writeNumber(char* text, int value) {
 // A back end that ended by a signal or with a failure status while it still
 // had commands of the program to show is reported once, unless the library
 // ended it itself or it was closing of its own accord, and the program then
-// ends with a failure status. When how it ended is not known (it was reaped
-// elsewhere), a back end that went before the program ended its input, of
-// its own accord, counts as such a failure. Safe in a signal handler.
-void reportFailedEnd(bool wentBeforeItsInputEnded) noexcept {
+// ends with a failure status. Safe in a signal handler.
+void reportFailedEnd() noexcept {
     if (terminatedByLibrary || backEndClosing || outputLost) return;
-    if (!consoleTextUnshown && !drawingUnshown) return;
-    if (reapedElsewhere && wentBeforeItsInputEnded) {
-        outputLost = true;
-        report({"The back end ended before it showed ", lastOutput(), "\n"});
-        return;
-    }
-    if (!reaped) return;
+    if (!anythingUnshown() || backEndEnd != BackEndEnd::known) return;
     bool signalled = WIFSIGNALED(endStatus);
     if (!signalled && WEXITSTATUS(endStatus) == 0) return;
     outputLost = true;
@@ -711,47 +724,6 @@ void closeSendingEnd() {
     pout = -1;
 }
 
-}  // namespace
-
-void setBackEndGoneHook(void (*hook)()) {
-    backEndGoneHook = hook;
-}
-
-void setCommandShowsHook(CommandShows (*shows)(const std::string& line)) {
-    commandShowsHook = shows;
-}
-
-void noteBackEndAnswered() {
-    consoleTextUnshown = drawingUnshown = false;
-}
-
-void closeLinkAndWaitForBackEnd() noexcept {
-    if (child <= 0 || pout < 0 || getpid() != linkOwner) return;
-    Intake intake = waitUntilTakenIn();
-    bool wentBeforeItsInputEnded = commandChannelClosed(commandChannel());
-    closeSendingEnd();
-    if (intake == Intake::stalled) {
-        noteCommandsUnread();
-        return;
-    }
-    waitForBackEndToEnd();
-    reportFailedEnd(wentBeforeItsInputEnded);
-}
-
-void backEndIsClosing() {
-    backEndClosing = true;
-}
-
-void terminateBackEnd() noexcept {
-    if (child <= 0) return;
-    terminatedByLibrary = true;
-    kill(child, SIGTERM);
-    closeSendingEnd();
-    waitForBackEndToEnd();
-}
-
-namespace {
-
 // The link's step at the program's end. A program whose output was lost
 // ends with a failure status, whatever status it asked for.
 void endTheLink() noexcept {
@@ -764,5 +736,173 @@ __attribute__((constructor)) void registerLinkEndStep() {
 }
 
 }  // namespace
+
+void setProgramName(std::string name) {
+    programName() = name;
+}
+
+void initPipe() {
+    const char* trace = std::getenv("JBETRACE");
+    traceLog().open("/dev/tty");
+    tracePipe = trace != nullptr && startsWith(toLowerCase(trace), "t");
+
+    std::vector<std::string> args = launchArguments(tracePipe);
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(&arg[0]);
+    argv.push_back(nullptr);
+
+    int toJBE[2];
+    int fromJBE[2];
+    int status[2];
+    if (!openCommandChannel(toJBE)) {
+        systemError("initPipe: Could not create a pipe to the back end", errno);
+    }
+    if (!openReplyChannel(fromJBE)) {
+        int failure = errno;
+        closePipe(toJBE);
+        systemError("initPipe: Could not create a pipe to the back end", failure);
+    }
+    if (!openStatusChannel(status)) {
+        int failure = errno;
+        closePipe(toJBE);
+        closePipe(fromJBE);
+        systemError("initPipe: Could not create a pipe to the back end", failure);
+    }
+    pid_t keeperPid = fork();
+    if (keeperPid == 0) keepBackEnd(toJBE, fromJBE, status[1], argv.data());
+    int failure = errno;
+    close(fromJBE[1]);
+    close(toJBE[0]);
+    close(status[1]);
+    StartReport report = {0, failure};
+    if (keeperPid > 0 && !readWhole(status[0], &report, sizeof report)) report = {0, ECHILD};
+    if (report.backEnd <= 0) {
+        close(fromJBE[0]);
+        close(toJBE[1]);
+        close(status[0]);
+        if (keeperPid > 0) waitpid(keeperPid, nullptr, 0);
+        systemError("initPipe: Could not start the back end", report.failure);
+    }
+    child = report.backEnd;
+    keeper = keeperPid;
+    statusFrom = status[0];
+    linkOwner = getpid();
+    pin = fromJBE[0];
+    pout = toJBE[1];
+    // Processes the program starts later must not hold the link open.
+    fcntl(pin, F_SETFD, FD_CLOEXEC);
+    fcntl(pout, F_SETFD, FD_CLOEXEC);
+}
+
+void closeTraceLog() {
+    std::ofstream& log = traceLog();
+    if (log.is_open()) log.close();
+}
+
+void putPipe(std::string line) {
+    line += '\n';
+    if (!sendCommands(line)) error("putPipe: The back end has closed the link");
+}
+
+void putPipeUnlessGone(std::string line) {
+    line += '\n';
+    putPipeLinesUnlessGone(line);
+}
+
+void putPipeQuietly(std::string line) noexcept {
+    if (pout < 0) return;
+    try {
+        line += '\n';
+        noteSent(line);
+        if (sendLines(line) == EPIPE) noteBackEndGone();
+    } catch (...) {
+        // Out of memory for the line end or the trace: the line is lost.
+    }
+}
+
+// Without a back end (plain mode, or once the link has been closed at the
+// program's end) there is no console window to change or show text in.
+void putPipeLinesUnlessGone(const std::string& lines) {
+    if (pout < 0) return;
+    if (!sendCommands(lines)) noteOutputLost(true, false);
+}
+
+// A back end still running with commands unread is left to read them: the
+// channel keeps them once the program has closed its end.
+void closeLinkAndWaitForBackEnd() noexcept {
+    if (child <= 0 || pout < 0 || getpid() != linkOwner) return;
+    Intake intake = waitUntilTakenIn();
+    closeSendingEnd();
+    if (intake == Intake::unread) return;
+    waitForBackEndToEnd();
+    reportFailedEnd();
+}
+
+std::string getPipe() {
+    if (pin < 0) error("getPipe: No back end is running");
+    std::string line;
+    if (!takeWaitingLine(line)) {
+        int known = 0;
+        for (char byte = readByte(known); byte != '\n'; byte = readByte(known)) line += byte;
+    }
+    if (tracePipe) traceLog() << "<- " << line << std::endl;
+    return line;
+}
+
+LinkState currentLink() {
+    return LinkState{pin, pout, child};
+}
+
+bool awaitBackEndStatus(int timeoutMs, int& status) noexcept {
+    if (child <= 0) return false;
+    long deadline = nowMs() + timeoutMs;
+    while (true) {
+        long left = timeoutMs < 0 ? -1 : deadline - nowMs();
+        if (learnHowTheBackEndEnded(timeoutMs >= 0 && left < 0 ? 0 : static_cast<int>(left))) break;
+        if (timeoutMs >= 0 && nowMs() >= deadline) return false;
+    }
+    status = endStatus;
+    return backEndEnd == BackEndEnd::known;
+}
+
+void connectLink(int fromBackEnd, int toBackEnd) {
+    disconnectLink();
+    pin = fromBackEnd;
+    pout = toBackEnd;
+}
+
+void disconnectLink() {
+    forgetWaitingReplies();
+    pin = -1;
+    pout = -1;
+    child = 0;
+    keeper = 0;
+    statusFrom = -1;
+    backEndEnd = BackEndEnd::running;
+}
+
+void setBackEndGoneHook(void (*hook)()) {
+    backEndGoneHook = hook;
+}
+
+void setCommandShowsHook(CommandShows (*shows)(const std::string& line)) {
+    commandShowsHook = shows;
+}
+
+void noteBackEndAnswered() {
+    consoleTextUnshown = drawingUnshown = otherOutputUnshown = false;
+}
+
+void terminateBackEnd() noexcept {
+    if (child <= 0) return;
+    terminatedByLibrary = true;
+    kill(child, SIGTERM);
+    closeSendingEnd();
+    waitForBackEndToEnd();
+}
+
+void backEndIsClosing() {
+    backEndClosing = true;
+}
 
 }  // namespace corvanth_detail

@@ -22,10 +22,20 @@ void setProgramName(std::string name);
 // Starts the back-end process (java -jar vrk.jar, found on the search path)
 // and connects it: its standard input is one end of a socket pair that
 // carries the commands, its standard output a pipe that carries its replies.
-// JBETRACE beginning with "t" or "T" turns tracing on. Raises "initPipe: Could not create a pipe to the back
-// end: " or "initPipe: Could not start the back end: " with the system's reason. When the launcher can't be
-// run, the child says "Could not exec vrk.jar" on the standard error stream and ends; the first read then
-// raises.
+// The back end is started by a small process of the library's, its keeper (a
+// copy of the program made by fork that runs none of the program's code): it
+// waits for the back end and hands its exit status to the link through a
+// pipe, so the program's end learns how the back end ended whatever the
+// program does with SIGCHLD (ignores it, or reaps every child itself). The
+// keeper holds none of the program's descriptors, ignores the signals that a
+// terminal or a session's end sends (SIGHUP, SIGINT, SIGQUIT, SIGTERM,
+// SIGPIPE), and ends once the back end has ended. So the program's child is
+// the keeper, and the back end is the keeper's. JBETRACE beginning with "t"
+// or "T" turns tracing on. Raises "initPipe: Could not create a pipe to
+// the back end: " or "initPipe: Could not start the back end: " with the
+// system's reason. When the launcher can't be run, the back end's process
+// says "Could not exec vrk.jar" on the standard error stream and ends with
+// status 127; the first read then raises.
 void initPipe();
 
 // Closes the trace log when it is open; a line logged afterwards is dropped.
@@ -73,23 +83,22 @@ void putPipeLinesUnlessGone(const std::string& lines);
 // waits for the back end to end, dropping what it still sends. The wait is
 // bounded: a back end that stops reading delays the end by about a second,
 // one that reads slowly by about three seconds at most, one that keeps
-// running once its input has ended by about a second more, and each is left
-// running. Output lost
-// is reported once on the process's own standard error, and the program
-// then ends with a failure status:
-// - commands the back end did not take in before the wait gave up: "The
-//   back end did not take in the program's last console text" (or "last
-//   drawing", "last console text and drawing", "last output");
-// - commands left unread by a back end that has gone: "The back end has
-//   gone: console output was lost" (or "drawing commands were lost");
+// running once it has read everything by about a second more. A back end
+// still running when the wait ends is left running, with what it has not
+// read still in the channel for it (the channel keeps it after the program
+// has closed its end, as a pipe would): that is no loss, and nothing is
+// reported. A loss is reported only when it is known, once, on the process's
+// own standard error, and the program then ends with a failure status:
+// - commands left unread by a back end that has gone (it ended, died or
+//   closed its input): "The back end has gone: console output was lost" (or
+//   "drawing commands were lost", "console output and drawing commands were
+//   lost", "output was lost");
 // - a back end that ended by a signal or with a failure status while
 //   commands sent since its last answer were still to be shown: "The back
 //   end ended with signal 11 before it showed the program's last drawing"
-//   (or "console text", or "status 3"). Where the program's own handling of
-//   SIGCHLD (ignored, or a handler that reaps) takes the back end's status,
-//   one that went before the program ended its input counts as such, and
-//   the report says "The back end ended before it showed ...". The
-//   program's handling of SIGCHLD is left as it is.
+//   (or "console text", "console text and drawing", "output"; or "status
+//   3"). Its keeper tells how it ended whatever the program's handling of
+//   SIGCHLD, which is left as it is.
 // Does nothing without a started back end. Safe in a signal handler.
 // The link calls it itself at the program's end (private/programend.h), and
 // the crash reporter before it ends the program.
@@ -110,7 +119,7 @@ void closeLinkAndWaitForBackEnd() noexcept;
 std::string getPipe();
 
 // What the link is connected to. A descriptor of -1 and a process of 0 mean
-// that there is none.
+// that there is none. process is the back end itself (not its keeper).
 struct LinkState {
     int fromBackEnd;
     int toBackEnd;
@@ -118,6 +127,12 @@ struct LinkState {
 };
 
 LinkState currentLink();
+
+// Waits at most timeoutMs milliseconds (-1: as long as it takes) until the
+// back end that initPipe started has ended, and gives how it ended in
+// status, as waitpid reports it. False while it runs, without a started back
+// end, and when how it ended can't be learnt (its keeper was killed).
+bool awaitBackEndStatus(int timeoutMs, int& status) noexcept;
 
 // Connects the link to the two descriptors in place of a back-end process:
 // getPipe reads fromBackEnd, putPipe writes toBackEnd. The caller keeps
@@ -138,19 +153,20 @@ void disconnectLink();
 void setBackEndGoneHook(void (*hook)());
 
 // What a command line leaves for the back end to show once it has taken
-// it in: console text, drawing, or nothing (a setting, a read, the way out).
-enum class CommandShows { nothing, consoleText, drawing };
+// it in: console text, drawing, other output (a pause, a timer, a sound, a
+// dialog), or nothing (a setting, a read, the way out).
+enum class CommandShows { nothing, consoleText, drawing, output };
 
 // How the layer above reads its command lines, so that the program's end
 // can name what a back end that failed left unshown ("console text",
-// "drawing"). The console registers one; without it, every command counts as
-// drawing. shows gets the lines of one write, each ended by "\n", all of one
-// kind.
+// "drawing", "output"). The console registers one; without it, every command
+// counts as output. shows gets the lines of one write, each ended by "\n",
+// all of one kind.
 void setCommandShowsHook(CommandShows (*shows)(const std::string& line));
 
 // The back end has answered a command. It reads commands in order, so it has
 // taken in everything sent before: none of it is left unshown. The reply
-// reader calls it for each result line.
+// reader calls it for each result line and each error line.
 void noteBackEndAnswered();
 
 // Ends the back end with SIGTERM, closes the channel to it and waits, at most

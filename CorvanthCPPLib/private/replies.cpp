@@ -39,6 +39,8 @@ std::string getResult(bool skipAcks) {
         if (startsWith(line, "event:")) {
             eventQueue().enqueue(parseEvent(line.substr(6)));
         } else if (startsWith(line, "error:") || startsWith(line, "Error")) {
+            // A refusal answers the command too.
+            noteBackEndAnswered();
             error("Java backend: " + backendErrorText(line));
         }
     }

@@ -18,7 +18,8 @@ constexpr std::string_view ACK_TEXT = "___jbe___ack___";
 // The text of the next "result:" line. With skipAcks the acknowledgement
 // line is passed over. An "error:" line, or any line that begins "Error",
 // raises "Java backend: " and the rest of the line; a malformed event line
-// raises the parser's error.
+// raises the parser's error. A result line and an error line each tell the
+// link that the back end has answered (noteBackEndAnswered).
 std::string getResult(bool skipAcks);
 
 // Reads a result and raises it as the message unless it is exactly "ok".

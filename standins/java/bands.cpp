@@ -23,13 +23,9 @@ struct Item {
     double height = 0;
 };
 
-std::string number(double value) {
-    return replyNumber(value);
-}
-
 std::string box(double x, double y, double width, double height) {
-    return "x=\"" + number(x) + "\" y=\"" + number(y) + "\" width=\"" + number(width) + "\" height=\"" +
-           number(height) + "\"";
+    return "x=\"" + replyNumber(x) + "\" y=\"" + replyNumber(y) + "\" width=\"" + replyNumber(width) +
+           "\" height=\"" + replyNumber(height) + "\"";
 }
 
 // The text cut to the characters that fit in room, with an ellipsis in
@@ -55,7 +51,7 @@ std::string fitted(const std::string& text, double room) {
 std::string textAt(double x, double y, const std::string& text, bool centred = false,
                    const char* color = "#000000") {
     if (text.empty()) return "";
-    return "<text x=\"" + number(x) + "\" y=\"" + number(y) + "\"" +
+    return "<text x=\"" + replyNumber(x) + "\" y=\"" + replyNumber(y) + "\"" +
            (centred ? " text-anchor=\"middle\"" : "") + TEXT_STYLE + " fill=\"" + color +
            "\" xml:space=\"preserve\">" + xmlText(text) + "</text>\n";
 }
@@ -77,17 +73,20 @@ std::string controlDrawing(const Interactors::Control& c, double x, double y, do
     case Kind::CHECK_BOX: {
         std::string out = frame(x + 4, middle - 7, 14, 14, "#FFFFFF");
         if (c.selected) {
-            out += "<polyline points=\"" + number(x + 7) + " " + number(middle) + " " + number(x + 10) + " " +
-                   number(middle + 4) + " " + number(x + 15) + " " + number(middle - 4) +
-                   "\" fill=\"none\" stroke=\"#000000\" stroke-width=\"2\"/>\n";
+            out += "<polyline points=\"" + replyNumber(x + 7) + " " + replyNumber(middle) + " " +
+                   replyNumber(x + 10) + " " + replyNumber(middle + 4) + " " + replyNumber(x + 15) + " " +
+                   replyNumber(middle - 4) + "\" fill=\"none\" stroke=\"#000000\" stroke-width=\"2\"/>\n";
         }
         return out + textAt(x + 24, baseline, c.caption);
     }
     case Kind::SLIDER: {
-        double share = c.max > c.min ? static_cast<double>(c.value - c.min) / (c.max - c.min) : 0;
+        // Worked out in double, which holds every difference of two ints:
+        // the widest ranges overflow an int.
+        double share =
+            c.max > c.min ? (static_cast<double>(c.value) - c.min) / (static_cast<double>(c.max) - c.min) : 0;
         double knob = x + 6 + (width - 12) * share;
-        return "<line x1=\"" + number(x + 6) + "\" y1=\"" + number(middle) + "\" x2=\"" +
-               number(x + width - 6) + "\" y2=\"" + number(middle) +
+        return "<line x1=\"" + replyNumber(x + 6) + "\" y1=\"" + replyNumber(middle) + "\" x2=\"" +
+               replyNumber(x + width - 6) + "\" y2=\"" + replyNumber(middle) +
                "\" stroke=\"#808080\" stroke-width=\"2\"/>\n" +
                frame(knob - 4, y + 4, 8, height - 8, "#F8F8F8");
     }
@@ -96,9 +95,9 @@ std::string controlDrawing(const Interactors::Control& c, double x, double y, do
     case Kind::CHOOSER: {
         std::string item = c.items.empty() ? "" : c.items[c.selectedIndex];
         return frame(x, y, width, height, "#FFFFFF") + textAt(x + 4, baseline, fitted(item, width - 24)) +
-               "<polygon points=\"" + number(x + width - 16) + " " + number(middle - 3) + " " +
-               number(x + width - 6) + " " + number(middle - 3) + " " + number(x + width - 11) + " " +
-               number(middle + 3) + "\" fill=\"#404040\"/>\n";
+               "<polygon points=\"" + replyNumber(x + width - 16) + " " + replyNumber(middle - 3) + " " +
+               replyNumber(x + width - 6) + " " + replyNumber(middle - 3) + " " +
+               replyNumber(x + width - 11) + " " + replyNumber(middle + 3) + "\" fill=\"#404040\"/>\n";
     }
     case Kind::TEXT_AREA: {
         std::string out = frame(x, y, width, height, "#FFFFFF");
@@ -119,8 +118,8 @@ std::string labelDrawing(const Scene& scene, const std::string& id, double x, do
     const Shape* label = scene.find(id);
     double ascent = 0;
     scene.fontAscent(id, ascent);
-    return "<g transform=\"translate(" + number(x - label->x) + " " + number(y + ascent - label->y) + ")\">" +
-           pictureOfShape(scene, id) + "</g>\n";
+    return "<g transform=\"translate(" + replyNumber(x - label->x) + " " +
+           replyNumber(y + ascent - label->y) + ")\">" + pictureOfShape(scene, id) + "</g>\n";
 }
 
 // The room the object takes in a band; false for one that bands don't show

@@ -33,6 +33,23 @@ std::vector<int> blank(int width, int height, int rgb) {
     return std::vector<int>(static_cast<std::size_t>(width) * height, rgb);
 }
 
+// Paints the pixel; true when that changed its colour.
+bool paint(int& pixel, int rgb) {
+    bool changed = pixel != rgb;
+    pixel = rgb;
+    return changed;
+}
+
+// Gives the image its new size and pixels. Its drawing is kept when they
+// are what it had: a program may paint an image the same way again.
+void replacePixels(BufferedImage& image, int width, int height, std::vector<int> pixels) {
+    if (width == image.width && height == image.height && pixels == image.pixels) return;
+    image.width = width;
+    image.height = height;
+    image.pixels = std::move(pixels);
+    image.encoded.clear();
+}
+
 // The longest PPM header read: the magic, three numbers and any comments.
 const std::size_t HEADER_LIMIT = 4096;
 
@@ -134,8 +151,8 @@ std::string rowsOf(const BufferedImage& image) {
 }
 
 // The image as an 8-bit RGB PNG. Its rows are compressed at zlib's fastest
-// level: a picture is written on every change of its window, and an image's
-// flat areas shrink as well that way.
+// level: an image that a program animates is encoded again for each of its
+// pictures, and an image's flat areas shrink as well that way.
 std::string pngOf(const BufferedImage& image) {
     std::string rows = rowsOf(image);
     uLongf size = compressBound(static_cast<uLong>(rows.size()));
@@ -208,7 +225,9 @@ void BufferedImages::forget(const std::string& id) {
 
 void BufferedImages::fill(const std::string& id, int rgb) {
     BufferedImage& target = image(id);
-    std::fill(target.pixels.begin(), target.pixels.end(), rgb);
+    bool changed = false;
+    for (int& pixel : target.pixels) changed = paint(pixel, rgb) || changed;
+    if (changed) target.encoded.clear();
 }
 
 void BufferedImages::fillRegion(const std::string& id, int x, int y, int width, int height, int rgb) {
@@ -217,14 +236,17 @@ void BufferedImages::fillRegion(const std::string& id, int x, int y, int width, 
     long top = std::max(y, 0);
     long right = std::min(static_cast<long>(x) + width, static_cast<long>(target.width));
     long bottom = std::min(static_cast<long>(y) + height, static_cast<long>(target.height));
+    bool changed = false;
     for (long py = top; py < bottom; py++) {
-        for (long px = left; px < right; px++) target.at(static_cast<int>(px), static_cast<int>(py)) = rgb;
+        for (long px = left; px < right; px++)
+            changed = paint(target.at(static_cast<int>(px), static_cast<int>(py)), rgb) || changed;
     }
+    if (changed) target.encoded.clear();
 }
 
 void BufferedImages::setRGB(const std::string& id, int px, int py, int rgb) {
     BufferedImage& target = image(id);
-    if (target.contains(px, py)) target.at(px, py) = rgb;
+    if (target.contains(px, py) && paint(target.at(px, py), rgb)) target.encoded.clear();
 }
 
 void BufferedImages::resize(const std::string& id, int width, int height, bool retain) {
@@ -232,37 +254,34 @@ void BufferedImages::resize(const std::string& id, int width, int height, bool r
     width = clampToZero(width);
     height = clampToZero(height);
     checkSize(width, height);
-    BufferedImage resized = target;
-    resized.width = width;
-    resized.height = height;
-    resized.pixels = blank(width, height, target.background);
+    std::vector<int> pixels = blank(width, height, target.background);
     if (retain) {
         for (int py = 0; py < std::min(height, target.height); py++) {
-            for (int px = 0; px < std::min(width, target.width); px++) resized.at(px, py) = target.at(px, py);
+            for (int px = 0; px < std::min(width, target.width); px++)
+                pixels[static_cast<std::size_t>(py) * width + px] = target.at(px, py);
         }
     }
-    target = std::move(resized);
+    replacePixels(target, width, height, std::move(pixels));
 }
 
 std::string BufferedImages::scale(const std::string& source, const std::string& target, int width,
                                   int height) {
-    BufferedImage original = image(source);
+    BufferedImage& original = image(source);
     BufferedImage& scaled = image(target);
     width = clampToZero(width);
     height = clampToZero(height);
     checkSize(width, height);
-    scaled.width = width;
-    scaled.height = height;
-    scaled.pixels = blank(width, height, scaled.background);
+    std::vector<int> pixels = blank(width, height, scaled.background);
     if (original.width > 0 && original.height > 0) {
         for (int py = 0; py < height; py++) {
             for (int px = 0; px < width; px++) {
                 int fromX = static_cast<int>(static_cast<long>(px) * original.width / width);
                 int fromY = static_cast<int>(static_cast<long>(py) * original.height / height);
-                scaled.at(px, py) = original.at(fromX, fromY);
+                pixels[static_cast<std::size_t>(py) * width + px] = original.at(fromX, fromY);
             }
         }
     }
+    replacePixels(scaled, width, height, std::move(pixels));
     return sizeText(scaled);
 }
 
@@ -302,18 +321,19 @@ bool BufferedImages::load(const std::string& id, const std::string& filename, st
     }
     close(fd);
     if (!read) return false;
-    target.width = static_cast<int>(width);
-    target.height = static_cast<int>(height);
-    target.pixels = std::move(pixels);
+    replacePixels(target, static_cast<int>(width), static_cast<int>(height), std::move(pixels));
     return true;
 }
 
 std::string svgOfPixels(const BufferedImage& image) {
     if (image.width == 0 || image.height == 0) return "";
-    std::string out = "<image width=\"" + std::to_string(image.width) + "\" height=\"" +
-                      std::to_string(image.height) +
-                      "\" style=\"image-rendering:pixelated\" href=\"data:image/png;base64,";
-    appendBase64(out, pngOf(image));
-    out += "\"/>";
-    return out;
+    if (image.encoded.empty()) {
+        std::string out = "<image width=\"" + std::to_string(image.width) + "\" height=\"" +
+                          std::to_string(image.height) +
+                          "\" style=\"image-rendering:pixelated\" href=\"data:image/png;base64,";
+        appendBase64(out, pngOf(image));
+        out += "\"/>";
+        image.encoded = std::move(out);
+    }
+    return image.encoded;
 }

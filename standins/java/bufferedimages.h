@@ -19,6 +19,11 @@ struct BufferedImage {
     int height = 0;
     int background = 0;       // the colour of new pixels, 0xRRGGBB
     std::vector<int> pixels;  // row by row, width * height of them
+    // The image as svgOfPixels draws it, kept from one picture to the next
+    // while the pixels and the size stay as they are, since encoding a large
+    // image costs far more than writing a picture; "" until it is drawn.
+    // BufferedImages forgets it whenever it changes the pixels or the size.
+    mutable std::string encoded;
 
     int& at(int px, int py) { return pixels[static_cast<std::size_t>(py) * width + px]; }
     bool contains(int px, int py) const { return px >= 0 && py >= 0 && px < width && py < height; }
@@ -74,6 +79,8 @@ std::string sizeText(const BufferedImage& image);
 
 // The image's pixels as one SVG image element in its own coordinates: a PNG
 // in a data URI. An image without pixels draws nothing and costs nothing.
+// The element is worked out once for the pixels and size the image has,
+// and kept in it until they change.
 std::string svgOfPixels(const BufferedImage& image);
 
 #endif

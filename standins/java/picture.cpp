@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -10,20 +9,9 @@
 #include <cstring>
 
 #include "fontmetrics.h"
+#include "replynumber.h"
 
 namespace {
-
-// Numbers as SVG reads them. A value that is not finite has no place in a
-// picture and is drawn as 0.
-std::string number(double value) {
-    if (!std::isfinite(value)) value = 0;
-    char text[32];
-    // As "%.6g" writes it, without the locale lookup: pictures of many
-    // objects write many numbers.
-    std::to_chars_result written =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6);
-    return std::string(text, written.ptr);
-}
 
 struct NamedColor {
     const char* name;
@@ -125,13 +113,13 @@ std::string paint(const char* property, const std::string& color) {
     double opacity = 1;
     std::string svg = svgColor(color, opacity);
     std::string out = std::string(" ") + property + "=\"" + svg + "\"";
-    if (opacity < 1) out += std::string(" ") + property + "-opacity=\"" + number(opacity) + "\"";
+    if (opacity < 1) out += std::string(" ") + property + "-opacity=\"" + replyNumber(opacity) + "\"";
     return out;
 }
 
 // The outline: the color at the line width.
 std::string stroke(const Shape& s) {
-    return paint("stroke", s.color) + " stroke-width=\"" + number(s.lineWidth) + "\"";
+    return paint("stroke", s.color) + " stroke-width=\"" + replyNumber(s.lineWidth) + "\"";
 }
 
 // The outline; the inside in the fill color (the color when none is set)
@@ -143,16 +131,16 @@ std::string strokeAndFill(const Shape& s) {
 }
 
 std::string transformOf(const Shape& s) {
-    std::string out = " transform=\"translate(" + number(s.x) + " " + number(s.y) + ")";
+    std::string out = " transform=\"translate(" + replyNumber(s.x) + " " + replyNumber(s.y) + ")";
     if (s.m00 != 1 || s.m01 != 0 || s.m10 != 0 || s.m11 != 1) {
-        out += " matrix(" + number(s.m00) + " " + number(s.m10) + " " + number(s.m01) + " " + number(s.m11) +
-               " 0 0)";
+        out += " matrix(" + replyNumber(s.m00) + " " + replyNumber(s.m10) + " " + replyNumber(s.m01) + " " +
+               replyNumber(s.m11) + " 0 0)";
     }
     return out + "\"";
 }
 
 std::string point(double x, double y) {
-    return number(x) + " " + number(y);
+    return replyNumber(x) + " " + replyNumber(y);
 }
 
 std::string arcPath(const Shape& s) {
@@ -160,8 +148,8 @@ std::string arcPath(const Shape& s) {
     double ry = s.height / 2;
     double sweep = std::max(-360.0, std::min(360.0, s.sweep));
     if (std::fabs(sweep) >= 360) {
-        return "<ellipse cx=\"" + number(rx) + "\" cy=\"" + number(ry) + "\" rx=\"" + number(rx) +
-               "\" ry=\"" + number(ry) + "\"" + strokeAndFill(s) + "/>";
+        return "<ellipse cx=\"" + replyNumber(rx) + "\" cy=\"" + replyNumber(ry) + "\" rx=\"" +
+               replyNumber(rx) + "\" ry=\"" + replyNumber(ry) + "\"" + strokeAndFill(s) + "/>";
     }
     const double toRadians = 3.14159265358979323846 / 180;
     double a0 = s.start * toRadians;
@@ -183,7 +171,7 @@ std::string fontAttributes(const std::string& description) {
     std::string name = canonicalName(font.family);
     if (name == "serif" || name == "timesroman" || name == "times" || name == "timesnewroman")
         family = "serif";
-    std::string out = " font-family=\"" + family + "\" font-size=\"" + number(font.size) + "\"";
+    std::string out = " font-family=\"" + family + "\" font-size=\"" + replyNumber(font.size) + "\"";
     if (font.bold) out += " font-weight=\"bold\"";
     if (font.italic) out += " font-style=\"italic\"";
     return out;
@@ -195,7 +183,7 @@ std::string fontAttributes(const std::string& description) {
 std::string labelText(const Shape& s) {
     std::string fitted;
     if (s.width > 0 && !s.text.empty()) {
-        fitted = " textLength=\"" + number(s.width) + "\" lengthAdjust=\"spacingAndGlyphs\"";
+        fitted = " textLength=\"" + replyNumber(s.width) + "\" lengthAdjust=\"spacingAndGlyphs\"";
     }
     return "<text x=\"0\" y=\"0\"" + fontAttributes(s.font) + paint("fill", s.color) + fitted +
            " xml:space=\"preserve\">" + xmlText(s.text) + "</text>";
@@ -220,20 +208,21 @@ std::string fileUri(const std::string& path) {
 
 // What a shape that is not a compound draws, in its own coordinates.
 std::string body(const Shape& s) {
-    std::string box = "width=\"" + number(s.width) + "\" height=\"" + number(s.height) + "\"";
+    std::string box = "width=\"" + replyNumber(s.width) + "\" height=\"" + replyNumber(s.height) + "\"";
     switch (s.kind) {
     case Shape::RECT:
     case Shape::RECT_3D: return "<rect " + box + strokeAndFill(s) + "/>";
     case Shape::ROUND_RECT:
-        return "<rect " + box + " rx=\"" + number(std::min(s.corner, s.width) / 2) + "\" ry=\"" +
-               number(std::min(s.corner, s.height) / 2) + "\"" + strokeAndFill(s) + "/>";
+        return "<rect " + box + " rx=\"" + replyNumber(std::min(s.corner, s.width) / 2) + "\" ry=\"" +
+               replyNumber(std::min(s.corner, s.height) / 2) + "\"" + strokeAndFill(s) + "/>";
     case Shape::OVAL:
-        return "<ellipse cx=\"" + number(s.width / 2) + "\" cy=\"" + number(s.height / 2) + "\" rx=\"" +
-               number(s.width / 2) + "\" ry=\"" + number(s.height / 2) + "\"" + strokeAndFill(s) + "/>";
+        return "<ellipse cx=\"" + replyNumber(s.width / 2) + "\" cy=\"" + replyNumber(s.height / 2) +
+               "\" rx=\"" + replyNumber(s.width / 2) + "\" ry=\"" + replyNumber(s.height / 2) + "\"" +
+               strokeAndFill(s) + "/>";
     case Shape::ARC: return arcPath(s);
     case Shape::LINE:
-        return "<line x1=\"0\" y1=\"0\" x2=\"" + number(s.dx) + "\" y2=\"" + number(s.dy) + "\"" + stroke(s) +
-               "/>";
+        return "<line x1=\"0\" y1=\"0\" x2=\"" + replyNumber(s.dx) + "\" y2=\"" + replyNumber(s.dy) + "\"" +
+               stroke(s) + "/>";
     case Shape::POLYGON: {
         std::string points;
         for (const Point& p : s.vertices) points += (points.empty() ? "" : " ") + point(p.x, p.y);
@@ -261,17 +250,32 @@ std::string svgColor(const std::string& color, double& opacity) {
     return "#000000";
 }
 
+namespace {
+
+// The shape's group, opened by its transform.
+void openGroup(const Shape& s, std::string& out) {
+    out += "<g";
+    out += transformOf(s);
+    out += '>';
+}
+
 // Each shape is a group placed by its transform; a compound's group holds
 // its children's. The nest is walked with a stack of the compounds still
-// open, not by recursion, so that any depth of compounds is drawn.
-std::string pictureOfShape(const Scene& scene, const std::string& id) {
+// open, not by recursion, so that any depth of compounds is drawn. The
+// picture is appended to out piece by piece: a window of many objects makes
+// one long text, which is neither copied whole nor rebuilt for each piece.
+void appendPictureOfShape(const Scene& scene, const std::string& id, std::string& out) {
     const Shape* s = scene.find(id);
-    if (s == nullptr || !s->visible) return "";
-    std::string out = "<g" + transformOf(*s) + ">";
-    if (s->kind != Shape::COMPOUND) return out + body(*s) + "</g>\n";
+    if (s == nullptr || !s->visible) return;
+    openGroup(*s, out);
+    if (s->kind != Shape::COMPOUND) {
+        out += body(*s);
+        out += "</g>\n";
+        return;
+    }
     struct Open {
         const Shape* compound;
-        std::list<std::string>::const_iterator next;
+        std::list<Child>::const_iterator next;
     };
     std::vector<Open> open = {{s, s->children.begin()}};
     while (!open.empty()) {
@@ -281,15 +285,23 @@ std::string pictureOfShape(const Scene& scene, const std::string& id) {
             open.pop_back();
             continue;
         }
-        const Shape* child = scene.find(*innermost.next++);
-        if (child == nullptr || !child->visible) continue;
-        out += "<g" + transformOf(*child) + ">";
+        const Shape* child = (innermost.next++)->shape;
+        if (!child->visible) continue;
+        openGroup(*child, out);
         if (child->kind == Shape::COMPOUND) {
             open.push_back({child, child->children.begin()});
         } else {
-            out += body(*child) + "</g>\n";
+            out += body(*child);
+            out += "</g>\n";
         }
     }
+}
+
+}  // namespace
+
+std::string pictureOfShape(const Scene& scene, const std::string& id) {
+    std::string out;
+    appendPictureOfShape(scene, id, out);
     return out;
 }
 
@@ -298,21 +310,24 @@ std::string pictureOfWindow(const Scene& scene, const Window& window, const Surr
     double width = surrounded ? around.width : window.width;
     double height = surrounded ? around.height : window.height;
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + number(width) + "\" height=\"" +
-           number(height) + "\" viewBox=\"0 0 " + point(width, height) + "\">\n";
+    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + replyNumber(width) + "\" height=\"" +
+           replyNumber(height) + "\" viewBox=\"0 0 " + point(width, height) + "\">\n";
     out += "<title>" + xmlText(window.title) + "</title>\n";
     if (surrounded) {
         // The surround's ground, and the canvas as a viewport of its own,
         // which clips what lies off it as a window would.
         out += "<rect width=\"100%\" height=\"100%\" fill=\"#E4E4E4\"/>\n";
-        out += "<svg x=\"" + number(around.canvasX) + "\" y=\"" + number(around.canvasY) + "\" width=\"" +
-               number(window.width) + "\" height=\"" + number(window.height) + "\" viewBox=\"0 0 " +
-               point(window.width, window.height) + "\">\n";
+        out += "<svg x=\"" + replyNumber(around.canvasX) + "\" y=\"" + replyNumber(around.canvasY) +
+               "\" width=\"" + replyNumber(window.width) + "\" height=\"" + replyNumber(window.height) +
+               "\" viewBox=\"0 0 " + point(window.width, window.height) + "\">\n";
     }
     out += "<rect width=\"100%\" height=\"100%\" fill=\"#FFFFFF\"/>\n";
     for (const std::string& painted : window.painted) out += painted;
-    out += pictureOfShape(scene, window.top);
-    if (surrounded) out += "</svg>\n" + around.drawing;
+    appendPictureOfShape(scene, window.top, out);
+    if (surrounded) {
+        out += "</svg>\n";
+        out += around.drawing;
+    }
     out += "</svg>\n";
     return out;
 }

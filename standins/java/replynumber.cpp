@@ -1,11 +1,15 @@
 #include "replynumber.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 std::string replyNumber(double value) {
     if (!std::isfinite(value)) return "0";
     char text[32];
-    std::snprintf(text, sizeof text, "%.6g", value);
-    return text;
+    // As "%.6g" writes it in the C locale, whatever locale the process has,
+    // and without a locale lookup: pictures of many objects write many
+    // numbers.
+    std::to_chars_result written =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6);
+    return std::string(text, written.ptr);
 }

@@ -250,9 +250,7 @@ void Scene::deleteObject(const std::string& id) {
         }
     }
     detach(id);
-    for (const std::string& child : gone->children) {
-        if (Shape* orphan = shape(child)) orphan->parent.clear();
-    }
+    for (const Child& orphan : gone->children) orphan.shape->parent.clear();
     shapes.erase(id);
 }
 
@@ -270,7 +268,7 @@ void Scene::add(const std::string& compound, const std::string& child) {
         }
     }
     detach(child);
-    group->children.push_back(child);
+    group->children.push_back({child, added});
     added->place = std::prev(group->children.end());
     added->parent = compound;
     touch(child);
@@ -285,7 +283,7 @@ void Scene::remove(const std::string& child) {
 bool Scene::moveChild(const std::string& id, bool toFront, bool allTheWay) {
     Shape* child = shape(id);
     if (child == nullptr || child->parent.empty()) return false;
-    std::list<std::string>& list = shape(child->parent)->children;
+    std::list<Child>& list = shape(child->parent)->children;
     auto at = child->place;
     if (toFront ? std::next(at) == list.end() : at == list.begin()) return false;
     auto before =
@@ -574,7 +572,7 @@ bool Scene::contains(const std::string& id, double x, double y, bool& inside) co
         toTry.pop_back();
         Point local = probe.shape->preimage(probe.x - probe.shape->x, probe.y - probe.shape->y);
         for (auto child = probe.shape->children.rbegin(); child != probe.shape->children.rend(); ++child) {
-            if (const Shape* found = find(*child)) toTry.push_back({found, local.x, local.y});
+            toTry.push_back({child->shape, local.x, local.y});
         }
         inside = containsLocal(*probe.shape, local.x, local.y);
     }
@@ -589,7 +587,7 @@ bool Scene::bounds(const std::string& id, Box& box) const {
     if (s == nullptr) return false;
     struct Open {
         const Shape* compound;
-        std::list<std::string>::const_iterator next;
+        std::list<Child>::const_iterator next;
         std::vector<Point> corners;  // of the children measured so far
     };
     if (s->kind != Shape::COMPOUND) {
@@ -600,11 +598,11 @@ bool Scene::bounds(const std::string& id, Box& box) const {
     while (true) {
         Open& innermost = open.back();
         if (innermost.next != innermost.compound->children.end()) {
-            const Shape* child = find(*innermost.next++);
+            const Shape* child = (innermost.next++)->shape;
             Box measured;
-            if (child != nullptr && child->kind == Shape::COMPOUND) {
+            if (child->kind == Shape::COMPOUND) {
                 open.push_back({child, child->children.begin(), {}});
-            } else if (child != nullptr && placedBox(*child, outline(*child), measured)) {
+            } else if (placedBox(*child, outline(*child), measured)) {
                 addCorners(measured, innermost.corners);
             }
             continue;

@@ -20,6 +20,18 @@ struct Point {
     double y = 0;
 };
 
+struct Shape;
+
+// One of a compound's children: its id, and the shape itself, which the
+// scene keeps at one address from its creation to its deletion. Drawing and
+// measuring reach each child directly: a lookup by id for each child misses
+// the cache in a scene of many objects, and made a large picture cost more
+// per object the more objects it held.
+struct Child {
+    std::string id;
+    Shape* shape;
+};
+
 struct Box {
     double x = 0;
     double y = 0;
@@ -62,8 +74,8 @@ struct Shape {
     std::string parent;  // the compound's id, or ""
     // A compound's children, back to front. Each child keeps its place in
     // its parent's list, so that it leaves it in constant time.
-    std::list<std::string> children;
-    std::list<std::string>::iterator place;
+    std::list<Child> children;
+    std::list<Child>::iterator place;
 
     Point image(double u, double v) const { return {m00 * u + m01 * v, m10 * u + m11 * v}; }
     Point preimage(double px, double py) const;

@@ -2,8 +2,10 @@
 // against fake back ends: WHAT HOW [CHILDREN].
 //   WHAT      "console": two lines of console text; "drawing": a filled
 //             rectangle; "both": the two lines, then the rectangle;
-//             "many": a hundred lines of console text; "ticking": starts a
-//             timer of 1 ms, is busy for three seconds without asking for
+//             "many": 250 lines of console text (500 commands), flushed
+//             when the buffer fills; "timer": starts a timer that the
+//             program leaves running; "ticking": starts a timer of 1 ms,
+//             is busy for three seconds without asking for
 //             events, then prints a final line and draws; "tickingAtExit":
 //             starts a timer of 1 ms, is busy for two seconds, prints 400 kB
 //             of console text, and leaves a static object of its own that,
@@ -12,10 +14,14 @@
 //   HOW       "return" from Main, "exit" through exit(0), "exitGraphics",
 //             "crash" by an uncaught error with the crash reporter on,
 //             "mark": create the file "written" in the working folder, then
-//             return, or "awaitEnd": wait until the back end has ended, then
-//             return;
+//             return, "awaitEnd": wait until the back end has ended, then
+//             return, "readLine": wait for a typed line, then return, or
+//             "refused": pause, catch the error that the back end answers
+//             with, and return;
 //   CHILDREN  "ignore": SIGCHLD ignored; "reap": a SIGCHLD handler that
-//             reaps every child itself; otherwise SIGCHLD as it comes.
+//             reaps every child itself; otherwise SIGCHLD as it comes. Set
+//             in Main; the environment variable ENDING_PROBE_CHILDREN sets
+//             it the same way from a static initialiser, before start-up.
 // "pause" prints console text without flushing it, then pauses; "read"
 // waits for a typed line; "ask" pauses, and on an error says its message on
 // the standard error stream and returns 2.
@@ -71,16 +77,21 @@ void handleChildren(const std::string& how) {
     }
 }
 
-// Waits, ten seconds at most, until the back end has ended, leaving it for
-// whoever reaps it.
+// SIGCHLD as ENDING_PROBE_CHILDREN has it, before the library starts the
+// back end.
+const bool childrenHandledEarly = [] {
+    const char* how = std::getenv("ENDING_PROBE_CHILDREN");
+    if (how != nullptr) handleChildren(how);
+    return true;
+}();
+
+// Waits, ten seconds at most, until the back end has ended, and then a
+// little more, so that a program that reaps its children has had the time
+// to.
 void awaitBackEndEnd() {
-    pid_t backEnd = corvanth_detail::currentLink().process;
-    for (int i = 0; i < 10000; i++) {
-        siginfo_t info = {};
-        if (waitid(P_PID, static_cast<id_t>(backEnd), &info, WEXITED | WNOWAIT | WNOHANG) != 0) return;
-        if (info.si_pid == backEnd) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    int status = 0;
+    corvanth_detail::awaitBackEndStatus(10000, status);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
 }
 
 void printMuch() {
@@ -147,12 +158,28 @@ int Main() {
     if (what == "ticking") tickWhileBusy();
     if (what == "tickingAtExit") tickThenPrintAtExit();
     if (what == "many") {
-        for (int i = 0; i < 100; i++) std::cout << "line " << i << std::endl;
+        for (int i = 0; i < 250; i++) std::cout << "line " << i << '\n';
+        std::cout.flush();
+    }
+    if (what == "timer") {
+        static GTimer& timer = *new GTimer(1000);
+        timer.start();
     }
     if (what == "console" || what == "both") printTwoLines();
     if (what == "drawing" || what == "both") draw();
     if (how == "mark") std::ofstream("written") << "done\n";
     if (how == "awaitEnd") awaitBackEndEnd();
+    if (how == "readLine") {
+        std::string line;
+        std::getline(std::cin, line);
+    }
+    if (how == "refused") {
+        try {
+            pause(10);
+        } catch (const ErrorException&) {
+            return 0;
+        }
+    }
     if (how == "exit") std::exit(0);
     if (how == "exitGraphics") exitGraphics();
     if (how == "crash") {

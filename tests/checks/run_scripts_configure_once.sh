@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The run scripts configure the build only when its folder has no build
+# files yet: the first run configures, a second run of either script goes
+# straight to the build, and a folder whose configuring failed (a cache
+# but no build files) is configured again. They run on a copy of the
+# scripts, with a cmake that records its calls in place of the real one.
+#
+#     run_scripts_configure_once.sh REPOSITORY SCRATCH_FOLDER
+set -euo pipefail
+
+repository=$1
+scratch=$2
+rm -rf "$scratch"
+mkdir -p "$scratch/scripts" "$scratch/examples/Demo" "$scratch/bin"
+for script in run-reversefile.sh run-example.sh build-for-running.sh build-with-progress.sh; do
+    cp "$repository/scripts/$script" "$scratch/scripts/"
+done
+printf '#!/bin/sh\n' >"$scratch/scripts/install-deps.sh"
+chmod +x "$scratch/scripts/install-deps.sh"
+touch "$scratch/examples/Demo/Demo.cpp"
+log=$scratch/cmake-calls
+cat >"$scratch/bin/cmake" <<'FAKE'
+#!/bin/sh
+echo "$*" >>"$CMAKE_CALLS"
+if [ "$1" = --preset ]; then
+    mkdir -p build-run/standins/bin
+    touch build-run/CMakeCache.txt build-run/Makefile
+    printf '#!/bin/sh\necho "ran $*"\n' >build-run/standins/bin/corvanth-run-console
+    chmod +x build-run/standins/bin/corvanth-run-console
+fi
+FAKE
+chmod +x "$scratch/bin/cmake"
+export PATH="$scratch/bin:$PATH" CMAKE_CALLS=$log
+
+status=0
+# Runs the command and checks how many times the build has been configured
+# in all so far.
+expect_configured() {
+    local times=$1
+    shift
+    local output
+    output=$("$@" 2>&1) || { echo "failed: $* : $output" >&2; status=1; return; }
+    local configured
+    configured=$(grep -c '^--preset run$' "$log" || true)
+    if [ "$configured" -ne "$times" ]; then
+        echo "after $*: configured $configured times, not $times; cmake calls:" >&2
+        cat "$log" >&2
+        status=1
+    fi
+    if ! grep -q "^ran $scratch/build-run/" <<<"$output"; then
+        echo "after $*: the program did not run: $output" >&2
+        status=1
+    fi
+}
+
+expect_configured 1 "$scratch/scripts/run-reversefile.sh"
+expect_configured 1 "$scratch/scripts/run-reversefile.sh"
+expect_configured 1 "$scratch/scripts/run-example.sh" Demo
+rm "$scratch/build-run/Makefile"
+expect_configured 2 "$scratch/scripts/run-example.sh" Demo
+builds=$(grep -c '^--build ' "$log" || true)
+if [ "$builds" -ne 4 ]; then
+    echo "built $builds times, not 4" >&2
+    status=1
+fi
+exit $status
