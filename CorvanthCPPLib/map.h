@@ -84,6 +84,9 @@ private:
 
     const ValueType* findNode(const BSTNode* t, const KeyType& key) const;
     ValueType* addNode(BSTNode*& t, const KeyType& key, bool& heightFlag);
+    ValueType* attachNode(BSTNode*& t, const KeyType& key, const BSTNode* candidate,
+                          BSTNode* const* rightTurns, BSTNode* const* rightTurnsEnd, bool& heightFlag);
+    static int retrace(BSTNode* t, BSTNode* const* rightTurns, BSTNode* const* rightTurnsEnd, BSTNode** path);
     static BSTNode*& childLink(BSTNode* parent, const BSTNode* child);
     void updateBF(BSTNode*& t, int delta);
     void fixLeftImbalance(BSTNode*& t);
@@ -116,30 +119,45 @@ const ValueType* Map<KeyType, ValueType>::findNode(const BSTNode* t, const KeyTy
 // Finds or adds key in the subtree t and answers its value, in one descent
 // whether key is there or not. heightFlag tells the caller whether the
 // subtree grew one level taller. The descent asks findNode's one question
-// per level and keeps the nodes it passed, so that a new node's ancestors
-// can have their balances mended on the way back up, as far as the subtree
-// below them grew. The new node is made before anything changes, so a failed
-// allocation or key copy leaves the map as it was.
+// per level and notes only the nodes where it turned right, of which
+// findNode keeps the last, so that a present key costs what findNode costs.
 template <typename KeyType, typename ValueType>
 ValueType* Map<KeyType, ValueType>::addNode(BSTNode*& t, const KeyType& key, bool& heightFlag) {
-    BSTNode* path[MAX_HEIGHT];
-    BSTNode** end = path;
+    BSTNode* rightTurns[MAX_HEIGHT];
+    BSTNode** rightTurnsEnd = rightTurns;
     BSTNode* candidate = nullptr;
+    const Comparator& order = *comparator;
     for (BSTNode* node = t; node != nullptr;) {
-        *end++ = node;
-        if (comparator->lessThan(key, node->key)) {
+        if (order.lessThan(key, node->key)) {
             node = node->left;
         } else {
             candidate = node;
+            *rightTurnsEnd++ = node;
             node = node->right;
         }
     }
-    int depth = static_cast<int>(end - path);
     heightFlag = false;
-    if (candidate != nullptr && !comparator->lessThan(candidate->key, key)) return &candidate->value;
+    if (candidate != nullptr && !order.lessThan(candidate->key, key)) return &candidate->value;
+    return attachNode(t, key, candidate, rightTurns, rightTurnsEnd, heightFlag);
+}
+
+// Adds key at the empty link where addNode's descent ended, candidate being
+// the last node where it turned right (or null), and answers its value. It
+// stands apart from addNode so that a present key's lookup carries none of
+// its weight. The new node's ancestors are retraced from the right turns,
+// without asking the comparator again, and have their balances mended on
+// the way back up, as far as the subtree below them grew. The new node is
+// made before anything changes, so a failed allocation or key copy leaves
+// the map as it was.
+template <typename KeyType, typename ValueType>
+ValueType* Map<KeyType, ValueType>::attachNode(BSTNode*& t, const KeyType& key, const BSTNode* candidate,
+                                               BSTNode* const* rightTurns, BSTNode* const* rightTurnsEnd,
+                                               bool& heightFlag) {
     BSTNode* added = new BSTNode{key, ValueType(), nullptr, nullptr, 0};
     nodeCount++;
     heightFlag = true;
+    BSTNode* path[MAX_HEIGHT];
+    int depth = retrace(t, rightTurns, rightTurnsEnd, path);
     if (depth == 0) {
         t = added;
         return &added->value;
@@ -153,6 +171,25 @@ ValueType* Map<KeyType, ValueType>::addNode(BSTNode*& t, const KeyType& key, boo
         heightFlag = grown->balance != 0;
     }
     return &added->value;
+}
+
+// Fills path with the nodes a descent from t passed, given the ones where it
+// turned right (between two of those it turned only left), and answers how
+// many there are.
+template <typename KeyType, typename ValueType>
+int Map<KeyType, ValueType>::retrace(BSTNode* t, BSTNode* const* rightTurns, BSTNode* const* rightTurnsEnd,
+                                     BSTNode** path) {
+    int depth = 0;
+    for (BSTNode* node = t; node != nullptr; depth++) {
+        path[depth] = node;
+        if (rightTurns != rightTurnsEnd && node == *rightTurns) {
+            rightTurns++;
+            node = node->right;
+        } else {
+            node = node->left;
+        }
+    }
+    return depth;
 }
 
 // The link by which parent holds child.
