@@ -19,6 +19,10 @@
 //   - each side's spread: its slowest round less its fastest, as a
 //     percentage of its median, so a figure from a noisy run shows as such.
 //
+// A benchmark that reports an error (state.SkipWithError, as a reference
+// does when its result differs from the library's) makes the program end
+// with status 1, after the ratios, naming it and its error.
+//
 // Flags of our own, read before Google Benchmark's:
 //   --benchmark_repetitions=N  the number of rounds (default 9);
 //   --interleave=false         runs each benchmark's rounds back to back, as
@@ -189,6 +193,9 @@ public:
     // The benchmarks reported so far, in the order first seen.
     const std::vector<std::string>& names() const { return order; }
 
+    // Each benchmark that reported an error, with its error, once.
+    const std::map<std::string, std::string>& errors() const { return failed; }
+
     // Ends the reports and prints the ratios to out.
     void finish(std::ostream& out, int totalRounds, bool interleaved) {
         for (benchmark::BenchmarkReporter* sink : sinks) sink->Finalize();
@@ -208,6 +215,7 @@ private:
     int rounds = 0;
     std::vector<std::string> order;
     std::map<std::string, Side> sides;
+    std::map<std::string, std::string> failed;
 
     // Splits the benchmark's name into its group and its side; false when
     // the name has neither "corvanth" nor a reference part.
@@ -232,6 +240,7 @@ private:
     void record(const Run& run) {
         std::string name = run.benchmark_name();
         if (std::find(order.begin(), order.end(), name) == order.end()) order.push_back(name);
+        if (run.error_occurred) failed.emplace(name, run.error_message);
         if (run.error_occurred || run.iterations == 0) return;
         Side side;
         if (!splitName(run, side.group, side.what)) return;
@@ -352,7 +361,8 @@ int runWithRatios(int argc, char** argv) {
     }
     reporter.finish(options.format == "console" ? std::cout : std::cerr, options.rounds, options.interleave);
     benchmark::Shutdown();
-    return 0;
+    for (const auto& [name, error] : reporter.errors()) std::cerr << name << " failed: " << error << "\n";
+    return reporter.errors().empty() ? 0 : 1;
 }
 
 }  // namespace

@@ -23,14 +23,57 @@ headers=${2:-$root/CorvanthCPPLib}
 declared_names=$(python3 "$root/scripts/declared-names.py" "$headers"/*.h)
 
 # The outermost name of each global symbol the archive defines: the namespace
-# or class it belongs to, or the name of a free function or variable. Free
-# operators are named by the first class in their parameter list.
+# or class it belongs to, or the name of a free function or variable. A free
+# operator is named by the first class in its parameter list that is not the
+# standard library's (operator<<(std::ostream&, const Quux&) by Quux), since
+# a program finds it through that class; one that takes only standard types
+# gets no name and is reported.
 outer_names=$(nm -g --defined-only "$archive" | awk 'NF == 3 { print $3 }' | sort -u | awk '
 function sourceName(s) {
     if (s ~ /^St/ || s ~ /^S[absiod]/) return "std"
     if (s !~ /^[0-9]/) return ""
     match(s, /^[0-9]+/)
     return substr(s, RLENGTH + 1, substr(s, 1, RLENGTH) + 0)
+}
+# The outermost name of the first type in a mangled parameter list that is
+# neither a built-in nor the standard library'"'"'s, or "". Names nested in a
+# class or namespace (N...E), in template arguments (I...E) or in a
+# function type (F...E) are skipped, as are the names after St (std::).
+function parameterClass(s,    i, c, depth, len, name, wantOuter, skipName) {
+    i = 1
+    while (i <= length(s)) {
+        c = substr(s, i, 1)
+        if (c ~ /[0-9]/) {
+            match(substr(s, i), /^[0-9]+/)
+            len = substr(s, i, RLENGTH) + 0
+            name = substr(s, i + RLENGTH, len)
+            i += RLENGTH + len
+            if (skipName) skipName = 0
+            else if (depth == 0 || wantOuter) return name
+            wantOuter = 0
+        } else if (substr(s, i, 2) == "St") {
+            i += 2
+            skipName = 1
+            wantOuter = 0
+        } else if (c == "S") {                 # a standard abbreviation, or a type named before
+            i += match(substr(s, i), /^S[0-9A-Z]*_/) ? RLENGTH : 2
+            wantOuter = 0
+        } else if (c == "N" || c == "I" || c == "F") {
+            wantOuter = c == "N" && depth == 0
+            depth++
+            i++
+        } else if (c == "E") {
+            depth--
+            i++
+        } else if (c == "L") {                 # a literal template argument
+            i += index(substr(s, i), "E")
+        } else if (c == "T" || c == "A") {     # a template parameter, an array bound
+            i += match(substr(s, i), /^[TA][0-9]*_/) ? RLENGTH : 1
+        } else {
+            i += c == "D" ? 2 : 1
+        }
+    }
+    return ""
 }
 {
     sym = $0
@@ -46,25 +89,17 @@ function sourceName(s) {
     }
     if (s ~ /^N/) { s = substr(s, 2); sub(/^[rVKRO]+/, "", s) }
     name = sourceName(s)
-    if (name == "" && s ~ /^[a-z][a-z]/) {  # a free operator
-        rest = substr(s, 3)
-        while (rest != "" && (name = sourceName(rest)) == "") rest = substr(rest, 2)
-    }
+    if (name == "" && s ~ /^[a-z][a-z]/) name = parameterClass(substr(s, 3))  # a free operator
     print (name == "" ? "?" sym : name)
 }' | sort -u)
 
-status=0
-count=0
-for name in $outer_names; do
-    case $name in
-    corvanth_detail | exceptions | stacktrace | std | __gnu_cxx | __* | _[A-Z]*) continue ;;
-    esac
-    count=$((count + 1))
-    if ! grep -qxF -- "$name" <<<"$declared_names"; then
-        echo "check-symbols: $archive defines the global name $name, which no public header declares:" >&2
-        echo "  put it in an anonymous namespace or in namespace corvanth_detail" >&2
-        status=1
-    fi
+# The names outside the library's own namespaces, and those of them that no
+# public header declares, each found in one pass.
+checked_names=$(grep -vxE 'corvanth_detail|exceptions|stacktrace|std|__gnu_cxx|__.*|_[A-Z].*' <<<"$outer_names" || true)
+undeclared=$(LC_ALL=C comm -23 <(LC_ALL=C sort -u <<<"$checked_names") <(LC_ALL=C sort -u <<<"$declared_names"))
+for name in $undeclared; do
+    echo "check-symbols: $archive defines the global name $name, which no public header declares:" >&2
+    echo "  put it in an anonymous namespace or in namespace corvanth_detail" >&2
 done
-[ $status -eq 0 ] && echo "check-symbols: all $count global names of the archive are declared by the public headers"
-exit $status
+[ -n "$undeclared" ] && exit 1
+echo "check-symbols: all $(wc -l <<<"$checked_names") global names of the archive are declared by the public headers"

@@ -5,11 +5,11 @@
 # the default: the compiler, CMake, make, addr2line for the symboliser, and
 # zlib for the pictures of the stand-in back end)
 # or for building and running the tests and benchmarks (tests: those, plus
-# GoogleTest, Google Benchmark, pkg-config, and clang for the package check
-# of the public headers).
+# GoogleTest, Google Benchmark, pkg-config, clang for the package check of
+# the public headers, and Python for the checks of the project's sources).
 set -euo pipefail
 run_packages=(cmake g++ make binutils zlib1g-dev)
-test_packages=(clang pkgconf libgtest-dev libgmock-dev libbenchmark-dev bsdutils)
+test_packages=(clang pkgconf libgtest-dev libgmock-dev libbenchmark-dev bsdutils python3)
 case ${1:-run} in
   run) packages=("${run_packages[@]}") ;;
   tests) packages=("${run_packages[@]}" "${test_packages[@]}") ;;

@@ -109,7 +109,6 @@ for unwanted in FiveTicks ReverseFile test_vector bench_vector; do
     ! grep -qw "$unwanted" <<<"$release_targets" || fail "the release preset builds $unwanted"
 done
 cmake --install "$work/library" >/dev/null
-"$root/scripts/check-symbols.sh" "$work/prefix/lib/libCorvanthCPP.a" || fail "the installed library defines private global names"
 
 cmake -S "$programs/installed" -B "$work/installed" -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null
 "$progress" "Building against the installed package" cmake --build "$work/installed" -j"$(nproc)"

@@ -18,6 +18,10 @@ std::string scanNumberText(TokenScanner& scanner) {
     return token;
 }
 
+int scanInt(TokenScanner& scanner) {
+    return stringToInteger(scanNumberText(scanner));
+}
+
 // The quoted argument: the next token with its quotes and escapes removed.
 std::string scanQuoted(TokenScanner& scanner) {
     return scanner.getStringValue(scanner.nextToken());
@@ -137,10 +141,6 @@ GEvent windowClosed(TokenScanner& scanner) {
 
 double scanDouble(TokenScanner& scanner) {
     return stringToReal(scanNumberText(scanner));
-}
-
-int scanInt(TokenScanner& scanner) {
-    return stringToInteger(scanNumberText(scanner));
 }
 
 double nextDouble(TokenScanner& scanner) {

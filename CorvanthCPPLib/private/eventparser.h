@@ -31,7 +31,6 @@ void setConsoleWindowClosedHook(void (*hook)());
 // The next number, joining a leading minus sign that the scanner returns as
 // a token of its own. Raise the conversion's error for a bad number.
 double scanDouble(TokenScanner& scanner);
-int scanInt(TokenScanner& scanner);
 
 // A comma, then the next number, as each further number of an event line or
 // a reply follows. A missing comma raises the scanner's mismatch error.

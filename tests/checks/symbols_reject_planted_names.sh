@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The symbol check fails on a copy of the library's archive with two global
+# The symbol check fails on a copy of the library's archive with three global
 # names planted in it, label(int) and flag, which the public headers use
-# only as parameter names; each is named.
+# only as parameter names, and an operator<< of a type they never declare,
+# Quux, whose first parameter is the standard library's; each is named.
 #
 #     symbols_reject_planted_names.sh REPOSITORY ARCHIVE COMPILER SCRATCH_FOLDER
 set -euo pipefail
@@ -13,6 +14,13 @@ scratch=$4
 rm -rf "$scratch"
 mkdir -p "$scratch"
 cat >"$scratch/planted.cpp" <<'CODE'
+#include <ostream>
+struct Quux {
+    int v;
+};
+std::ostream& operator<<(std::ostream& out, const Quux& quux) {
+    return out << quux.v;
+}
 int label(int n) {
     return n;
 }
@@ -28,7 +36,7 @@ if output=$(bash "$repository/scripts/check-symbols.sh" "$scratch/library.a" "$r
     exit 1
 fi
 status=0
-for name in label flag; do
+for name in label flag Quux; do
     if ! grep -qF -- "defines the global name $name," <<<"$output"; then
         echo "the symbol check did not name $name" >&2
         status=1
