@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "replynumber.h"
+#include "numbertext.h"
 
 namespace {
 
@@ -24,8 +24,8 @@ struct Item {
 };
 
 std::string box(double x, double y, double width, double height) {
-    return "x=\"" + replyNumber(x) + "\" y=\"" + replyNumber(y) + "\" width=\"" + replyNumber(width) +
-           "\" height=\"" + replyNumber(height) + "\"";
+    return "x=\"" + numberText(x) + "\" y=\"" + numberText(y) + "\" width=\"" + numberText(width) +
+           "\" height=\"" + numberText(height) + "\"";
 }
 
 // The text cut to the characters that fit in room, with an ellipsis in
@@ -51,7 +51,7 @@ std::string fitted(const std::string& text, double room) {
 std::string textAt(double x, double y, const std::string& text, bool centred = false,
                    const char* color = "#000000") {
     if (text.empty()) return "";
-    return "<text x=\"" + replyNumber(x) + "\" y=\"" + replyNumber(y) + "\"" +
+    return "<text x=\"" + numberText(x) + "\" y=\"" + numberText(y) + "\"" +
            (centred ? " text-anchor=\"middle\"" : "") + TEXT_STYLE + " fill=\"" + color +
            "\" xml:space=\"preserve\">" + xmlText(text) + "</text>\n";
 }
@@ -73,9 +73,9 @@ std::string controlDrawing(const Interactors::Control& c, double x, double y, do
     case Kind::CHECK_BOX: {
         std::string out = frame(x + 4, middle - 7, 14, 14, "#FFFFFF");
         if (c.selected) {
-            out += "<polyline points=\"" + replyNumber(x + 7) + " " + replyNumber(middle) + " " +
-                   replyNumber(x + 10) + " " + replyNumber(middle + 4) + " " + replyNumber(x + 15) + " " +
-                   replyNumber(middle - 4) + "\" fill=\"none\" stroke=\"#000000\" stroke-width=\"2\"/>\n";
+            out += "<polyline points=\"" + numberText(x + 7) + " " + numberText(middle) + " " +
+                   numberText(x + 10) + " " + numberText(middle + 4) + " " + numberText(x + 15) + " " +
+                   numberText(middle - 4) + "\" fill=\"none\" stroke=\"#000000\" stroke-width=\"2\"/>\n";
         }
         return out + textAt(x + 24, baseline, c.caption);
     }
@@ -85,8 +85,8 @@ std::string controlDrawing(const Interactors::Control& c, double x, double y, do
         double share =
             c.max > c.min ? (static_cast<double>(c.value) - c.min) / (static_cast<double>(c.max) - c.min) : 0;
         double knob = x + 6 + (width - 12) * share;
-        return "<line x1=\"" + replyNumber(x + 6) + "\" y1=\"" + replyNumber(middle) + "\" x2=\"" +
-               replyNumber(x + width - 6) + "\" y2=\"" + replyNumber(middle) +
+        return "<line x1=\"" + numberText(x + 6) + "\" y1=\"" + numberText(middle) + "\" x2=\"" +
+               numberText(x + width - 6) + "\" y2=\"" + numberText(middle) +
                "\" stroke=\"#808080\" stroke-width=\"2\"/>\n" +
                frame(knob - 4, y + 4, 8, height - 8, "#F8F8F8");
     }
@@ -95,9 +95,9 @@ std::string controlDrawing(const Interactors::Control& c, double x, double y, do
     case Kind::CHOOSER: {
         std::string item = c.items.empty() ? "" : c.items[c.selectedIndex];
         return frame(x, y, width, height, "#FFFFFF") + textAt(x + 4, baseline, fitted(item, width - 24)) +
-               "<polygon points=\"" + replyNumber(x + width - 16) + " " + replyNumber(middle - 3) + " " +
-               replyNumber(x + width - 6) + " " + replyNumber(middle - 3) + " " +
-               replyNumber(x + width - 11) + " " + replyNumber(middle + 3) + "\" fill=\"#404040\"/>\n";
+               "<polygon points=\"" + numberText(x + width - 16) + " " + numberText(middle - 3) + " " +
+               numberText(x + width - 6) + " " + numberText(middle - 3) + " " + numberText(x + width - 11) +
+               " " + numberText(middle + 3) + "\" fill=\"#404040\"/>\n";
     }
     case Kind::TEXT_AREA: {
         std::string out = frame(x, y, width, height, "#FFFFFF");
@@ -118,8 +118,8 @@ std::string labelDrawing(const Scene& scene, const std::string& id, double x, do
     const Shape* label = scene.find(id);
     double ascent = 0;
     scene.fontAscent(id, ascent);
-    return "<g transform=\"translate(" + replyNumber(x - label->x) + " " +
-           replyNumber(y + ascent - label->y) + ")\">" + pictureOfShape(scene, id) + "</g>\n";
+    return "<g transform=\"translate(" + numberText(x - label->x) + " " + numberText(y + ascent - label->y) +
+           ")\">" + pictureOfShape(scene, id) + "</g>\n";
 }
 
 // The room the object takes in a band; false for one that bands don't show

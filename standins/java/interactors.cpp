@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "console.h"
-#include "replynumber.h"
+#include "numbertext.h"
 
 namespace {
 
@@ -140,7 +140,7 @@ void Interactors::size(const std::string& id, double& width, double& height) con
 std::string Interactors::sizeText(const std::string& id) const {
     double width = 0, height = 0;
     size(id, width, height);
-    return "GDimension(" + replyNumber(width) + ", " + replyNumber(height) + ")";
+    return "GDimension(" + numberText(width) + ", " + numberText(height) + ")";
 }
 
 void Interactors::setEnabled(const std::string& id, bool enabled) {

@@ -171,13 +171,13 @@ void Person::click(double x, double y) {
     display().scene().canvasSize(open.back(), width, height);
     // A point off the canvas is no click the window could get.
     if (!(x >= 0 && x < width && y >= 0 && y < height)) {
-        return refuse("No click: " + replyNumber(x) + ", " + replyNumber(y) + " is outside window " +
-                      std::to_string(windowNumber(open.back())) + ", whose canvas is " + replyNumber(width) +
-                      " by " + replyNumber(height) + ".");
+        return refuse("No click: " + numberText(x) + ", " + numberText(y) + " is outside window " +
+                      std::to_string(windowNumber(open.back())) + ", whose canvas is " + numberText(width) +
+                      " by " + numberText(height) + ".");
     }
-    std::string at = "\"" + open.back() + "\", " + std::to_string(eventTime()) + ", 0, " + replyNumber(x) +
-                     ", " + replyNumber(y) + ")";
-    console().note("[Click at " + replyNumber(x) + ", " + replyNumber(y) + " in window " +
+    std::string at = "\"" + open.back() + "\", " + std::to_string(eventTime()) + ", 0, " + numberText(x) +
+                     ", " + numberText(y) + ")";
+    console().note("[Click at " + numberText(x) + ", " + numberText(y) + " in window " +
                    std::to_string(windowNumber(open.back())) + ".]");
     keep(
         {MOUSE_EVENT, {"event:mousePressed(" + at, "event:mouseReleased(" + at, "event:mouseClicked(" + at}});

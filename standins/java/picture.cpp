@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "fontmetrics.h"
-#include "replynumber.h"
+#include "numbertext.h"
 
 namespace {
 
@@ -113,13 +113,13 @@ std::string paint(const char* property, const std::string& color) {
     double opacity = 1;
     std::string svg = svgColor(color, opacity);
     std::string out = std::string(" ") + property + "=\"" + svg + "\"";
-    if (opacity < 1) out += std::string(" ") + property + "-opacity=\"" + replyNumber(opacity) + "\"";
+    if (opacity < 1) out += std::string(" ") + property + "-opacity=\"" + numberText(opacity) + "\"";
     return out;
 }
 
 // The outline: the color at the line width.
 std::string stroke(const Shape& s) {
-    return paint("stroke", s.color) + " stroke-width=\"" + replyNumber(s.lineWidth) + "\"";
+    return paint("stroke", s.color) + " stroke-width=\"" + numberText(s.lineWidth) + "\"";
 }
 
 // The outline; the inside in the fill color (the color when none is set)
@@ -131,16 +131,16 @@ std::string strokeAndFill(const Shape& s) {
 }
 
 std::string transformOf(const Shape& s) {
-    std::string out = " transform=\"translate(" + replyNumber(s.x) + " " + replyNumber(s.y) + ")";
+    std::string out = " transform=\"translate(" + numberText(s.x) + " " + numberText(s.y) + ")";
     if (s.m00 != 1 || s.m01 != 0 || s.m10 != 0 || s.m11 != 1) {
-        out += " matrix(" + replyNumber(s.m00) + " " + replyNumber(s.m10) + " " + replyNumber(s.m01) + " " +
-               replyNumber(s.m11) + " 0 0)";
+        out += " matrix(" + numberText(s.m00) + " " + numberText(s.m10) + " " + numberText(s.m01) + " " +
+               numberText(s.m11) + " 0 0)";
     }
     return out + "\"";
 }
 
 std::string point(double x, double y) {
-    return replyNumber(x) + " " + replyNumber(y);
+    return numberText(x) + " " + numberText(y);
 }
 
 std::string arcPath(const Shape& s) {
@@ -148,8 +148,8 @@ std::string arcPath(const Shape& s) {
     double ry = s.height / 2;
     double sweep = std::max(-360.0, std::min(360.0, s.sweep));
     if (std::fabs(sweep) >= 360) {
-        return "<ellipse cx=\"" + replyNumber(rx) + "\" cy=\"" + replyNumber(ry) + "\" rx=\"" +
-               replyNumber(rx) + "\" ry=\"" + replyNumber(ry) + "\"" + strokeAndFill(s) + "/>";
+        return "<ellipse cx=\"" + numberText(rx) + "\" cy=\"" + numberText(ry) + "\" rx=\"" + numberText(rx) +
+               "\" ry=\"" + numberText(ry) + "\"" + strokeAndFill(s) + "/>";
     }
     const double toRadians = 3.14159265358979323846 / 180;
     double a0 = s.start * toRadians;
@@ -171,7 +171,7 @@ std::string fontAttributes(const std::string& description) {
     std::string name = canonicalName(font.family);
     if (name == "serif" || name == "timesroman" || name == "times" || name == "timesnewroman")
         family = "serif";
-    std::string out = " font-family=\"" + family + "\" font-size=\"" + replyNumber(font.size) + "\"";
+    std::string out = " font-family=\"" + family + "\" font-size=\"" + numberText(font.size) + "\"";
     if (font.bold) out += " font-weight=\"bold\"";
     if (font.italic) out += " font-style=\"italic\"";
     return out;
@@ -183,7 +183,7 @@ std::string fontAttributes(const std::string& description) {
 std::string labelText(const Shape& s) {
     std::string fitted;
     if (s.width > 0 && !s.text.empty()) {
-        fitted = " textLength=\"" + replyNumber(s.width) + "\" lengthAdjust=\"spacingAndGlyphs\"";
+        fitted = " textLength=\"" + numberText(s.width) + "\" lengthAdjust=\"spacingAndGlyphs\"";
     }
     return "<text x=\"0\" y=\"0\"" + fontAttributes(s.font) + paint("fill", s.color) + fitted +
            " xml:space=\"preserve\">" + xmlText(s.text) + "</text>";
@@ -208,20 +208,20 @@ std::string fileUri(const std::string& path) {
 
 // What a shape that is not a compound draws, in its own coordinates.
 std::string body(const Shape& s) {
-    std::string box = "width=\"" + replyNumber(s.width) + "\" height=\"" + replyNumber(s.height) + "\"";
+    std::string box = "width=\"" + numberText(s.width) + "\" height=\"" + numberText(s.height) + "\"";
     switch (s.kind) {
     case Shape::RECT:
     case Shape::RECT_3D: return "<rect " + box + strokeAndFill(s) + "/>";
     case Shape::ROUND_RECT:
-        return "<rect " + box + " rx=\"" + replyNumber(std::min(s.corner, s.width) / 2) + "\" ry=\"" +
-               replyNumber(std::min(s.corner, s.height) / 2) + "\"" + strokeAndFill(s) + "/>";
+        return "<rect " + box + " rx=\"" + numberText(std::min(s.corner, s.width) / 2) + "\" ry=\"" +
+               numberText(std::min(s.corner, s.height) / 2) + "\"" + strokeAndFill(s) + "/>";
     case Shape::OVAL:
-        return "<ellipse cx=\"" + replyNumber(s.width / 2) + "\" cy=\"" + replyNumber(s.height / 2) +
-               "\" rx=\"" + replyNumber(s.width / 2) + "\" ry=\"" + replyNumber(s.height / 2) + "\"" +
+        return "<ellipse cx=\"" + numberText(s.width / 2) + "\" cy=\"" + numberText(s.height / 2) +
+               "\" rx=\"" + numberText(s.width / 2) + "\" ry=\"" + numberText(s.height / 2) + "\"" +
                strokeAndFill(s) + "/>";
     case Shape::ARC: return arcPath(s);
     case Shape::LINE:
-        return "<line x1=\"0\" y1=\"0\" x2=\"" + replyNumber(s.dx) + "\" y2=\"" + replyNumber(s.dy) + "\"" +
+        return "<line x1=\"0\" y1=\"0\" x2=\"" + numberText(s.dx) + "\" y2=\"" + numberText(s.dy) + "\"" +
                stroke(s) + "/>";
     case Shape::POLYGON: {
         std::string points;
@@ -310,15 +310,15 @@ std::string pictureOfWindow(const Scene& scene, const Window& window, const Surr
     double width = surrounded ? around.width : window.width;
     double height = surrounded ? around.height : window.height;
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + replyNumber(width) + "\" height=\"" +
-           replyNumber(height) + "\" viewBox=\"0 0 " + point(width, height) + "\">\n";
+    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + numberText(width) + "\" height=\"" +
+           numberText(height) + "\" viewBox=\"0 0 " + point(width, height) + "\">\n";
     out += "<title>" + xmlText(window.title) + "</title>\n";
     if (surrounded) {
         // The surround's ground, and the canvas as a viewport of its own,
         // which clips what lies off it as a window would.
         out += "<rect width=\"100%\" height=\"100%\" fill=\"#E4E4E4\"/>\n";
-        out += "<svg x=\"" + replyNumber(around.canvasX) + "\" y=\"" + replyNumber(around.canvasY) +
-               "\" width=\"" + replyNumber(window.width) + "\" height=\"" + replyNumber(window.height) +
+        out += "<svg x=\"" + numberText(around.canvasX) + "\" y=\"" + numberText(around.canvasY) +
+               "\" width=\"" + numberText(window.width) + "\" height=\"" + numberText(window.height) +
                "\" viewBox=\"0 0 " + point(window.width, window.height) + "\">\n";
     }
     out += "<rect width=\"100%\" height=\"100%\" fill=\"#FFFFFF\"/>\n";

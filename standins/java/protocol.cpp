@@ -47,7 +47,7 @@ void sendError(const std::string& message) {
 }
 
 std::string dimension(double width, double height) {
-    return "result:GDimension(" + replyNumber(width) + ", " + replyNumber(height) + ")";
+    return "result:GDimension(" + numberText(width) + ", " + numberText(height) + ")";
 }
 
 // ---- The console window ----
@@ -84,8 +84,8 @@ void answerContains(const Call& c) {
 void answerBounds(const Call& c) {
     Box box;
     if (!scene().bounds(c.id(0), box)) return noGeometry(c);
-    send("result:GRectangle(" + replyNumber(box.x) + ", " + replyNumber(box.y) + ", " +
-         replyNumber(box.width) + ", " + replyNumber(box.height) + ")");
+    send("result:GRectangle(" + numberText(box.x) + ", " + numberText(box.y) + ", " + numberText(box.width) +
+         ", " + numberText(box.height) + ")");
 }
 
 void answerLabelSize(const Call& c) {
@@ -122,7 +122,7 @@ void answerImage(const Call& c) {
 void answerCanvasSize(const Call& c, bool width) {
     double w = 0, h = 0;
     if (!scene().canvasSize(c.id(0), w, h)) return send("error:" + c.head + " names no window " + c.id(0));
-    send("result:" + replyNumber(width ? w : h));
+    send("result:" + numberText(width ? w : h));
 }
 
 // ---- Controls, buffered images and dialogs ----
@@ -289,13 +289,13 @@ const std::vector<Row>& table() {
          [](const Call& c) {
              double ascent = 0;
              if (!scene().fontAscent(c.id(0), ascent)) return noGeometry(c);
-             send("result:" + replyNumber(ascent));
+             send("result:" + numberText(ascent));
          }},
         {"GLabel.getFontDescent", "object",
          [](const Call& c) {
              double descent = 0;
              if (!scene().fontDescent(c.id(0), descent)) return noGeometry(c);
-             send("result:" + replyNumber(descent));
+             send("result:" + numberText(descent));
          }},
         {"GLabel.getGLabelSize", "object", answerLabelSize},
 

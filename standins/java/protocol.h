@@ -32,7 +32,7 @@
 #include <string>
 #include <vector>
 
-#include "replynumber.h"
+#include "numbertext.h"
 
 // One operand as the line gave it: an id without its quotes, a text
 // decoded, a number or word as written, a list's texts.

@@ -1,9 +1,9 @@
-#include "replynumber.h"
+#include "numbertext.h"
 
 #include <charconv>
 #include <cmath>
 
-std::string replyNumber(double value) {
+std::string numberText(double value) {
     if (!std::isfinite(value)) return "0";
     char text[32];
     // As "%.6g" writes it in the C locale, whatever locale the process has,
