@@ -179,9 +179,8 @@ TEST_F(PersonAtTheTerminal, CtrlCLeavesAPageThatSaysTheProgramHasEnded) {
 // even one that reads like a click; once it waits for the window, the next
 // ones are clicks and closes. The terminal says so at each change.
 TEST_F(PersonAtTheTerminal, ALineIsTheProgramsWhileItReadsOneAndTheWindowsOtherwise) {
-    TerminalRun result = run("ask", {{"[Typing now goes to the program.]\n", "3 4\n"},
-                                     {"[The program waits for a click or a window event: ", "5 6\n"},
-                                     {"click 5 6\n", "\n"}});
+    TerminalRun result = run(
+        "ask", {{"[Typing now goes to the program.]\n", "3 4\n"}, {"y.]\n", "5 6\n"}, {"click 5 6\n", "\n"}});
     ASSERT_FALSE(result.hung) << result.screen;
     EXPECT_EQ(result.exitCode, 0) << result.screen;
     std::string::size_type at = 0;
@@ -200,7 +199,9 @@ TEST_F(PersonAtTheTerminal, ALineIsTheProgramsWhileItReadsOneAndTheWindowsOtherw
 // With nothing to act on, a typed line is refused with its reason, and the
 // end of the typing closes the console, which ends the program.
 TEST_F(PersonAtTheTerminal, WithNothingToActOnALineIsRefusedAndTheEndOfTypingEndsTheWait) {
-    TerminalRun result = run("nothing", {{"[The program waits for any event: ", "\n"},
+    // Each line is typed once the notice before it has ended: the wait's
+    // notice spans two lines, and an echo inside it would split it.
+    TerminalRun result = run("nothing", {{"typing.]\n", "\n"},
                                          {"[No window is open to close.]\n", "7\n"},
                                          {"[There is no control to use.]\n", "\x04"}});
     ASSERT_FALSE(result.hung) << result.screen;
@@ -261,7 +262,7 @@ protected:
         page = new std::string(files.pictures + "/terminal_probe-window-1.html");
         result = new TerminalRun(runOnTerminal({TERMINAL_PROBE_PATH, "captions"}, standInEnvironment(files),
                                                folder->path(), SessionLeader::PROGRAM, 30,
-                                               {{"[The program waits for ", "1\n"}}));
+                                               {{"control.]\n", "1\n"}}));
     }
 
     static void TearDownTestSuite() {
