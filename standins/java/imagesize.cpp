@@ -65,7 +65,7 @@ unsigned littleEndian16(const unsigned char* data) {
     return static_cast<unsigned>(data[1]) << 8 | data[0];
 }
 
-bool startsWith(FileBytes& file, const char* magic, std::size_t length) {
+bool beginsWithMagic(FileBytes& file, const char* magic, std::size_t length) {
     const unsigned char* head = file.at(0, length);
     return head != nullptr && std::memcmp(head, magic, length) == 0;
 }
@@ -134,9 +134,9 @@ ImageSize jpegSize(FileBytes& file) {
 }
 
 ImageSize sizeOf(FileBytes& file) {
-    if (startsWith(file, "\x89PNG\r\n\x1a\n", 8)) return pngSize(file);
-    if (startsWith(file, "GIF87a", 6) || startsWith(file, "GIF89a", 6)) return gifSize(file);
-    if (startsWith(file, "\xFF\xD8", 2)) return jpegSize(file);
+    if (beginsWithMagic(file, "\x89PNG\r\n\x1a\n", 8)) return pngSize(file);
+    if (beginsWithMagic(file, "GIF87a", 6) || beginsWithMagic(file, "GIF89a", 6)) return gifSize(file);
+    if (beginsWithMagic(file, "\xFF\xD8", 2)) return jpegSize(file);
     return failed("not a PNG, GIF or JPEG picture");
 }
 
