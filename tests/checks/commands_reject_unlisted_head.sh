@@ -6,6 +6,7 @@
 #
 #     commands_reject_unlisted_head.sh REPOSITORY SCRATCH_FOLDER
 set -euo pipefail
+source "$(dirname "$0")/planted_faults.sh"
 
 repository=$1
 scratch=$2
@@ -29,13 +30,5 @@ if output=$(python3 "$repository/scripts/check-commands.py" "$scratch" 2>&1); th
     echo "$output" >&2
     exit 1
 fi
-status=0
-for expected in "the library sends GObject.setOpacity (platform_objects.cpp:" \
-    "builds a CommandLine whose head is no string literal"; do
-    if ! grep -qF -- "$expected" <<<"$output"; then
-        echo "missing from the command check's output: $expected" >&2
-        status=1
-    fi
-done
-[ $status -eq 0 ] || echo "$output" >&2
-exit $status
+expect_faults_named "command check" "$output" "the library sends GObject.setOpacity (platform_objects.cpp:" \
+    "builds a CommandLine whose head is no string literal"

@@ -5,6 +5,7 @@
 #
 #     layers_reject_upward_include.sh REPOSITORY SCRATCH_FOLDER
 set -euo pipefail
+source "$(dirname "$0")/planted_faults.sh"
 
 repository=$1
 scratch=$2
@@ -19,13 +20,6 @@ if output=$(python3 "$repository/scripts/check-layers.py" "$scratch" 2>&1); then
     echo "$output" >&2
     exit 1
 fi
-status=0
-for expected in "(layer 6, Protocol) includes console.h (layer 8, Console), a layer above it" \
-    "private/unlisted.h is in no layer"; do
-    if ! grep -qF -- "$expected" <<<"$output"; then
-        echo "missing from the layer check's output: $expected" >&2
-        status=1
-    fi
-done
-[ $status -eq 0 ] || echo "$output" >&2
-exit $status
+expect_faults_named "layer check" "$output" \
+    "(layer 6, Protocol) includes console.h (layer 8, Console), a layer above it" \
+    "private/unlisted.h is in no layer"

@@ -6,6 +6,7 @@
 #
 #     symbols_reject_planted_names.sh REPOSITORY ARCHIVE COMPILER SCRATCH_FOLDER
 set -euo pipefail
+source "$(dirname "$0")/planted_faults.sh"
 
 repository=$1
 archive=$2
@@ -35,12 +36,5 @@ if output=$(bash "$repository/scripts/check-symbols.sh" "$scratch/library.a" "$r
     echo "$output" >&2
     exit 1
 fi
-status=0
-for name in label flag Quux; do
-    if ! grep -qF -- "defines the global name $name," <<<"$output"; then
-        echo "the symbol check did not name $name" >&2
-        status=1
-    fi
-done
-[ $status -eq 0 ] || echo "$output" >&2
-exit $status
+expect_faults_named "symbol check" "$output" "defines the global name label," "defines the global name flag," \
+    "defines the global name Quux,"
