@@ -22,6 +22,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "fill_drain.h"
 #include "hashmap.h"
 #include "map.h"
 #include "queue.h"
@@ -203,28 +204,13 @@ void MapGet(benchmark::State& state) {
 // doubles touches about twice as many pages as a deque does.
 void QueueFillDrain(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        Queue<int> queue;
-        for (int i = 0; i < n; i++) queue.enqueue(i);
-        long sum = 0;
-        while (!queue.isEmpty()) sum += queue.dequeue();
-        benchmark::DoNotOptimize(sum);
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(fillAndDrainQueue(n));
     state.SetItemsProcessed(state.iterations() * n);
 }
 
 void DequeFillDrain(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        std::deque<int> queue;
-        for (int i = 0; i < n; i++) queue.push_back(i);
-        long sum = 0;
-        while (!queue.empty()) {
-            sum += queue.front();
-            queue.pop_front();
-        }
-        benchmark::DoNotOptimize(sum);
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(fillAndDrainDeque(n));
     state.SetItemsProcessed(state.iterations() * n);
 }
 

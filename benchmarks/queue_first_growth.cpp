@@ -8,32 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 
-#include "queue.h"
-
-namespace {
-
-long fillAndDrainQueue(int n) {
-    Queue<int> queue;
-    for (int i = 0; i < n; i++) queue.enqueue(i);
-    long sum = 0;
-    while (!queue.isEmpty()) sum += queue.dequeue();
-    return sum;
-}
-
-long fillAndDrainDeque(int n) {
-    std::deque<int> queue;
-    for (int i = 0; i < n; i++) queue.push_back(i);
-    long sum = 0;
-    while (!queue.empty()) {
-        sum += queue.front();
-        queue.pop_front();
-    }
-    return sum;
-}
-
-}  // namespace
+#include "fill_drain.h"
 
 int main(int argc, char** argv) {
     bool library = argc == 3 && std::strcmp(argv[1], "corvanth") == 0;
