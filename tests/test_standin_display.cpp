@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +27,7 @@
 #include "regions.h"
 #include "scene.h"
 #include "script.h"
+#include "support/allocation_log.h"
 #include "support/picture_headers.h"
 #include "support/png_pixels.h"
 #include "support/scoped_env.h"
@@ -221,6 +223,54 @@ TEST_F(PictureFiles, APageBearsItsWindowsTitleUntilTheProgramEnds) {
         EXPECT_NE(text.find("<img src=\"prog-window-" + std::to_string(number) + ".svg\""), std::string::npos)
             << text;
     }
+}
+
+namespace {
+
+// The colour "#RRGGBB" that follows key in text, as its relative luminance
+// (sRGB, from 0 for black to 1 for white).
+double luminanceAfter(const std::string& text, const std::string& key) {
+    std::string::size_type at = text.find(key);
+    EXPECT_NE(at, std::string::npos) << key << " in:\n" << text;
+    if (at == std::string::npos) return -1;
+    std::string hex = text.substr(at + key.size(), 7);
+    EXPECT_EQ(hex.find_first_not_of("0123456789abcdefABCDEF", 1), std::string::npos) << hex;
+    double luminance = 0;
+    const double weights[] = {0.2126, 0.7152, 0.0722};
+    for (int channel = 0; channel < 3; channel++) {
+        double value = std::stoi(hex.substr(1 + 2 * channel, 2), nullptr, 16) / 255.0;
+        double linear = value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+        luminance += weights[channel] * linear;
+    }
+    return luminance;
+}
+
+}  // namespace
+
+// The bands around a window's canvas stand out from the page that shows the
+// picture: their grounds differ by a contrast of at least 3 to 1, as parts
+// of a screen that a person must tell apart at a glance should.
+TEST_F(PictureFiles, TheBandsStandOutFromThePage) {
+    ScopedEnv screen("CORVANTH_JAVA_CONSOLE", scratch.file("console"));
+    ScopedEnv keys("CORVANTH_JAVA_INPUT", "/dev/null");
+    ScopedEnv pictures("CORVANTH_JAVA_PICTURES", dir);
+    Console console;
+    Interactors controls;
+    Display display(console, "prog", controls);
+    display.scene().createCompound("top");
+    display.scene().createWindow("w", 100, 50, "top");
+    display.scene().setWindowVisible("w", true);
+    controls.createButton("stop", "Stop");
+    display.regions().add("w", "stop", "SOUTH");
+    display.showChanges();
+
+    std::string picture = ScratchFolder::read(dir + "/prog-window-1.svg");
+    std::string page = ScratchFolder::read(dir + "/prog-window-1.html");
+    // The picture's first fill is the ground of its bands.
+    double bands = luminanceAfter(picture, "<rect width=\"100%\" height=\"100%\" fill=\"");
+    double ground = luminanceAfter(page, "background:");
+    double contrast = (std::max(bands, ground) + 0.05) / (std::min(bands, ground) + 0.05);
+    EXPECT_GE(contrast, 3.0) << picture << page;
 }
 
 TEST_F(PictureFiles, AnImageIsCreatedOnlyFromAReadablePicture) {
@@ -680,26 +730,48 @@ TEST(StandInPicture, ABufferedImageIsOneEmbeddedPngOfItsPixels) {
     }
 }
 
+namespace {
+
+// The stand-in's screen with the window "w" of the program "prog", whose
+// pictures go to a folder, and whose top compound holds the buffered image
+// "img", drawn as the stand-in draws it.
+struct ImageWindow {
+    ImageWindow(const ScratchFolder& folder, int width, int height, int rgb)
+        : screen("CORVANTH_JAVA_CONSOLE", folder.file("console")),
+          keys("CORVANTH_JAVA_INPUT", "/dev/null"),
+          pictures("CORVANTH_JAVA_PICTURES", folder.path()),
+          display(console, "prog", controls) {
+        Scene& scene = display.scene();
+        scene.createCompound("top");
+        scene.createWindow("w", 100, 50, "top");
+        scene.setWindowVisible("w", true);
+        images.create("img", 0, 0, width, height, rgb);
+        scene.showBufferedImage("img", 0, 0, width, height, [this](std::string& picture) {
+            picture += svgOfPixels(*images.find("img"));
+        });
+        scene.add("top", "img");
+    }
+
+    ScopedEnv screen;
+    ScopedEnv keys;
+    ScopedEnv pictures;
+    Console console;
+    Interactors controls;
+    BufferedImages images;
+    Display display;
+};
+
+}  // namespace
+
 // A window's picture shows its image as each command has left it, while the
 // image's encoding is worked out once for its pixels and size and kept as
 // long as they stay: painting pixels the colour they have keeps it.
 TEST_F(PictureFiles, AnImageIsEncodedAgainOnlyWhenItsPixelsOrSizeChange) {
-    ScopedEnv screen("CORVANTH_JAVA_CONSOLE", scratch.file("console"));
-    ScopedEnv keys("CORVANTH_JAVA_INPUT", "/dev/null");
-    ScopedEnv pictures("CORVANTH_JAVA_PICTURES", dir);
-    Console console;
-    Interactors controls;
-    Display display(console, "prog", controls);
-    BufferedImages images;
-    Scene& scene = display.scene();
-    scene.createCompound("top");
-    scene.createWindow("w", 100, 50, "top");
-    scene.setWindowVisible("w", true);
-    images.create("img", 0, 0, 4, 3, 0x112233);
+    ImageWindow window(scratch, 4, 3, 0x112233);
+    BufferedImages& images = window.images;
+    Display& display = window.display;
     images.create("other", 0, 0, 2, 2, 0x445566);
     images.setRGB("other", 1, 1, 0x778899);
-    scene.showBufferedImage("img", 0, 0, 4, 3, [&] { return svgOfPixels(*images.find("img")); });
-    scene.add("top", "img");
     const BufferedImage& image = *images.find("img");
     ASSERT_EQ(images.save("other", dir + "/other.ppm"), "ok");
     std::string why;
@@ -748,6 +820,27 @@ TEST_F(PictureFiles, AnImageIsEncodedAgainOnlyWhenItsPixelsOrSizeChange) {
     display.repaint("w");
     images.fill("img", 0x445566);
     EXPECT_NE(image.encoded, "");
+}
+
+// An unchanged image goes into each picture straight from its encoding: a
+// repaint makes no block the size of the image's text, neither a copy of it
+// nor a picture text grown anew to hold it.
+TEST_F(PictureFiles, AnUnchangedImageGoesIntoThePictureWithoutACopy) {
+    const int SIDE = 256;
+    ImageWindow window(scratch, SIDE, SIDE, 0);
+    for (int y = 0; y < SIDE; y++) {
+        for (int x = 0; x < SIDE; x++)
+            window.images.setRGB("img", x, y, (x * 7919 + y * 104729 + x * y) & 0xFFFFFF);
+    }
+    window.display.repaint("w");
+    window.display.repaint("w");
+    std::size_t imageText = window.images.find("img")->encoded.size();
+    ASSERT_GT(imageText, 100000u);
+    AllocationLog log;
+    window.display.repaint("w");
+    EXPECT_LT(log.takeLargest(), imageText);
+    EXPECT_NE(ScratchFolder::read(dir + "/prog-window-1.svg").find(window.images.find("img")->encoded),
+              std::string::npos);
 }
 
 // Each side is bounded as well as the area, so that no image of few pixels

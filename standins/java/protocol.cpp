@@ -165,10 +165,11 @@ void sendResult(const std::string& value) {
 // pixels are drawn only when a picture is.
 void showImage(const std::string& id) {
     if (const BufferedImage* image = bufferedImages().find(id)) {
-        display().scene().showBufferedImage(id, image->x, image->y, image->width, image->height, [id] {
-            const BufferedImage* shown = bufferedImages().find(id);
-            return shown == nullptr ? std::string() : svgOfPixels(*shown);
-        });
+        display().scene().showBufferedImage(id, image->x, image->y, image->width, image->height,
+                                            [id](std::string& picture) {
+                                                if (const BufferedImage* shown = bufferedImages().find(id))
+                                                    picture += svgOfPixels(*shown);
+                                            });
     }
 }
 
@@ -180,12 +181,14 @@ Handler onImage(const std::function<void(const Call&)>& carryOut) {
     });
 }
 
-// A dialog: the person answering it sees the windows as they are now.
+// A dialog: the person answering it sees the windows as they are now. The
+// end of the typing at a dialog closes the windows, as it does anywhere.
 Handler dialog(const std::function<std::string(const Call&)>& ask) {
     return onControls([ask](const Call& c) {
         display().showChanges();
         person().dialogAsks();
         sendResult(ask(c));
+        if (console().typingEnded()) person().typingEnded();
     });
 }
 
