@@ -120,10 +120,13 @@ Point Shape::preimage(double px, double py) const {
 
 // ---- Creation and structure ----
 
+// A new object may take the id of a window's top compound that was
+// deleted, and the window then shows it: it counts as changed.
 Shape& Scene::make(const std::string& id, Shape::Kind kind) {
     if (shapes.count(id) != 0) deleteObject(id);
     Shape& made = shapes[id];
     made.kind = kind;
+    touch(id);
     return made;
 }
 
@@ -243,12 +246,8 @@ void Scene::detach(const std::string& child) {
 void Scene::deleteObject(const std::string& id) {
     Shape* gone = shape(id);
     if (gone == nullptr) return;
-    if (gone->parent.empty()) {
-        // It may be a window's top compound.
-        for (auto& entry : windowsById) {
-            if (entry.second.top == id) entry.second.changed = true;
-        }
-    }
+    // It may be a window's top compound, wherever it lies.
+    touch(id);
     detach(id);
     for (const Child& orphan : gone->children) orphan.shape->parent.clear();
     shapes.erase(id);
@@ -315,37 +314,23 @@ void Scene::touch(const std::string& id) {
     touched.insert(id);
 }
 
-// Each object changed is traced up to its top compound once, and so is
-// every compound on the way: a later trace stops where an earlier one
-// passed.
+// Each object changed is traced up through the compounds that hold it,
+// and each compound is passed once: a later trace stops where an earlier
+// one passed. A window has changed when its top compound was passed, however
+// deeply that compound lies in others.
 void Scene::markChangedWindows() {
     if (touched.empty()) return;
-    std::unordered_map<std::string, std::string> topOf;
-    std::unordered_set<std::string> tops;
-    std::vector<std::string> path;
+    std::unordered_set<std::string> passed;
     for (const std::string& id : touched) {
-        path.clear();
-        std::string top;
-        for (std::string up = id;;) {
-            auto known = topOf.find(up);
-            if (known != topOf.end()) {
-                top = known->second;
-                break;
-            }
-            path.push_back(up);
+        for (std::string up = id; passed.insert(up).second;) {
             const Shape* s = find(up);
-            if (s == nullptr || s->parent.empty()) {
-                top = up;
-                break;
-            }
+            if (s == nullptr || s->parent.empty()) break;
             up = s->parent;
         }
-        for (const std::string& passed : path) topOf[passed] = top;
-        tops.insert(top);
     }
     touched.clear();
     for (auto& entry : windowsById) {
-        if (tops.count(entry.second.top) != 0) entry.second.changed = true;
+        if (passed.count(entry.second.top) != 0) entry.second.changed = true;
     }
 }
 

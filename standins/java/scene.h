@@ -173,8 +173,9 @@ public:
     const std::map<std::string, Window>& windows() const { return windowsById; }
     Window* window(const std::string& id);
 
-    // Marks as changed each window that shows an object changed since the
-    // last call. Changes are noted as they come and traced to their windows
+    // Marks as changed each window that shows an object changed, made or
+    // deleted since the last call, its top compound included, wherever that
+    // compound lies. Changes are noted as they come and traced to their windows
     // only here, once for all of them, so that a command on an object deep
     // in compounds costs no walk up to its window.
     void markChangedWindows();

@@ -1,0 +1,355 @@
+// The stand-in back end's pictures keep up with the program: at every wait
+// and at its end, each window's picture is what an explicit repaint would
+// draw, however the program nests, moves, deletes and makes again the
+// compounds and shapes, a window's top compound included. The stand-in runs
+// as a program runs it, over a socket for the commands and a pipe for the
+// replies, and the test reads the pictures between commands.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "support/scoped_env.h"
+#include "support/scratch_folder.h"
+#include "support/standin_env.h"
+
+namespace {
+
+const std::string WAIT = "GEvent.getNextEvent(0)";
+const std::string ACK = "result:___jbe___ack___";
+
+// One run of the stand-in, named "t", in a folder of its own.
+class LiveStandIn {
+public:
+    LiveStandIn() {
+        std::vector<std::string> env = standInEnvironment(loneStandInFiles(folder, ""));
+        int commandEnds[2];
+        int replyEnds[2];
+        if (socketpair(AF_UNIX, SOCK_STREAM, 0, commandEnds) != 0 || pipe(replyEnds) != 0) std::abort();
+        child = fork();
+        if (child == 0) {
+            dup2(commandEnds[1], STDIN_FILENO);
+            dup2(replyEnds[1], STDOUT_FILENO);
+            for (int fd : {commandEnds[0], commandEnds[1], replyEnds[0], replyEnds[1]}) close(fd);
+            applyEnvironment(env);
+            if (chdir(folder.path().c_str()) != 0) _exit(126);
+            std::string java = std::string(CORVANTH_STANDIN_BIN) + "/java";
+            execl(java.c_str(), "java", "-Xdock:name=t", "-jar", "vrk.jar", "t", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(commandEnds[1]);
+        close(replyEnds[1]);
+        commands = commandEnds[0];
+        replies = replyEnds[0];
+    }
+    ~LiveStandIn() { end(); }
+    LiveStandIn(const LiveStandIn&) = delete;
+    LiveStandIn& operator=(const LiveStandIn&) = delete;
+
+    // Sends the command line; false when the stand-in no longer reads.
+    bool say(const std::string& line) {
+        std::string bytes = line + "\n";
+        for (std::size_t at = 0; at < bytes.size();) {
+            ssize_t count = send(commands, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL);
+            if (count <= 0) return false;
+            at += static_cast<std::size_t>(count);
+        }
+        return true;
+    }
+
+    // Asks for an event and reads the replies up to the acknowledgement, by
+    // which the stand-in has written its pictures; false when it ended
+    // first, or said nothing for a minute.
+    bool wait() {
+        if (!say(WAIT)) return false;
+        while (true) {
+            std::string::size_type lineEnd = received.find('\n');
+            if (lineEnd != std::string::npos) {
+                std::string line = received.substr(0, lineEnd);
+                received.erase(0, lineEnd + 1);
+                if (line == ACK) return true;
+                continue;
+            }
+            pollfd ready = {replies, POLLIN, 0};
+            char buffer[4096];
+            if (poll(&ready, 1, 60000) != 1) return false;
+            ssize_t count = read(replies, buffer, sizeof buffer);
+            if (count <= 0) return false;
+            received.append(buffer, static_cast<std::size_t>(count));
+        }
+    }
+
+    // Ends the stand-in's input and waits for it to end; its exit status,
+    // or -1 when a signal ended it.
+    int end() {
+        if (child <= 0) return exitStatus;
+        close(commands);
+        close(replies);
+        int status = 0;
+        waitpid(child, &status, 0);
+        child = 0;
+        exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return exitStatus;
+    }
+
+    // The picture of the program's window with that number, from 1, as last
+    // written; "" before it is written.
+    std::string picture(int number) const {
+        return ScratchFolder::read(folder.file("pictures/t-window-" + std::to_string(number) + ".svg"));
+    }
+
+private:
+    ScratchFolder folder{"standin-pictures"};
+    pid_t child = 0;
+    int commands = -1;
+    int replies = -1;
+    int exitStatus = -1;
+    std::string received;
+};
+
+std::string afterTheEnd(const std::vector<std::string>& lines) {
+    LiveStandIn standIn;
+    for (const std::string& line : lines) {
+        if (!(line == WAIT ? standIn.wait() : standIn.say(line)))
+            ADD_FAILURE() << "the stand-in ended at " << line;
+    }
+    EXPECT_EQ(standIn.end(), 0);
+    return standIn.picture(1);
+}
+
+bool draws(const std::string& picture, const std::string& rect) {
+    return picture.find("<rect width=\"" + rect + "\"") != std::string::npos;
+}
+
+}  // namespace
+
+// A window's top compound put into another compound, deleted there, and a
+// shape made under the id of a window's deleted top compound: the picture
+// at the end shows what the program last did.
+TEST(StandInPictures, TheEndShowsWhatTheProgramDidWhereverTheTopLies) {
+    const std::vector<std::string> start = {
+        R"(GCompound.create("0x1"))",         R"(GWindow.create("0x2", 100, 100, "0x1"))",
+        R"(GWindow.setVisible("0x2", true))", R"(GRect.create("0x10", 16, 5))",
+        R"(GCompound.add("0x1", "0x10"))",    WAIT,
+    };
+    std::vector<std::string> nested = start;
+    nested.insert(nested.end(), {R"(GCompound.create("0x3"))", R"(GCompound.add("0x3", "0x1"))",
+                                 R"(GObject.setSize("0x10", 44, 5))", R"(GRect.create("0x11", 30, 5))",
+                                 R"(GCompound.add("0x1", "0x11"))", WAIT});
+    std::string picture = afterTheEnd(nested);
+    EXPECT_TRUE(draws(picture, "44")) << picture;
+    EXPECT_TRUE(draws(picture, "30")) << picture;
+    EXPECT_FALSE(draws(picture, "16")) << picture;
+
+    std::vector<std::string> deleted = start;
+    deleted.insert(deleted.end(), {R"(GCompound.create("0x3"))", R"(GCompound.add("0x3", "0x1"))", WAIT,
+                                   R"(GObject.delete("0x1"))"});
+    EXPECT_FALSE(draws(afterTheEnd(deleted), "16"));
+
+    std::vector<std::string> remade = start;
+    remade.insert(remade.end(), {R"(GObject.delete("0x1"))", WAIT, R"(GRect.create("0x1", 25, 5))"});
+    picture = afterTheEnd(remade);
+    EXPECT_TRUE(draws(picture, "25")) << picture;
+    EXPECT_FALSE(draws(picture, "16")) << picture;
+}
+
+namespace {
+
+// A random program of compound, shape and window commands, with waits
+// among them: every line is one the stand-in takes, since only live ids are
+// named.
+class RandomProgram {
+public:
+    explicit RandomProgram(std::uint32_t seed) : random(seed) {
+        make("GCompound.create", true);
+        openWindow();
+        for (int step = 0; step < STEPS; step++) takeAStep();
+    }
+
+    std::vector<std::string> lines;
+    std::vector<std::string> openWindows;  // by id, in the order opened
+    int windowsMade = 0;
+
+private:
+    static const int STEPS = 60;
+    static const int IDS = 10;
+    static const int WINDOWS = 3;
+
+    std::mt19937 random;
+    std::map<std::string, bool> live;  // every live object, and whether it is a compound
+
+    int below(int n) { return static_cast<int>(random() % static_cast<std::uint32_t>(n)); }
+    std::string number() { return std::to_string(below(60)); }
+
+    std::string anyOf(bool compoundsOnly) {
+        std::vector<std::string> ids;
+        for (const auto& entry : live) {
+            if (entry.second || !compoundsOnly) ids.push_back(entry.first);
+        }
+        return ids.empty() ? "" : ids[static_cast<std::size_t>(below(static_cast<int>(ids.size())))];
+    }
+
+    void say(const std::string& head, const std::vector<std::string>& operands) {
+        std::string line = head + "(";
+        for (std::size_t i = 0; i < operands.size(); i++) line += (i == 0 ? "" : ", ") + operands[i];
+        lines.push_back(line + ")");
+    }
+
+    static std::string quoted(const std::string& id) { return "\"" + id + "\""; }
+
+    // An object made under one of a few ids, live or not, so that ids come
+    // back: a deleted top's among them.
+    void make(const std::string& head, bool compound) {
+        std::string id = "0x" + std::to_string(10 + below(IDS));
+        std::vector<std::string> operands = {quoted(id)};
+        if (!compound) operands.insert(operands.end(), {number(), number()});
+        say(head, operands);
+        live[id] = compound;
+    }
+
+    void openWindow() {
+        std::string top = anyOf(true);
+        if (top.empty() || windowsMade == WINDOWS) return;
+        std::string id = "0xa" + std::to_string(++windowsMade);
+        say("GWindow.create", {quoted(id), "100", "80", quoted(top)});
+        say("GWindow.setVisible", {quoted(id), "true"});
+        openWindows.push_back(id);
+    }
+
+    void onObject(const std::string& head, const std::vector<std::string>& values = {}) {
+        std::string id = anyOf(false);
+        if (id.empty()) return;
+        std::vector<std::string> operands = {quoted(id)};
+        operands.insert(operands.end(), values.begin(), values.end());
+        say(head, operands);
+    }
+
+    void takeAStep() {
+        switch (below(16)) {
+        case 0: make("GCompound.create", true); break;
+        case 1: make("GRect.create", false); break;
+        case 2: make("GOval.create", false); break;
+        case 3:
+        case 4:
+        case 5: {
+            // Into a compound: a first add, a move from another compound,
+            // or a nest of compounds, window tops among them.
+            std::string compound = anyOf(true);
+            std::string child = anyOf(false);
+            if (!compound.empty()) say("GCompound.add", {quoted(compound), quoted(child)});
+            break;
+        }
+        case 6: onObject("GObject.remove"); break;
+        case 7: {
+            std::string id = anyOf(false);
+            if (id.empty()) break;
+            say("GObject.delete", {quoted(id)});
+            live.erase(id);
+            break;
+        }
+        case 8: onObject("GObject.setLocation", {number(), number()}); break;
+        case 9: onObject("GObject.setSize", {number(), number()}); break;
+        case 10: onObject("GObject.setVisible", {below(3) == 0 ? "false" : "true"}); break;
+        case 11: onObject(below(2) == 0 ? "GObject.sendToFront" : "GObject.sendToBack"); break;
+        case 12: openWindow(); break;
+        case 13:
+            if (!openWindows.empty() && below(4) == 0) {
+                say("GWindow.close", {quoted(openWindows.back())});
+                openWindows.pop_back();
+            }
+            break;
+        default: lines.push_back(WAIT);
+        }
+    }
+};
+
+// The program played to the stand-in: the windows it made so far, and the
+// pictures of each of them, by number, at each wait.
+class Player {
+public:
+    // Plays the lines; false, with the failure added, when the stand-in
+    // ended before the end of the lines.
+    bool play(const std::vector<std::string>& lines, const std::function<void(std::size_t at)>& atEachWait) {
+        for (std::size_t at = 0; at < lines.size(); at++) {
+            const std::string& line = lines[at];
+            if (line.compare(0, 15, "GWindow.create(") == 0) windowsMade++;
+            if (!(line == WAIT ? standIn.wait() : standIn.say(line))) {
+                ADD_FAILURE() << "the stand-in ended at line " << at + 1;
+                return false;
+            }
+            if (line == WAIT) atEachWait(at);
+        }
+        return true;
+    }
+
+    // Every window made so far repainted, a closed one ignoring it, and
+    // their pictures once that is done; empty when the stand-in ended.
+    std::vector<std::string> repainted() {
+        for (int number = 1; number <= windowsMade; number++) {
+            if (!standIn.say("GWindow.repaint(\"0xa" + std::to_string(number) + "\")")) return {};
+        }
+        return standIn.wait() ? pictures() : std::vector<std::string>();
+    }
+
+    std::vector<std::string> pictures() const {
+        std::vector<std::string> all;
+        for (int number = 1; number <= windowsMade; number++) all.push_back(standIn.picture(number));
+        return all;
+    }
+
+    int end() { return standIn.end(); }
+
+private:
+    LiveStandIn standIn;
+    int windowsMade = 0;
+};
+
+std::string listing(const std::vector<std::string>& lines, std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count && i < lines.size(); i++) text += "  " + lines[i] + "\n";
+    return text;
+}
+
+}  // namespace
+
+// Random programs from a fixed set of seeds: after each wait, the windows'
+// pictures equal those that explicit repaints then write; after the end,
+// those that a second run of the program writes when it repaints at its
+// end instead.
+TEST(StandInPictures, AfterEachWaitAndTheEndEveryPictureIsWhatARepaintDraws) {
+    const std::uint32_t PROGRAMS = 100;
+    for (std::uint32_t seed = 1; seed <= PROGRAMS; seed++) {
+        const std::vector<std::string> lines = RandomProgram(seed).lines;
+        bool agreed = true;
+        Player checked;
+        ASSERT_TRUE(checked.play(lines,
+                                 [&](std::size_t at) {
+                                     if (!agreed) return;
+                                     std::vector<std::string> waited = checked.pictures();
+                                     agreed = waited == checked.repainted();
+                                     EXPECT_TRUE(agreed)
+                                         << "seed " << seed << ", a picture differs from its repaint after:\n"
+                                         << listing(lines, at + 1);
+                                 }))
+            << "seed " << seed;
+        ASSERT_EQ(checked.end(), 0) << "seed " << seed;
+        std::vector<std::string> ended = checked.pictures();
+
+        Player repainting;
+        ASSERT_TRUE(repainting.play(lines, [](std::size_t) {})) << "seed " << seed;
+        std::vector<std::string> repainted = repainting.repainted();
+        EXPECT_EQ(ended, repainted) << "seed " << seed
+                                    << ", a picture at the end differs from its repaint after:\n"
+                                    << listing(lines, lines.size());
+        // One program that fails is shown, not every one.
+        if (!agreed || ended != repainted) return;
+    }
+}
