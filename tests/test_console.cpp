@@ -4,7 +4,6 @@
 #include <signal.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -387,23 +386,21 @@ TEST(ConsoleOnATerminal, ABackEndThatKeepsRunningDelaysTheEndBriefly) {
         {
             std::ofstream launcher(bin + "/java");
             launcher << "#!/bin/sh\nexec 2>/dev/null\necho $$ > '" << pidFile << "'\n"
-                     << c.reads << "\nexec sleep 30\n";
+                     << c.reads << "\nexec sleep 600\n";
         }
         ASSERT_EQ(std::system(("chmod +x '" + bin + "/java'").c_str()), 0);
         ProcessOptions options;
         options.cwd = session.folder();
         options.env = backEndEnvironment(bin, session.folder());
-        options.timeoutSeconds = 20;
-        auto start = std::chrono::steady_clock::now();
+        // Far below the back end's ten minutes: a program that waited for it
+        // to end hangs.
+        options.timeoutSeconds = 30;
         ProcessResult result = runProcess({CONSOLE_PROBE_PATH, "settings"}, options);
-        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::ifstream pidText(pidFile);
         int backEnd = 0;
         if (pidText >> backEnd && backEnd > 0) kill(backEnd, SIGKILL);
-        EXPECT_FALSE(result.hung);
+        EXPECT_FALSE(result.hung) << "the end waited for the back end to end";
         EXPECT_EQ(result.exitCode, c.exitCode);
         EXPECT_EQ(result.err, c.err);
-        // Far below the back end's 30 seconds, with room for a busy machine.
-        EXPECT_LT(seconds, 10);
     }
 }

@@ -32,6 +32,12 @@ namespace {
 
 const std::string PROBE = ENDING_PROBE_PATH;
 
+// A run still going after this many seconds has hung. Each back end that
+// outlives the program lives far longer, so that a program that waited for
+// it to end is one that hung.
+const int HANG_SECONDS = 30;
+const std::string OUTLIVES_THE_PROGRAM = "exec sleep 600";
+
 const std::string BANNER =
     "\n***\n*** CORVANTH C++ LIBRARY (DREVANNE VERSION)\n"
     "*** Prematurely exiting program because console window was closed.\n***\n\n";
@@ -72,8 +78,7 @@ protected:
 
     // Runs the probe with its arguments against the back end named java in
     // the folder, in the scratch folder, with more environment entries. A run
-    // still going after the time-out is killed and reported as hung; seconds
-    // tells how long the run took.
+    // still going after HANG_SECONDS is killed and reported as hung.
     ProcessResult runWith(const std::string& backEndFolder, const std::vector<std::string>& args,
                           const std::vector<std::string>& env = {}) {
         std::vector<std::string> argv = {PROBE};
@@ -82,11 +87,8 @@ protected:
         options.env = backEndEnvironment(backEndFolder, scratch.path());
         options.env.insert(options.env.end(), env.begin(), env.end());
         options.cwd = scratch.path();
-        options.timeoutSeconds = 20;
-        auto start = std::chrono::steady_clock::now();
-        ProcessResult result = runProcess(argv, options);
-        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        return result;
+        options.timeoutSeconds = HANG_SECONDS;
+        return runProcess(argv, options);
     }
 
     // Ends a fake back end that wrote its process id to the file
@@ -96,8 +98,6 @@ protected:
         int backEnd = 0;
         if (pidText >> backEnd && backEnd > 0) kill(backEnd, SIGKILL);
     }
-
-    double seconds = 0;
 
     ScratchFolder scratch{"corvanth-programend"};
 };
@@ -264,7 +264,7 @@ TEST_F(ProgramEnd, ABackEndThatStopsTakingCommandsEndsTheWaitForAReply) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FakeBackEnd fake;
-        fake.onPause = std::string(c.closes) + "; echo $$ > backend.pid; exec sleep 30";
+        fake.onPause = std::string(c.closes) + "; echo $$ > backend.pid; " + OUTLIVES_THE_PROGRAM;
         ProcessResult result = run(fake, {"ask", "return"});
         killBackEnd();
         EXPECT_FALSE(result.hung) << "the program still waited for the answer";
@@ -291,14 +291,12 @@ TEST_F(ProgramEnd, ABackEndStillRunningWithCommandsUnreadIsLeftToThem) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FakeBackEnd fake;
-        fake.body = "exec 2>/dev/null; echo $$ > backend.pid; " + c.reads + "; exec sleep 30";
+        fake.body = "exec 2>/dev/null; echo $$ > backend.pid; " + c.reads + "; " + OUTLIVES_THE_PROGRAM;
         ProcessResult result = run(fake, {"console", "return"});
         killBackEnd();
-        EXPECT_FALSE(result.hung);
+        EXPECT_FALSE(result.hung) << "the end waited for the back end to end";
         EXPECT_EQ(result.exitCode, 0);
         EXPECT_EQ(result.err, "");
-        // The end waits about a second; the rest is room for a busy machine.
-        EXPECT_LT(seconds, 6);
     }
 }
 
@@ -381,7 +379,8 @@ INSTANTIATE_TEST_SUITE_P(ProgramEnd, SlowBackEndEnd,
 // the last console line is found gone and reported with its signal, whether
 // it died while the end waited for it or before the end began: its keeper
 // tells how it ended. A back end that ends well is no failure whatever the
-// setting, and the end does not wait for it.
+// setting, and the end does not wait for it: stretched to minutes, the
+// end's wait for a back end that it could not see end would hang the run.
 TEST_F(ProgramEnd, AProgramsOwnSigchldHandlingStillFindsABackEndThatDied) {
     FakeBackEnd killed;
     killed.body =
@@ -414,12 +413,12 @@ TEST_F(ProgramEnd, AProgramsOwnSigchldHandlingStillFindsABackEndThatDied) {
         EXPECT_EQ(before.exitCode, 1);
         EXPECT_EQ(before.err, message);
 
-        ProcessResult clean = run(FakeBackEnd(), {"both", "return", setting.children}, setting.env);
+        std::vector<std::string> stretched = setting.env;
+        stretched.push_back("CORVANTH_TEST_END_WAIT_SECONDS=" + std::to_string(4 * HANG_SECONDS));
+        ProcessResult clean = run(FakeBackEnd(), {"both", "return", setting.children}, stretched);
+        EXPECT_FALSE(clean.hung) << "the end did not see the back end end";
         EXPECT_EQ(clean.exitCode, 0);
         EXPECT_EQ(clean.err, "");
-        // Far below the second that the end would wait for a back end it
-        // could not see end.
-        EXPECT_LT(seconds, 0.9);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -221,6 +222,54 @@ TEST_F(PictureFiles, APageBearsItsWindowsTitleUntilTheProgramEnds) {
         EXPECT_NE(text.find("<img src=\"prog-window-" + std::to_string(number) + ".svg\""), std::string::npos)
             << text;
     }
+}
+
+namespace {
+
+// The colour "#RRGGBB" that follows key in text, as its relative luminance
+// (sRGB, from 0 for black to 1 for white).
+double luminanceAfter(const std::string& text, const std::string& key) {
+    std::string::size_type at = text.find(key);
+    EXPECT_NE(at, std::string::npos) << key << " in:\n" << text;
+    if (at == std::string::npos) return -1;
+    std::string hex = text.substr(at + key.size(), 7);
+    EXPECT_EQ(hex.find_first_not_of("0123456789abcdefABCDEF", 1), std::string::npos) << hex;
+    double luminance = 0;
+    const double weights[] = {0.2126, 0.7152, 0.0722};
+    for (int channel = 0; channel < 3; channel++) {
+        double value = std::stoi(hex.substr(1 + 2 * channel, 2), nullptr, 16) / 255.0;
+        double linear = value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+        luminance += weights[channel] * linear;
+    }
+    return luminance;
+}
+
+}  // namespace
+
+// The bands around a window's canvas stand out from the page that shows the
+// picture: their grounds differ by a contrast of at least 3 to 1, as parts
+// of a screen that a person must tell apart at a glance should.
+TEST_F(PictureFiles, TheBandsStandOutFromThePage) {
+    ScopedEnv screen("CORVANTH_JAVA_CONSOLE", scratch.file("console"));
+    ScopedEnv keys("CORVANTH_JAVA_INPUT", "/dev/null");
+    ScopedEnv pictures("CORVANTH_JAVA_PICTURES", dir);
+    Console console;
+    Interactors controls;
+    Display display(console, "prog", controls);
+    display.scene().createCompound("top");
+    display.scene().createWindow("w", 100, 50, "top");
+    display.scene().setWindowVisible("w", true);
+    controls.createButton("stop", "Stop");
+    display.regions().add("w", "stop", "SOUTH");
+    display.showChanges();
+
+    std::string picture = ScratchFolder::read(dir + "/prog-window-1.svg");
+    std::string page = ScratchFolder::read(dir + "/prog-window-1.html");
+    // The picture's first fill is the ground of its bands.
+    double bands = luminanceAfter(picture, "<rect width=\"100%\" height=\"100%\" fill=\"");
+    double ground = luminanceAfter(page, "background:");
+    double contrast = (std::max(bands, ground) + 0.05) / (std::min(bands, ground) + 0.05);
+    EXPECT_GE(contrast, 3.0) << picture << page;
 }
 
 TEST_F(PictureFiles, AnImageIsCreatedOnlyFromAReadablePicture) {

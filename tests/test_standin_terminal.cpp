@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -301,8 +302,9 @@ TEST_F(NoticesOnTheTerminal, CaptionsShowAsTextButNeverDriveTheTerminal) {
     EXPECT_EQ(screen.find('\xff'), std::string::npos) << screen;
 }
 
-// A region that does not exist is named once, with the five that do, and
-// the controls placed there are still used by their numbers.
+// A region that does not exist is named once, with the five that do,
+// however the program spells its case, and the controls placed there are
+// still used by their numbers.
 TEST_F(NoticesOnTheTerminal, AnUnknownRegionIsToldOnceAndItsControlsStayUsable) {
     std::string screen = joinedNotices(result->screen);
     EXPECT_EQ(countOf(screen,
@@ -311,6 +313,7 @@ TEST_F(NoticesOnTheTerminal, AnUnknownRegionIsToldOnceAndItsControlsStayUsable) 
                       "still used by its number.]\n"),
               1)
         << result->screen;
+    EXPECT_EQ(countOf(screen, "is not a region the stand-in knows"), 1) << result->screen;
     EXPECT_NE(screen.find("pressed Caf\u00e9\n"), std::string::npos) << result->screen;
 }
 
@@ -416,4 +419,163 @@ TEST(PersonTypingFromAFile, AClickOffTheCanvasIsRefusedWithItsSize) {
               expected)
         << run.console;
     EXPECT_EQ(countOf(run.console, "\nclick "), 1) << run.console;
+}
+
+// A slider takes every whole number within its bounds, however many digits
+// it has, and refuses one outside them, naming the bounds, however long.
+TEST(PersonTypingFromAFile, ASliderTakesEveryWholeNumberWithinItsBounds) {
+    struct SliderCase {
+        std::string min, max;
+        std::vector<std::string> typed;  // each a value for the slider, number 1
+        std::vector<std::string> shown;  // the values the program saw
+    };
+    const std::string refusedHigh =
+        "[That is not a whole number from 1000000000 to 2000000000. New value, from "
+        "1000000000 to 2000000000:]";
+    const std::string refusedWide =
+        "[That is not a whole number from -2147483648 to 2147483647. New value, "
+        "from -2147483648 to 2147483647:]";
+    const SliderCase cases[] = {
+        {"1000000000",
+         "2000000000",
+         {"1500000001", "2000000000", "00001000000000"},
+         {"slider 1500000001", "slider 2000000000", "slider 1000000000"}},
+        {"1000000000",
+         "2000000000",
+         {"2000000001", "999999999", "99999999999999999999999999", "-0"},
+         {refusedHigh, refusedHigh, refusedHigh, refusedHigh}},
+        {"-2147483648",
+         "2147483647",
+         {"2147483647", "-2147483648", "-000000000000000000000000000007"},
+         {"slider 2147483647", "slider -2147483648", "slider -7"}},
+        {"-2147483648",
+         "2147483647",
+         {"2147483648", "-2147483649", "9223372036854775808"},
+         {refusedWide, refusedWide, refusedWide}},
+    };
+    for (const SliderCase& c : cases) {
+        SCOPED_TRACE(c.min + " to " + c.max);
+        StandInSession session;
+        session.setTimeout(30);
+        // A refused value is asked again; the refusals are followed by one
+        // that is taken, so that the program ends.
+        bool refusals = c.shown.front().front() == '[';
+        std::string typed;
+        for (const std::string& value : c.typed) typed += refusals ? value + "\n" : "1\n" + value + "\n";
+        if (refusals) typed = "1\n" + typed + c.min + "\n";
+        int events = refusals ? 1 : static_cast<int>(c.typed.size());
+        BackEndRun run =
+            session.run({TERMINAL_PROBE_PATH, "slider", c.min, c.max, std::to_string(events)}, typed);
+        EXPECT_EQ(run.process.exitCode, 0) << run.process.err << run.console;
+        std::vector<std::string> seen;
+        for (const std::string& line : linesOf(joinedNotices(run.console))) {
+            if (line.rfind("slider ", 0) == 0 || line.rfind("[That is", 0) == 0) seen.push_back(line);
+        }
+        std::vector<std::string> expected = c.shown;
+        if (refusals) expected.push_back("slider " + c.min);
+        EXPECT_EQ(seen, expected) << run.console;
+    }
+}
+
+namespace {
+
+// ESC and CSI, the C1 control U+009B, as the probe's dialogs hold them.
+bool drivesTheTerminal(const std::string& screen) {
+    return screen.find('\x1b') != std::string::npos || screen.find("\xc2\x9b") != std::string::npos;
+}
+
+}  // namespace
+
+// A dialog's title, message, options and initial option, and a file
+// dialog's path and filter, show escaped as captions do, a message with its
+// line ends; so does the program's name in the path of a window's page,
+// which stays on one line.
+TEST_F(PersonAtTheTerminal, TheProgramsTextsInDialogsAndPathsNeverDriveTheTerminal) {
+    std::string program = folder.file("odd\nname\x1b[2J");
+    ASSERT_EQ(symlink(TERMINAL_PROBE_PATH, program.c_str()), 0);
+    TerminalRun result =
+        runOnTerminal({program, "dialogs"}, environment(), folder.path(), SessionLeader::PROGRAM, 30,
+                      {{"on. ", "\n"}, {"no? ", "y\n"}, {"2J): ", "\n"}, {"Path: ", "/tmp/x\n"}});
+    ASSERT_FALSE(result.hung) << result.screen;
+    EXPECT_EQ(result.exitCode, 0) << result.screen;
+    std::string::size_type at = 0;
+    for (const std::string& shown :
+         {"[Window 1: to watch it, open this page in a browser:]\n  " + folder.file("pictures") +
+              "/odd\\nname\\033[2J-window-1.html\n",
+          std::string("[Title\\302\\2332J] First line\n[Typing now goes to the windows.]\\033[2J\n"),
+          std::string("message done\n"), std::string("[Ask\\n\\302\\2332J] Go on?\\033[2J\n"),
+          std::string("confirm 0\n"),
+          std::string(
+              "  1. Red\\033[2J\n  2. Blue\\302\\2332J\nChoose 1 to 2 (Enter for Blue\\302\\2332J): "),
+          std::string("option 1\n"),
+          std::string("[Open] File to open, from /tmp/\\033[2J  (*.txt\\302\\2332J)\nPath: "),
+          std::string("file [/tmp/x]\n")}) {
+        at = result.screen.find(shown, at);
+        ASSERT_NE(at, std::string::npos) << shown << " in:\n" << result.screen;
+    }
+    EXPECT_FALSE(drivesTheTerminal(result.screen)) << result.screen;
+}
+
+// Once the typing has ended at a dialog, the stand-in offers nothing more to
+// type: the windows close with the typing, as anywhere, and the program that
+// waits for one of them hears of it; a program with a control and no window
+// finds its console closed.
+TEST_F(PersonAtTheTerminal, AfterTheTypingEndsAtADialogNothingIsOfferedToType) {
+    struct Case {
+        std::string window;
+        std::vector<std::string> shown;  // in this order after the dialog's request
+    };
+    const Case cases[] = {
+        {"window",
+         {"[The typing has ended, and with it every window.]\n", "[Window 1 is closed.]\n", "confirm -1\n",
+          "event GWindowEvent:WINDOW_CLOSED()\n"}},
+        {"nowindow", {"confirm -1\n", "Prematurely exiting program because console window was closed."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        TerminalRun result = runOnTerminal({TERMINAL_PROBE_PATH, "dialogend", c.window}, environment(),
+                                           folder.path(), SessionLeader::PROGRAM, 30, {{"no? ", "\x04"}});
+        ASSERT_FALSE(result.hung) << result.screen;
+        EXPECT_EQ(result.exitCode, 0) << result.screen;
+        std::string::size_type asked = result.screen.find("yes or no? ");
+        ASSERT_NE(asked, std::string::npos) << result.screen;
+        std::string after = joinedNotices(result.screen.substr(asked));
+        std::string::size_type at = 0;
+        for (const std::string& shown : c.shown) {
+            at = after.find(shown, at);
+            ASSERT_NE(at, std::string::npos) << shown << " in:\n" << result.screen;
+        }
+        for (const char* offer :
+             {"[Typing now goes", "[The program waits for", "[The controls, each", "  1. button"}) {
+            EXPECT_EQ(after.find(offer), std::string::npos) << offer << " in:\n" << result.screen;
+        }
+    }
+}
+
+// The runner names what it finds where a program should be, whether it was
+// named with a slash or without: a folder, a file that can't run, nothing.
+TEST(RunConsole, SaysWhatItFoundInsteadOfAProgram) {
+    ScratchFolder folder("run-console");
+    ASSERT_EQ(mkdir(folder.file("build-run").c_str(), 0777), 0);
+    folder.write("notes.txt", "not a program\n");
+    struct Case {
+        std::string named;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"build-run", "'./build-run' is a folder, not a program"},
+        {"./build-run", "'./build-run' is a folder, not a program"},
+        {"notes.txt", "'./notes.txt' is not executable"},
+        {"missing", "no program named 'missing' on PATH or in the current folder"},
+        {"./missing", "no program at './missing'"},
+    };
+    for (const Case& c : cases) {
+        ProcessOptions options;
+        options.cwd = folder.path();
+        options.timeoutSeconds = 30;
+        ProcessResult result =
+            runProcess({std::string(CORVANTH_STANDIN_BIN) + "/corvanth-run-console", c.named}, options);
+        EXPECT_EQ(result.exitCode, 2) << c.named;
+        EXPECT_EQ(result.err, "corvanth-run-console: " + c.said + "\n") << c.named;
+    }
 }

@@ -15,6 +15,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -87,6 +88,11 @@ bool backEndClosing = false;
 // The program's output lost to the back end, reported once; the program then
 // ends with a failure status (see endTheLink).
 bool outputLost = false;
+
+// How long each of the end's waits lasts when a test has stretched them
+// (CORVANTH_TEST_END_WAIT_SECONDS, read when the back end starts); 0 keeps
+// the usual waits.
+long stretchedEndWaitMs = 0;
 
 // The program's name, never destroyed: the link's step at the program's end
 // runs after the library's statics are gone and may still report with it.
@@ -567,6 +573,13 @@ const long PATIENCE_MS = 1000;
 // sent, even while it keeps reading, slowly.
 const long INTAKE_LIMIT_MS = 3000;
 
+// One of the end's waits, usualMs long unless a test has stretched it: a
+// stretched wait tells an end that does not wait at all from one that
+// waits, with a margin that no slow machine closes.
+long endWaitMs(long usualMs) {
+    return stretchedEndWaitMs > 0 ? stretchedEndWaitMs : usualMs;
+}
+
 long nowMs() {
     timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -637,10 +650,10 @@ Intake waitUntilTakenIn() {
         if (unread != unreadBefore) {
             unreadBefore = unread;
             lastProgress = now;
-        } else if (now - lastProgress > PATIENCE_MS) {
+        } else if (now - lastProgress > endWaitMs(PATIENCE_MS)) {
             return Intake::unread;
         }
-        if (now - start > INTAKE_LIMIT_MS) return Intake::unread;
+        if (now - start > endWaitMs(INTAKE_LIMIT_MS)) return Intake::unread;
         dropRepliesBriefly(repliesOpen);
     }
 }
@@ -673,7 +686,7 @@ bool learnHowTheBackEndEnded(int timeoutMs) {
 // has ended, dropping whatever it still writes. The stand-in back end shows
 // every command it has read before it ends.
 void waitForBackEndToEnd() {
-    long deadline = nowMs() + PATIENCE_MS;
+    long deadline = nowMs() + endWaitMs(PATIENCE_MS);
     bool repliesOpen = true;
     char dropped[512];
     while (!learnHowTheBackEndEnded(0)) {
@@ -745,6 +758,9 @@ void initPipe() {
     const char* trace = std::getenv("JBETRACE");
     traceLog().open("/dev/tty");
     tracePipe = trace != nullptr && startsWith(toLowerCase(trace), "t");
+    const char* stretch = std::getenv("CORVANTH_TEST_END_WAIT_SECONDS");
+    if (stretch != nullptr)
+        stretchedEndWaitMs = std::clamp(std::strtol(stretch, nullptr, 10), 0L, 3600L) * 1000;
 
     std::vector<std::string> args = launchArguments(tracePipe);
     std::vector<char*> argv;

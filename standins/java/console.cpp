@@ -211,13 +211,15 @@ std::string fitted(const std::string& text) {
     return out;
 }
 
-}  // namespace
-
-std::string shownQuoted(const std::string& text) {
-    std::string out = "\"";
+// Appends the text with control characters, bytes that are not UTF-8 and
+// the backslash escaped, and so the double quote when it is quoted; a line
+// end stands as it is when it may.
+void appendShown(std::string& out, const std::string& text, bool quoted, bool keepLineEnds) {
     for (std::string::size_type at = 0; at < text.size();) {
         std::string::size_type length = utf8Length(text, at);
-        if (length > 0 && !isControl(text, at, length) && text[at] != '"' && text[at] != '\\') {
+        bool stands =
+            length > 0 && !isControl(text, at, length) && text[at] != '\\' && !(quoted && text[at] == '"');
+        if (stands || (keepLineEnds && text[at] == '\n')) {
             out.append(text, at, length);
             at += length;
             continue;
@@ -228,7 +230,20 @@ std::string shownQuoted(const std::string& text) {
             appendEscaped(out, byteAt(text, at++));
         }
     }
+}
+
+}  // namespace
+
+std::string shownQuoted(const std::string& text) {
+    std::string out = "\"";
+    appendShown(out, text, true, false);
     return out + "\"";
+}
+
+std::string shownText(const std::string& text, bool keepLineEnds) {
+    std::string out;
+    appendShown(out, text, false, keepLineEnds);
+    return out;
 }
 
 Console::Console()
@@ -266,7 +281,7 @@ void Console::note(const std::string& text) {
 
 void Console::note(const std::string& text, const std::string& path) {
     note(text);
-    print("  " + path + "\n", false);
+    print("  " + shownText(path) + "\n", false);
 }
 
 void Console::show() {

@@ -26,6 +26,12 @@ std::string typedLineResult(const std::string& line);
 // and its closing quote is the first unescaped one.
 std::string shownQuoted(const std::string& text);
 
+// A text of the program's that the stand-in shows unquoted (a dialog's
+// title, message or options, a path that holds the program's name): escaped
+// as shownQuoted escapes it, but for the double quote, which stands as it
+// is. With keepLineEnds a line end stands too, as a message's may.
+std::string shownText(const std::string& text, bool keepLineEnds = false);
+
 class Console {
 public:
     // Opens the screen and the keyboard named by the environment.
@@ -55,7 +61,7 @@ public:
 
     // A note that ends by naming a path, such as a window's page: the path
     // follows on a line of its own, indented by two blanks and never broken,
-    // so that it can be copied whole.
+    // so that it can be copied whole, and escaped as shownText has it.
     void note(const std::string& text, const std::string& path);
 
     // Shows everything written so far. The stand-in does so whenever no

@@ -2,21 +2,18 @@
 
 #include <algorithm>
 
+#include "text.h"
+
 namespace {
 
 const char CLOSED[] = "-1";
 const char ACK_TEXT[] = "___jbe___ack___";
 
-std::string lowerCase(std::string text) {
-    for (char& ch : text) {
-        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-    }
-    return text;
-}
-
-// The dialog's first line: its title in brackets, then its message.
-void showHeading(Console& console, const std::string& message, const std::string& title) {
-    console.print((title.empty() ? "" : "[" + title + "] ") + message, false);
+// The dialog's first line: its title in brackets, then what it asks. The
+// program's texts are shown escaped (shownText), a message with its line
+// ends.
+void showHeading(Console& console, const std::string& shownRequest, const std::string& title) {
+    console.print((title.empty() ? "" : "[" + shownText(title) + "] ") + shownRequest, false);
     console.println();
 }
 
@@ -77,46 +74,47 @@ long optionIndex(const std::string& answer, const std::vector<std::string>& opti
 }  // namespace
 
 std::string messageDialog(Console& console, const std::string& message, const std::string& title) {
-    showHeading(console, message, title);
+    showHeading(console, shownText(message, true), title);
     std::string answer;
     ask(console, "Press Enter to go on. ", answer);
     return "";
 }
 
 std::string confirmDialog(Console& console, const std::string& message, const std::string& title, int type) {
-    showHeading(console, message, title);
+    showHeading(console, shownText(message, true), title);
     std::vector<Choice> choices = confirmChoices(type);
     std::string answer;
     while (ask(console, confirmRequest(choices), answer)) {
-        std::string word = lowerCase(answer);
+        std::string word = upperCase(answer);
         for (const Choice& choice : choices) {
-            if (word == choice.word || (word.size() == 1 && word[0] == choice.word[0])) return choice.result;
+            std::string named = upperCase(choice.word);
+            if (word == named || (word.size() == 1 && word[0] == named[0])) return choice.result;
         }
     }
     return CLOSED;
 }
 
 std::string inputDialog(Console& console, const std::string& message, const std::string& title) {
-    showHeading(console, message, title);
+    showHeading(console, shownText(message, true), title);
     std::string answer;
     return askForText(console, "> ", answer) ? answer : "";
 }
 
 std::string optionDialog(Console& console, const std::string& message, const std::string& title,
                          const std::vector<std::string>& options, const std::string& initial) {
-    showHeading(console, message, title);
+    showHeading(console, shownText(message, true), title);
     std::string answer;
     if (options.empty()) {
         ask(console, "Nothing to choose; press Enter to go on. ", answer);
         return CLOSED;
     }
     for (std::size_t i = 0; i < options.size(); i++) {
-        console.print("  " + std::to_string(i + 1) + ". " + options[i], false);
+        console.print("  " + std::to_string(i + 1) + ". " + shownText(options[i]), false);
         console.println();
     }
     std::string request = "Choose 1 to " + std::to_string(options.size());
     if (std::find(options.begin(), options.end(), initial) != options.end()) {
-        request += " (Enter for " + initial + ")";
+        request += " (Enter for " + shownText(initial) + ")";
     }
     request += ": ";
     while (ask(console, request, answer)) {
@@ -130,8 +128,8 @@ std::string fileDialog(Console& console, const std::string& title, const std::st
                        const std::string& path, const std::string& filter) {
     std::string start = path;
     if (!start.empty() && start.back() == ' ') start.pop_back();
-    std::string what = (mode == "save" ? "File to save, from " : "File to open, from ") + start;
-    if (!filter.empty()) what += " (" + filter + ")";
+    std::string what = (mode == "save" ? "File to save, from " : "File to open, from ") + shownText(start);
+    if (!filter.empty()) what += " (" + shownText(filter) + ")";
     showHeading(console, what, title);
     std::string answer;
     return askForText(console, "Path: ", answer) ? answer : "";

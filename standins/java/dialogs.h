@@ -12,7 +12,10 @@
 #include "console.h"
 
 // Each function shows its dialog on the console, reads the answer and
-// returns the result text to send back (without "result:").
+// returns the result text to send back (without "result:"). The program's
+// texts (title, message, options, path, filter) are shown escaped as
+// shownText has them, so that none drives the terminal; a message keeps its
+// line ends.
 
 // Shows the message and waits for a line (Enter); the result is empty.
 std::string messageDialog(Console& console, const std::string& message, const std::string& title);

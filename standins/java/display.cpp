@@ -11,6 +11,7 @@
 #include "bands.h"
 #include "picture.h"
 #include "replacefile.h"
+#include "text.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ std::string Display::pictureFolder() {
 }
 
 void Display::tellUnknownRegion(const std::string& name) {
-    if (!unknownRegionsTold.insert(name).second) return;
+    if (!unknownRegionsTold.insert(upperCase(name)).second) return;
     std::string known;
     for (int side = 0; side < Regions::SIDES; side++) {
         if (side > 0) known += side + 1 == Regions::SIDES ? " and " : ", ";
@@ -132,6 +133,11 @@ std::string pageTitle(const Window& window, const std::map<std::string, int>& ti
     return window.title;
 }
 
+// The page's ground: a slate grey, dark enough that the light grey bands
+// around a window's canvas stand out from it at a glance (a contrast of
+// more than 3 to 1), and light enough for black text.
+const char PAGE_GROUND[] = "#6E7B8B";
+
 // A page that shows the picture and, while the program runs, reloads
 // itself about once a second, so that a browser follows the window as it
 // changes.
@@ -141,7 +147,8 @@ std::string liveView(const std::string& pictureName, const std::string& title, b
            "<html><head><meta charset=\"utf-8\">" +
            std::string(ended ? "" : "<meta http-equiv=\"refresh\" content=\"1\">") + "<title>" + text +
            "</title></head>\n"
-           "<body style=\"margin:8px;background:#e0e0e0\">" +
+           "<body style=\"margin:8px;background:" +
+           PAGE_GROUND + "\">" +
            (ended ? "<p>The program has ended. The window as it was last shown:</p>" : "") + "<img src=\"" +
            urlOf(pictureName) + "\" alt=\"" + text + "\"></body></html>\n";
 }

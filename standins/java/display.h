@@ -32,7 +32,7 @@ public:
     // What the windows' control regions hold.
     Regions& regions() { return placed; }
 
-    // Tells the person, once for each name, that the program named a region
+    // Tells the person, once for each name in any case, that the program named a region
     // that is none of the five: what it places there is not shown, while a
     // control placed there is still used by its number.
     void tellUnknownRegion(const std::string& name);
@@ -68,7 +68,7 @@ private:
     bool folderFailed = false;
     bool ended = false;
     std::map<std::string, std::string> pages;  // each window's page as last written, by window id
-    std::set<std::string> unknownRegionsTold;
+    std::set<std::string> unknownRegionsTold;  // in upper case
 
     std::string pathWithoutExtension(const Window& window) const;
     bool writePicture(const std::string& id);

@@ -291,14 +291,17 @@ std::string Interactors::unusable(const std::string& id) const {
 
 namespace {
 
-// A whole number of at most nine digits, with an optional minus sign.
-bool wholeNumber(const std::string& text, int& value) {
+// A whole number with an optional minus sign and any leading zeros, read
+// into a type wider than int so that every int and its neighbours read
+// exactly. More significant digits than that type holds make no number
+// that could be within an int's bounds, and none is read.
+bool wholeNumber(const std::string& text, long long& value) {
     std::string::size_type digits = !text.empty() && text[0] == '-' ? 1 : 0;
-    if (text.size() == digits || text.size() - digits > 9 ||
-        text.find_first_not_of("0123456789", digits) != std::string::npos) {
+    if (text.size() == digits || text.find_first_not_of("0123456789", digits) != std::string::npos)
         return false;
-    }
-    value = std::stoi(text);
+    std::string::size_type significant = text.find_first_not_of('0', digits);
+    if (significant != std::string::npos && text.size() - significant > 18) return false;
+    value = std::stoll(text);
     return true;
 }
 
@@ -312,13 +315,13 @@ std::string Interactors::use(const std::string& id, const std::string& answer, l
     switch (control.kind) {
     case Kind::CHECK_BOX: control.selected = !control.selected; break;
     case Kind::SLIDER: {
-        int value = 0;
+        long long value = 0;
         if (!wholeNumber(answer, value) || value < control.min || value > control.max) {
             problem = "not a whole number from " + std::to_string(control.min) + " to " +
                       std::to_string(control.max);
             return "";
         }
-        control.value = value;
+        control.value = static_cast<int>(value);
         break;
     }
     case Kind::TEXT_FIELD:
@@ -332,7 +335,7 @@ std::string Interactors::use(const std::string& id, const std::string& answer, l
         break;
     case Kind::CHOOSER: {
         auto named = std::find(control.items.begin(), control.items.end(), answer);
-        int number = 0;
+        long long number = 0;
         if (named != control.items.end()) {
             control.selectedIndex = static_cast<std::string::size_type>(named - control.items.begin());
         } else if (wholeNumber(answer, number) && number >= 1 &&

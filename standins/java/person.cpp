@@ -65,6 +65,12 @@ std::string joined(const std::vector<std::string>& parts, const std::string& las
 
 }  // namespace
 
+// Once the typing has ended (Ctrl-D, at a dialog too), nothing typed can act
+// on the windows, so nothing is offered for it.
+bool Person::canStillType() const {
+    return console().typedLive() && !console().typingEnded();
+}
+
 bool Person::hasTarget() const {
     return !openWindows().empty() || !interactors().usableControls().empty();
 }
@@ -87,7 +93,7 @@ std::string Person::typingNote() const {
 
 void Person::windowOpened() {
     lastWindow = LastWindow::OPEN;
-    if (hinted || !console().typedLive()) return;
+    if (hinted || !canStillType()) return;
     hinted = true;
     console().note(typingNote());
     if (!console().lineTypedAhead()) typeToWindows();
@@ -108,7 +114,7 @@ void Person::dialogAsks() {
 }
 
 bool Person::couldTakeTyping() const {
-    return console().typedLive() && typing != Typing::WINDOWS && hasTarget();
+    return canStillType() && typing != Typing::WINDOWS && hasTarget();
 }
 
 // A line typed while the terminal said that typing goes to the program is
@@ -262,7 +268,7 @@ void Person::typeToWindows() {
 // as a program ends, say) lists nothing until the program waits, and a
 // tick with no change lists nothing.
 void Person::showControlsWhenChanged() {
-    if (!console().typedLive() || typing != Typing::WINDOWS) return;
+    if (!canStillType() || typing != Typing::WINDOWS) return;
     std::vector<std::string> usable = interactors().usableControls();
     if (usable.empty()) {
         if (!listed.empty()) console().note("[No control is left to use.]");
@@ -322,7 +328,7 @@ bool Person::hasActionFor(int mask) const {
 // typing ended with nothing to answer.
 bool Person::waitForPerson(int mask) {
     waitingForPerson = true;
-    sayWhatIsAwaited(mask);
+    if (!console().typingEnded()) sayWhatIsAwaited(mask);
     showControlsWhenChanged();
     while (!closedSinceAnswer && !hasActionFor(mask) && !console().typingEnded()) {
         std::string line;

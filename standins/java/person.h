@@ -92,6 +92,7 @@ private:
 
     bool typingOver = false;
 
+    bool canStillType() const;
     bool hasTarget() const;
     std::string whatTypingDoes() const;
     std::string typingNote() const;

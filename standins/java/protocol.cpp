@@ -180,12 +180,14 @@ Handler onImage(const std::function<void(const Call&)>& carryOut) {
     });
 }
 
-// A dialog: the person answering it sees the windows as they are now.
+// A dialog: the person answering it sees the windows as they are now. The
+// end of the typing at a dialog closes the windows, as it does anywhere.
 Handler dialog(const std::function<std::string(const Call&)>& ask) {
     return onControls([ask](const Call& c) {
         display().showChanges();
         person().dialogAsks();
         sendResult(ask(c));
+        if (console().typingEnded()) person().typingEnded();
     });
 }
 

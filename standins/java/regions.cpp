@@ -2,15 +2,9 @@
 
 #include <algorithm>
 
-namespace {
+#include "text.h"
 
-std::string upperCase(const std::string& text) {
-    std::string upper = text;
-    for (char& ch : upper) {
-        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-    }
-    return upper;
-}
+namespace {
 
 bool sideNamed(const std::string& name, Regions::Side& side) {
     std::string upper = upperCase(name);
