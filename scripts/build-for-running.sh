@@ -1,19 +1,25 @@
 #!/usr/bin/env bash
-# build-for-running.sh TARGET
+# build-for-running.sh TARGET [NAMES_FILE]
 #
 # Builds TARGET with the run preset, in build-run/, for the run scripts:
 # installs the missing Debian packages first, and configures only a build
-# folder that has no build files yet. CMake configures again by itself
-# when a CMake file has changed, so a second run goes straight to the
-# build, which finds nothing to do when nothing changed.
+# folder that has no build files yet, or, given NAMES_FILE (a file that
+# configuring writes in build-run/, listing names one a line), one whose
+# file does not name TARGET yet: an example added since the build was
+# configured, say. CMake configures again by itself when a CMake file has
+# changed, so a second run goes straight to the build, which finds nothing
+# to do when nothing changed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 target=$1
+names=${2-}
 build=$root/build-run
 "$root/scripts/install-deps.sh" run
 progress=$root/scripts/build-with-progress.sh
 # A configuring that failed leaves a cache but no build files.
 if [ ! -f "$build/CMakeCache.txt" ] || { [ ! -f "$build/Makefile" ] && [ ! -f "$build/build.ninja" ]; }; then
     (cd "$root" && "$progress" "Configuring the build" cmake --preset run)
+elif [ -n "$names" ] && ! grep -qxF -- "$target" "$build/$names" 2>/dev/null; then
+    (cd "$root" && "$progress" "Configuring the build again, for $target" cmake --preset run)
 fi
 "$progress" "Building $target" cmake --build "$build" -j"$(nproc)" --target "$target"

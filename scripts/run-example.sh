@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # run-example.sh NAME [ARGS...]
 #
-# Builds the example program NAME (examples/NAME/, in the run preset's
-# build-run/) with the stand-in back end, and runs it in the stand-in, in
-# this terminal and in the current folder, where its pictures go. Once
-# built, build-run/standins/bin/corvanth-run-console build-run/examples/NAME
-# runs it again without the build step.
+# Builds the example program NAME (examples/NAME/NAME.cpp, in the run
+# preset's build-run/) with the stand-in back end, and runs it in the
+# stand-in, in this terminal and in the current folder, where its pictures
+# go. A new example needs only its folder and file: a build that does not
+# list it yet in build-run/examples/example-names.txt is configured again.
+# Once built, build-run/standins/bin/corvanth-run-console
+# build-run/examples/NAME runs it again without the build step.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 examples() {
@@ -24,5 +26,5 @@ if [[ ! $name =~ ^[A-Za-z0-9_]+$ ]] || [ ! -f "$root/examples/$name/$name.cpp" ]
     echo "run-example.sh: no example named '$name'; the examples are:$(examples)" >&2
     exit 2
 fi
-"$root/scripts/build-for-running.sh" "$name"
+"$root/scripts/build-for-running.sh" "$name" examples/example-names.txt
 exec "$root/build-run/standins/bin/corvanth-run-console" "$root/build-run/examples/$name" "$@"

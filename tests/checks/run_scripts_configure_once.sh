@@ -2,7 +2,8 @@
 # The run scripts configure the build only when its folder has no build
 # files yet: the first run configures, a second run of either script goes
 # straight to the build, and a folder whose configuring failed (a cache
-# but no build files) is configured again. They run on a copy of the
+# but no build files) is configured again; so is a build whose list of
+# examples does not name the example to run yet. They run on a copy of the
 # scripts, with a cmake that records its calls in place of the real one.
 #
 #     run_scripts_configure_once.sh REPOSITORY SCRATCH_FOLDER
@@ -23,8 +24,9 @@ cat >"$scratch/bin/cmake" <<'FAKE'
 #!/bin/sh
 echo "$*" >>"$CMAKE_CALLS"
 if [ "$1" = --preset ]; then
-    mkdir -p build-run/standins/bin
+    mkdir -p build-run/standins/bin build-run/examples
     touch build-run/CMakeCache.txt build-run/Makefile
+    (cd examples && for folder in */; do echo "${folder%/}"; done) >build-run/examples/example-names.txt
     printf '#!/bin/sh\necho "ran $*"\n' >build-run/standins/bin/corvanth-run-console
     chmod +x build-run/standins/bin/corvanth-run-console
 fi
@@ -58,9 +60,16 @@ expect_configured 1 "$scratch/scripts/run-reversefile.sh"
 expect_configured 1 "$scratch/scripts/run-example.sh" Demo
 rm "$scratch/build-run/Makefile"
 expect_configured 2 "$scratch/scripts/run-example.sh" Demo
+# An example added since the build was configured, which the build's list
+# of examples does not name yet, configures it once more; then no more.
+mkdir "$scratch/examples/Fresh"
+touch "$scratch/examples/Fresh/Fresh.cpp"
+expect_configured 3 "$scratch/scripts/run-example.sh" Fresh
+expect_configured 3 "$scratch/scripts/run-example.sh" Fresh
+expect_configured 3 "$scratch/scripts/run-example.sh" Demo
 builds=$(grep -c '^--build ' "$log" || true)
-if [ "$builds" -ne 4 ]; then
-    echo "built $builds times, not 4" >&2
+if [ "$builds" -ne 7 ]; then
+    echo "built $builds times, not 7" >&2
     status=1
 fi
 exit $status
