@@ -165,10 +165,11 @@ void sendResult(const std::string& value) {
 // pixels are drawn only when a picture is.
 void showImage(const std::string& id) {
     if (const BufferedImage* image = bufferedImages().find(id)) {
-        display().scene().showBufferedImage(id, image->x, image->y, image->width, image->height, [id] {
-            const BufferedImage* shown = bufferedImages().find(id);
-            return shown == nullptr ? std::string() : svgOfPixels(*shown);
-        });
+        display().scene().showBufferedImage(id, image->x, image->y, image->width, image->height,
+                                            [id](std::string& picture) {
+                                                if (const BufferedImage* shown = bufferedImages().find(id))
+                                                    picture += svgOfPixels(*shown);
+                                            });
     }
 }
 
