@@ -92,6 +92,18 @@ def library_heads(units, library, faults):
     return heads
 
 
+def stand_in_rows(stand_in, faults):
+    """The heads of the stand-in's table, as it lists them itself."""
+    try:
+        listed = subprocess.run([stand_in, "--command-heads"], capture_output=True, text=True)
+    except OSError as failure:
+        faults.append("the stand-in %s could not run: %s" % (stand_in, failure.strerror))
+        return set()
+    if listed.returncode != 0:
+        faults.append("%s --command-heads failed: %s" % (stand_in, listed.stderr.strip()))
+    return set(listed.stdout.split())
+
+
 def relative(path, library):
     return os.path.relpath(os.path.normpath(path), library)
 
@@ -110,12 +122,12 @@ def main():
     # Only the encoder's unit and those that call its constructor can build a line.
     builders = [unit for unit in facts.units if unit is encoders[0] or ENCODER in symbols[unit][1]]
     heads = library_heads(builders, library, faults)
-    rows = set(subprocess.run([stand_in, "--command-heads"], capture_output=True, text=True, check=True).stdout.split())
+    rows = stand_in_rows(stand_in, faults)
     if not heads:
         faults.append("the library sends no command that the check can find")
     if not rows:
         faults.append("%s lists no row of its table" % stand_in)
-    for head in sorted(set(heads) - rows):
+    for head in sorted(set(heads) - rows if rows else ()):
         faults.append(
             "the library sends %s (%s), which has no row in the stand-in's command table"
             % (head, ", ".join(sorted(heads[head])))
