@@ -14,14 +14,17 @@
 // renamed into place the same way. Items are objects, so the time per object
 // shows how the cost grows.
 //
-// ImageRepaints: the stand-in's cost of eleven repaints of a window that
-// shows a 2048 by 2048 image of noise and an 8 by 4 rectangle, which moves
-// before each repaint, one pixel of the image painted before the first;
-// against encoding that image once with zlib and writing the eleven
-// pictures' bytes the same way, and (reference_one_repaint) against the
-// stand-in's own single repaint after the paint: an image that did not
-// change is not encoded again, so eleven repaints cost less than two.
+// ImageRepaints: the stand-in's cost of eleven repaints (GWindow.repaint) of
+// a window that shows a 2048 by 2048 image of noise and an 8 by 4
+// rectangle, one pixel of the image painted before the first, each repaint
+// whole: the picture made and its file written as the stand-in writes it,
+// beside its place and renamed over it. Against encoding that image once
+// with zlib and writing the same picture's bytes eleven times the same way,
+// and (reference_one_repaint) against the stand-in's own single repaint
+// after the paint: an image that did not change is neither encoded nor
+// copied again, so eleven repaints cost less than two.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/socket.h>
@@ -274,21 +277,18 @@ struct ImageScene {
         scene.createWindow("0xw", IMAGE_SIDE, IMAGE_SIDE, "0xtop");
         scene.setWindowVisible("0xw", true);
         scene.showBufferedImage("0ximage", 0, 0, IMAGE_SIDE, IMAGE_SIDE,
-                                [this] { return svgOfPixels(*images.find("0ximage")); });
+                                [this](std::string& out) { out += svgOfPixels(*images.find("0ximage")); });
         scene.add("0xtop", "0ximage");
         scene.createRect("0xrect", 8, 4);
         scene.add("0xtop", "0xrect");
         display.showChanges();
     }
 
-    // Paints the image's first pixel another colour, then moves the
-    // rectangle and shows the window, count times.
+    // Paints the image's first pixel another colour, then repaints the
+    // window count times.
     void paintAndRepaint(int count) {
         images.setRGB("0ximage", 0, 0, ++painted);
-        for (int k = 0; k < count; k++) {
-            display.scene().setLocation("0xrect", ++moved % 2, 0);
-            display.showChanges();
-        }
+        for (int k = 0; k < count; k++) display.repaint("0xw");
     }
 
     Console console;
@@ -296,7 +296,6 @@ struct ImageScene {
     BufferedImages images;
     Display display;
     int painted = 0;
-    int moved = 0;
 };
 
 void imageRepaints(benchmark::State& state, int count) {
@@ -320,10 +319,11 @@ void appendBigEndian(std::string& out, std::uint32_t value) {
 
 void appendPngChunk(std::string& png, const char* type, const std::string& data) {
     appendBigEndian(png, static_cast<std::uint32_t>(data.size()));
-    std::string typed = type + data;
-    png += typed;
-    appendBigEndian(png, static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(typed.data()),
-                                                          static_cast<uInt>(typed.size()))));
+    std::size_t typed = png.size();
+    png += type;
+    png += data;
+    appendBigEndian(png, static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(&png[typed]),
+                                                          static_cast<uInt>(png.size() - typed))));
 }
 
 // The pixels as an 8-bit RGB PNG, rows unfiltered, compressed at zlib's
@@ -345,6 +345,7 @@ std::string pngInBase64(const std::vector<int>& pixels) {
     appendBigEndian(header, IMAGE_SIDE);
     header += std::string("\x08\x02\x00\x00\x00", 5);
     std::string png = "\x89PNG\r\n\x1a\n";
+    png.reserve(packed.size() + 64);
     appendPngChunk(png, "IHDR", header);
     appendPngChunk(png, "IDAT", packed);
     appendPngChunk(png, "IEND", "");
@@ -362,8 +363,8 @@ std::string pngInBase64(const std::vector<int>& pixels) {
 }
 
 // The window's picture with the image, formatted with snprintf around the
-// encoded image, the rectangle rectX to the right.
-std::string imagePicture(const std::string& base64, int rectX) {
+// encoded image.
+std::string imagePicture(const std::string& base64) {
     char line[512];
     std::snprintf(
         line, sizeof line,
@@ -373,13 +374,15 @@ std::string imagePicture(const std::string& base64, int rectX) {
         "<g transform=\"translate(0 0)\"><g transform=\"translate(0 0)\"><image width=\"%d\" "
         "height=\"%d\" style=\"image-rendering:pixelated\" href=\"data:image/png;base64,",
         IMAGE_SIDE, IMAGE_SIDE, IMAGE_SIDE, IMAGE_SIDE, IMAGE_SIDE, IMAGE_SIDE);
-    std::string out = line;
+    std::string out;
+    out.reserve(base64.size() + 2 * sizeof line);
+    out += line;
     out += base64;
     std::snprintf(line, sizeof line,
-                  "\"/></g>\n<g transform=\"translate(%d 0)\"><rect width=\"8\" height=\"4\" "
-                  "stroke=\"#000000\" stroke-width=\"1\" fill=\"none\"/></g>\n</g>\n</svg>\n",
-                  rectX);
-    return out + line;
+                  "\"/></g>\n<g transform=\"translate(0 0)\"><rect width=\"8\" height=\"4\" "
+                  "stroke=\"#000000\" stroke-width=\"1\" fill=\"none\"/></g>\n</g>\n</svg>\n");
+    out += line;
+    return out;
 }
 
 void BM_ImageRepaints_reference(benchmark::State& state) {
@@ -387,23 +390,22 @@ void BM_ImageRepaints_reference(benchmark::State& state) {
     setenv("CORVANTH_JAVA_CONSOLE", "/dev/null", 1);
     std::vector<int> pixels = noise();
     { ImageScene scene; }
-    if (fileText(workspace().dir + "/bench-image-window-1.svg") != imagePicture(pngInBase64(pixels), 0)) {
+    if (fileText(workspace().dir + "/bench-image-window-1.svg") != imagePicture(pngInBase64(pixels))) {
         state.SkipWithError("the reference formats other bytes than the stand-in writes");
         return;
     }
     std::string copy = workspace().dir + "/reference-image.svg";
     int painted = 0;
-    int moved = 0;
     for (auto _ : state) {
         pixels[0] = ++painted;
-        std::string base64 = pngInBase64(pixels);
+        std::string bytes = imagePicture(pngInBase64(pixels));
         for (int k = 0; k < REPAINTS; k++) {
-            std::string bytes = imagePicture(base64, ++moved % 2);
-            {
-                std::ofstream out(copy + ".partial", std::ios::binary | std::ios::trunc);
-                out << bytes;
+            int fd = open((copy + ".partial").c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            if (fd < 0 || write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
+                close(fd) != 0 || std::rename((copy + ".partial").c_str(), copy.c_str()) != 0) {
+                state.SkipWithError("the reference can't write its picture");
+                return;
             }
-            std::rename((copy + ".partial").c_str(), copy.c_str());
         }
     }
 }

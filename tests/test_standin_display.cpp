@@ -27,6 +27,7 @@
 #include "regions.h"
 #include "scene.h"
 #include "script.h"
+#include "support/allocation_log.h"
 #include "support/picture_headers.h"
 #include "support/png_pixels.h"
 #include "support/scoped_env.h"
@@ -45,6 +46,18 @@ protected:
 
     ScratchFolder scratch{"standin-display"};
     const std::string dir = scratch.path();
+};
+
+// A display of the program "prog" whose pictures and pages go to the
+// scratch folder, and whose console is a file there.
+class PagesOnDisk : public PictureFiles {
+protected:
+    ScopedEnv screen{"CORVANTH_JAVA_CONSOLE", scratch.file("console")};
+    ScopedEnv keys{"CORVANTH_JAVA_INPUT", "/dev/null"};
+    ScopedEnv pictures{"CORVANTH_JAVA_PICTURES", dir};
+    Console console;
+    Interactors controls;
+    Display display{console, "prog", controls};
 };
 
 Names childrenOf(const Scene& scene, const std::string& id) {
@@ -175,13 +188,7 @@ TEST_F(PictureFiles, APipeOrADeviceIsNoPicture) {
 // Each window's page bears the window's own title, escaped, with the
 // window's number while another window bears the same title; once the
 // program has ended, every page says so and reloads no more.
-TEST_F(PictureFiles, APageBearsItsWindowsTitleUntilTheProgramEnds) {
-    ScopedEnv screen("CORVANTH_JAVA_CONSOLE", scratch.file("console"));
-    ScopedEnv keys("CORVANTH_JAVA_INPUT", "/dev/null");
-    ScopedEnv pictures("CORVANTH_JAVA_PICTURES", dir);
-    Console console;
-    Interactors controls;
-    Display display(console, "prog", controls);
+TEST_F(PagesOnDisk, APageBearsItsWindowsTitleUntilTheProgramEnds) {
     Scene& scene = display.scene();
     const Names titles = {"Tom & <Jerry>", "Twin", "Twin", ""};
     for (std::size_t at = 0; at < titles.size(); at++) {
@@ -249,13 +256,7 @@ double luminanceAfter(const std::string& text, const std::string& key) {
 // The bands around a window's canvas stand out from the page that shows the
 // picture: their grounds differ by a contrast of at least 3 to 1, as parts
 // of a screen that a person must tell apart at a glance should.
-TEST_F(PictureFiles, TheBandsStandOutFromThePage) {
-    ScopedEnv screen("CORVANTH_JAVA_CONSOLE", scratch.file("console"));
-    ScopedEnv keys("CORVANTH_JAVA_INPUT", "/dev/null");
-    ScopedEnv pictures("CORVANTH_JAVA_PICTURES", dir);
-    Console console;
-    Interactors controls;
-    Display display(console, "prog", controls);
+TEST_F(PagesOnDisk, TheBandsStandOutFromThePage) {
     display.scene().createCompound("top");
     display.scene().createWindow("w", 100, 50, "top");
     display.scene().setWindowVisible("w", true);
@@ -729,26 +730,48 @@ TEST(StandInPicture, ABufferedImageIsOneEmbeddedPngOfItsPixels) {
     }
 }
 
+namespace {
+
+// The stand-in's screen with the window "w" of the program "prog", whose
+// pictures go to a folder, and whose top compound holds the buffered image
+// "img", drawn as the stand-in draws it.
+struct ImageWindow {
+    ImageWindow(const ScratchFolder& folder, int width, int height, int rgb)
+        : screen("CORVANTH_JAVA_CONSOLE", folder.file("console")),
+          keys("CORVANTH_JAVA_INPUT", "/dev/null"),
+          pictures("CORVANTH_JAVA_PICTURES", folder.path()),
+          display(console, "prog", controls) {
+        Scene& scene = display.scene();
+        scene.createCompound("top");
+        scene.createWindow("w", 100, 50, "top");
+        scene.setWindowVisible("w", true);
+        images.create("img", 0, 0, width, height, rgb);
+        scene.showBufferedImage("img", 0, 0, width, height, [this](std::string& picture) {
+            picture += svgOfPixels(*images.find("img"));
+        });
+        scene.add("top", "img");
+    }
+
+    ScopedEnv screen;
+    ScopedEnv keys;
+    ScopedEnv pictures;
+    Console console;
+    Interactors controls;
+    BufferedImages images;
+    Display display;
+};
+
+}  // namespace
+
 // A window's picture shows its image as each command has left it, while the
 // image's encoding is worked out once for its pixels and size and kept as
 // long as they stay: painting pixels the colour they have keeps it.
 TEST_F(PictureFiles, AnImageIsEncodedAgainOnlyWhenItsPixelsOrSizeChange) {
-    ScopedEnv screen("CORVANTH_JAVA_CONSOLE", scratch.file("console"));
-    ScopedEnv keys("CORVANTH_JAVA_INPUT", "/dev/null");
-    ScopedEnv pictures("CORVANTH_JAVA_PICTURES", dir);
-    Console console;
-    Interactors controls;
-    Display display(console, "prog", controls);
-    BufferedImages images;
-    Scene& scene = display.scene();
-    scene.createCompound("top");
-    scene.createWindow("w", 100, 50, "top");
-    scene.setWindowVisible("w", true);
-    images.create("img", 0, 0, 4, 3, 0x112233);
+    ImageWindow window(scratch, 4, 3, 0x112233);
+    BufferedImages& images = window.images;
+    Display& display = window.display;
     images.create("other", 0, 0, 2, 2, 0x445566);
     images.setRGB("other", 1, 1, 0x778899);
-    scene.showBufferedImage("img", 0, 0, 4, 3, [&] { return svgOfPixels(*images.find("img")); });
-    scene.add("top", "img");
     const BufferedImage& image = *images.find("img");
     ASSERT_EQ(images.save("other", dir + "/other.ppm"), "ok");
     std::string why;
@@ -797,6 +820,27 @@ TEST_F(PictureFiles, AnImageIsEncodedAgainOnlyWhenItsPixelsOrSizeChange) {
     display.repaint("w");
     images.fill("img", 0x445566);
     EXPECT_NE(image.encoded, "");
+}
+
+// An unchanged image goes into each picture straight from its encoding: a
+// repaint makes no block the size of the image's text, neither a copy of it
+// nor a picture text grown anew to hold it.
+TEST_F(PictureFiles, AnUnchangedImageGoesIntoThePictureWithoutACopy) {
+    const int SIDE = 256;
+    ImageWindow window(scratch, SIDE, SIDE, 0);
+    for (int y = 0; y < SIDE; y++) {
+        for (int x = 0; x < SIDE; x++)
+            window.images.setRGB("img", x, y, (x * 7919 + y * 104729 + x * y) & 0xFFFFFF);
+    }
+    window.display.repaint("w");
+    window.display.repaint("w");
+    std::size_t imageText = window.images.find("img")->encoded.size();
+    ASSERT_GT(imageText, 100000u);
+    AllocationLog log;
+    window.display.repaint("w");
+    EXPECT_LT(log.takeLargest(), imageText);
+    EXPECT_NE(ScratchFolder::read(dir + "/prog-window-1.svg").find(window.images.find("img")->encoded),
+              std::string::npos);
 }
 
 // Each side is bounded as well as the area, so that no image of few pixels

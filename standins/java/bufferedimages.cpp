@@ -325,8 +325,9 @@ bool BufferedImages::load(const std::string& id, const std::string& filename, st
     return true;
 }
 
-std::string svgOfPixels(const BufferedImage& image) {
-    if (image.width == 0 || image.height == 0) return "";
+const std::string& svgOfPixels(const BufferedImage& image) {
+    static const std::string nothing;
+    if (image.width == 0 || image.height == 0) return nothing;
     if (image.encoded.empty()) {
         std::string out = "<image width=\"" + std::to_string(image.width) + "\" height=\"" +
                           std::to_string(image.height) +

@@ -80,7 +80,8 @@ std::string sizeText(const BufferedImage& image);
 // The image's pixels as one SVG image element in its own coordinates: a PNG
 // in a data URI. An image without pixels draws nothing and costs nothing.
 // The element is worked out once for the pixels and size the image has,
-// and kept in it until they change.
-std::string svgOfPixels(const BufferedImage& image);
+// and kept in it until they change: the text returned is that copy itself,
+// for the picture to take without another.
+const std::string& svgOfPixels(const BufferedImage& image);
 
 #endif

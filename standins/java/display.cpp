@@ -196,7 +196,8 @@ bool Display::writePicture(const std::string& id) {
     if (!window.changed || !window.visible || !prepareFolder()) return false;
     std::string base = pathWithoutExtension(window);
     bool first = !window.shownOnce;
-    if (!replaceFile(base + ".svg", pictureOfWindow(shown, window, bands)) ||
+    drawPictureOfWindow(shown, window, bands, pictureText);
+    if (!replaceFile(base + ".svg", pictureText) ||
         (first && !writePage(id, window, titleCounts(shown.windows())))) {
         cannotWrite(window);
         return false;

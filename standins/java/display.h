@@ -64,6 +64,8 @@ private:
     Timers running;
     Regions placed;
     std::map<std::string, std::string> bandsShown;  // what each window's picture drew around its canvas
+    // The last picture written, whose room is kept for the next one.
+    std::string pictureText;
     bool folderReady = false;
     bool folderFailed = false;
     bool ended = false;

@@ -206,7 +206,8 @@ std::string fileUri(const std::string& path) {
     return out;
 }
 
-// What a shape that is not a compound draws, in its own coordinates.
+// What a shape that is neither a compound nor a buffered image draws, in
+// its own coordinates.
 std::string body(const Shape& s) {
     std::string box = "width=\"" + numberText(s.width) + "\" height=\"" + numberText(s.height) + "\"";
     switch (s.kind) {
@@ -231,7 +232,7 @@ std::string body(const Shape& s) {
     case Shape::LABEL: return labelText(s);
     case Shape::IMAGE:
         return "<image " + box + " preserveAspectRatio=\"none\" href=\"" + xmlText(fileUri(s.path)) + "\"/>";
-    case Shape::BUFFERED_IMAGE: return s.drawing ? s.drawing() : "";
+    case Shape::BUFFERED_IMAGE:
     case Shape::COMPOUND: return "";
     }
     return "";
@@ -252,6 +253,17 @@ std::string svgColor(const std::string& color, double& opacity) {
 
 namespace {
 
+// What a shape that is not a compound draws, appended to out. A buffered
+// image's pixels, by far the longest text of a picture, go into it
+// straight from the image's drawing, without a copy on the way.
+void appendBody(const Shape& s, std::string& out) {
+    if (s.kind != Shape::BUFFERED_IMAGE) {
+        out += body(s);
+    } else if (s.drawing) {
+        s.drawing(out);
+    }
+}
+
 // The shape's group, opened by its transform.
 void openGroup(const Shape& s, std::string& out) {
     out += "<g";
@@ -269,7 +281,7 @@ void appendPictureOfShape(const Scene& scene, const std::string& id, std::string
     if (s == nullptr || !s->visible) return;
     openGroup(*s, out);
     if (s->kind != Shape::COMPOUND) {
-        out += body(*s);
+        appendBody(*s, out);
         out += "</g>\n";
         return;
     }
@@ -291,7 +303,7 @@ void appendPictureOfShape(const Scene& scene, const std::string& id, std::string
         if (child->kind == Shape::COMPOUND) {
             open.push_back({child, child->children.begin()});
         } else {
-            out += body(*child);
+            appendBody(*child, out);
             out += "</g>\n";
         }
     }
@@ -306,10 +318,16 @@ std::string pictureOfShape(const Scene& scene, const std::string& id) {
 }
 
 std::string pictureOfWindow(const Scene& scene, const Window& window, const Surround& around) {
+    std::string out;
+    drawPictureOfWindow(scene, window, around, out);
+    return out;
+}
+
+void drawPictureOfWindow(const Scene& scene, const Window& window, const Surround& around, std::string& out) {
     bool surrounded = !around.drawing.empty();
     double width = surrounded ? around.width : window.width;
     double height = surrounded ? around.height : window.height;
-    std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + numberText(width) + "\" height=\"" +
            numberText(height) + "\" viewBox=\"0 0 " + point(width, height) + "\">\n";
     out += "<title>" + xmlText(window.title) + "</title>\n";
@@ -329,5 +347,4 @@ std::string pictureOfWindow(const Scene& scene, const Window& window, const Surr
         out += around.drawing;
     }
     out += "</svg>\n";
-    return out;
 }

@@ -29,6 +29,11 @@ struct Surround {
 // clipped to the canvas when something surrounds it.
 std::string pictureOfWindow(const Scene& scene, const Window& window, const Surround& around = {});
 
+// The same document in out, which it replaces. The room out has is kept:
+// a text kept from one picture to the next takes a large picture again
+// without growing, so that a large image's text is copied into it once.
+void drawPictureOfWindow(const Scene& scene, const Window& window, const Surround& around, std::string& out);
+
 // Text for XML and HTML, in content and attributes alike: the five special
 // characters as entities, control characters and bytes that are not UTF-8
 // as the replacement character.

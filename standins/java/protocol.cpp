@@ -165,10 +165,11 @@ void sendResult(const std::string& value) {
 // pixels are drawn only when a picture is.
 void showImage(const std::string& id) {
     if (const BufferedImage* image = bufferedImages().find(id)) {
-        display().scene().showBufferedImage(id, image->x, image->y, image->width, image->height, [id] {
-            const BufferedImage* shown = bufferedImages().find(id);
-            return shown == nullptr ? std::string() : svgOfPixels(*shown);
-        });
+        display().scene().showBufferedImage(id, image->x, image->y, image->width, image->height,
+                                            [id](std::string& picture) {
+                                                if (const BufferedImage* shown = bufferedImages().find(id))
+                                                    picture += svgOfPixels(*shown);
+                                            });
     }
 }
 
@@ -685,6 +686,12 @@ double Call::real(std::size_t index) const {
 
 int Call::integer(std::size_t index) const {
     return static_cast<int>(std::strtol(operands.at(index).text.c_str(), nullptr, 10));
+}
+
+std::vector<std::string> commandHeads() {
+    std::vector<std::string> heads;
+    for (const Row& row : table()) heads.emplace_back(row.head);
+    return heads;
 }
 
 const Row* checkCommand(const std::string& line, Call& call, std::string& problem) {

@@ -211,7 +211,7 @@ bool Scene::createImage(const std::string& id, const std::string& filename, std:
 }
 
 void Scene::showBufferedImage(const std::string& id, double x, double y, double width, double height,
-                              std::function<std::string()> drawing) {
+                              std::function<void(std::string& picture)> drawing) {
     Shape* image = shape(id);
     if (image == nullptr || image->kind != Shape::BUFFERED_IMAGE) {
         image = &make(id, Shape::BUFFERED_IMAGE);

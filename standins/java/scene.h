@@ -68,9 +68,10 @@ struct Shape {
     std::string font = "Dialog-13";
     std::string filename;  // an image's file, as the program named it
     std::string path;      // the same, absolute
-    // A buffered image's pixels as picture fragments, made only when a
-    // picture is drawn: a program may paint many pixels between pictures.
-    std::function<std::string()> drawing;
+    // Appends a buffered image's pixels as picture fragments, made only
+    // when a picture is drawn: a program may paint many pixels between
+    // pictures.
+    std::function<void(std::string& picture)> drawing;
     std::string parent;  // the compound's id, or ""
     // A compound's children, back to front. Each child keeps its place in
     // its parent's list, so that it leaves it in constant time.
@@ -112,11 +113,11 @@ public:
     // the file is missing or no known picture. Nothing is created then.
     bool createImage(const std::string& id, const std::string& filename, std::string& problem);
 
-    // A buffered image at (x, y): its size, and what draws its pixels as
+    // A buffered image at (x, y): its size, and what appends its pixels as
     // picture fragments in its own coordinates when a picture is made.
     // Later calls for the same id change only the size and the drawing.
     void showBufferedImage(const std::string& id, double x, double y, double width, double height,
-                           std::function<std::string()> drawing);
+                           std::function<void(std::string& picture)> drawing);
 
     // Forgets the object; it leaves its compound, and a compound's children
     // become parentless.
