@@ -1,17 +1,25 @@
 #!/usr/bin/env python3
-"""Checks that every #include "..." of the library follows its layers.
+"""Checks that every include of the library follows its layers.
 
 The layer table is the one in ARCHITECTURE.md (section "Layers, and what may
 include what"): one row per layer, its number, its name and the library's
 files in it as patterns relative to CorvanthCPPLib/, each between backticks.
 A file may include the files of its own layer and of the layers below it,
-never one above. Every file of the library must be in exactly one layer,
-every pattern must name a file, and every quoted include must name a file of
-the library.
+never one above.
 
-    scripts/check-layers.py [REPOSITORY]
+The facts come from the build (scripts/libraryfacts.py): the library's files
+are the sources its targets compile, whatever their extension, its public
+headers, and every header that the compiler resolves from them; a file's
+includes are the ones the compiler resolves when it preprocesses that file
+with the library's compile command, so a macro, a comment or a line break in
+an include, or a relative path, changes nothing. Every file of the library
+must be in exactly one layer, every pattern must name a file, and no file of
+the library may include another file of the project.
 
-The default is the repository that holds this script.
+    scripts/check-layers.py [BUILD_FOLDER]
+
+The default is the dev build of the repository that holds this script; the
+layer table is read from the repository that the build was configured from.
 """
 
 import fnmatch
@@ -19,9 +27,10 @@ import os
 import re
 import sys
 
+import libraryfacts
+
 LAYERS_HEADING = "## Layers, and what may include what"
 ROW = re.compile(r"^\|\s*(\d+)\s*\|([^|]*)\|(.*)\|\s*$")
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
 
 def layer_table(architecture):
@@ -40,68 +49,81 @@ def layer_table(architecture):
     return rows
 
 
-def library_files(library):
-    """Every header and source of the library, relative to its folder."""
-    found = []
-    for folder, _, names in os.walk(library):
-        for name in names:
-            if name.endswith((".h", ".cpp")):
-                found.append(os.path.relpath(os.path.join(folder, name), library))
-    return sorted(found)
+def include_graph(facts, library, faults):
+    """Every file of the library and what it includes: {file: [included, ...]}.
+
+    Files are absolute paths. Each file that the compiler reaches inside the
+    library is preprocessed in turn, with the compile command of the unit
+    that reached it (the public headers with the first unit's)."""
+    for unit in facts.units:
+        if not unit.source.startswith(library + os.sep):
+            faults.append("%s is compiled into the library but lies outside CorvanthCPPLib/" % unit.source)
+    graph = {}
+    wave = {unit.source: unit for unit in facts.units}
+    for header in facts.public_headers:
+        wave.setdefault(os.path.realpath(header), facts.units[0])
+    while wave:
+        jobs = list(wave.items())
+        found = libraryfacts.in_parallel(lambda job: libraryfacts.direct_includes(job[1], job[0]), jobs)
+        graph.update((path, included) for (path, _), included in zip(jobs, found))
+        wave = {}
+        for (_, unit), included in zip(jobs, found):
+            for target in included:
+                if target.startswith(library + os.sep) and target not in graph:
+                    wave.setdefault(target, unit)
+    return graph
 
 
 def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..")
-    library = os.path.join(root, "CorvanthCPPLib")
+    build = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "build")
+    facts = libraryfacts.Facts(build)
+    root, library = facts.project, facts.library
     rows = layer_table(os.path.join(root, "ARCHITECTURE.md"))
     if not rows:
         print("check-layers: ARCHITECTURE.md has no layer table under " + repr(LAYERS_HEADING), file=sys.stderr)
         return 1
-    files = library_files(library)
     faults = []
+    graph = include_graph(facts, library, faults)
+    name = {path: os.path.relpath(path, library) for path in graph if path.startswith(library + os.sep)}
+    files = sorted(name.values())
 
     layer_of = {}
-    for number, name, patterns in rows:
+    for number, layer_name, patterns in rows:
         for pattern in patterns:
             matched = [f for f in files if fnmatch.fnmatchcase(f, pattern)]
             if not matched:
-                faults.append("the pattern %s of layer %d names no file" % (pattern, number))
+                faults.append("the pattern %s of layer %d names no file of the library" % (pattern, number))
             for f in matched:
                 if f in layer_of and layer_of[f][0] != number:
                     faults.append("%s is in layer %d and in layer %d" % (f, layer_of[f][0], number))
-                layer_of.setdefault(f, (number, name))
+                layer_of.setdefault(f, (number, layer_name))
     for f in files:
         if f not in layer_of:
             faults.append("%s is in no layer" % f)
 
     includes = 0
-    for f in files:
-        if f not in layer_of:
-            continue
-        with open(os.path.join(library, f), encoding="utf-8") as source:
-            for line_number, line in enumerate(source, 1):
-                match = INCLUDE.match(line)
-                if not match:
-                    continue
-                includes += 1
-                target = match.group(1)
-                where = "%s:%d" % (f, line_number)
-                if target not in layer_of:
-                    faults.append("%s includes %s, which is no file of the library's layers" % (where, target))
-                    continue
-                own, target_layer = layer_of[f], layer_of[target]
-                if target_layer[0] > own[0]:
-                    faults.append(
-                        "%s (layer %d, %s) includes %s (layer %d, %s), a layer above it"
-                        % (where, own[0], own[1], target, target_layer[0], target_layer[1])
-                    )
+    for path in sorted(name, key=name.get):
+        own = layer_of.get(name[path])
+        for target in graph[path]:
+            if not target.startswith(library + os.sep):
+                if target.startswith(root + os.sep):
+                    outside = os.path.relpath(target, root)
+                    faults.append("%s includes %s, which is no file of the library" % (name[path], outside))
+                continue
+            includes += 1
+            theirs = layer_of.get(name[target])
+            if own and theirs and theirs[0] > own[0]:
+                faults.append(
+                    "%s (layer %d, %s) includes %s (layer %d, %s), a layer above it"
+                    % (name[path], own[0], own[1], name[target], theirs[0], theirs[1])
+                )
 
     for fault in faults:
         print("check-layers: " + fault, file=sys.stderr)
     if faults:
         print("check-layers: the layer table is in ARCHITECTURE.md", file=sys.stderr)
         return 1
-    print("check-layers: %d files, %d includes, all within their layers" % (len(files), includes))
+    print("check-layers: %d files, %d includes within the library, all within their layers" % (len(files), includes))
     return 0
 
 

@@ -6,7 +6,8 @@
 # zlib for the pictures of the stand-in back end)
 # or for building and running the tests and benchmarks (tests: those, plus
 # GoogleTest, Google Benchmark, pkg-config, clang for the package check of
-# the public headers, and Python for the checks of the project's sources).
+# the public headers and for the symbol check, which reads their
+# declarations from it, and Python for the checks of the project's sources).
 set -euo pipefail
 run_packages=(cmake g++ make binutils zlib1g-dev)
 test_packages=(clang pkgconf libgtest-dev libgmock-dev libbenchmark-dev bsdutils python3)

@@ -48,6 +48,18 @@ protected:
     const std::string dir = scratch.path();
 };
 
+// A display of the program "prog" whose pictures and pages go to the
+// scratch folder, and whose console is a file there.
+class PagesOnDisk : public PictureFiles {
+protected:
+    ScopedEnv screen{"CORVANTH_JAVA_CONSOLE", scratch.file("console")};
+    ScopedEnv keys{"CORVANTH_JAVA_INPUT", "/dev/null"};
+    ScopedEnv pictures{"CORVANTH_JAVA_PICTURES", dir};
+    Console console;
+    Interactors controls;
+    Display display{console, "prog", controls};
+};
+
 Names childrenOf(const Scene& scene, const std::string& id) {
     Names names;
     for (const Child& child : scene.find(id)->children) names.push_back(child.id);
@@ -176,13 +188,7 @@ TEST_F(PictureFiles, APipeOrADeviceIsNoPicture) {
 // Each window's page bears the window's own title, escaped, with the
 // window's number while another window bears the same title; once the
 // program has ended, every page says so and reloads no more.
-TEST_F(PictureFiles, APageBearsItsWindowsTitleUntilTheProgramEnds) {
-    ScopedEnv screen("CORVANTH_JAVA_CONSOLE", scratch.file("console"));
-    ScopedEnv keys("CORVANTH_JAVA_INPUT", "/dev/null");
-    ScopedEnv pictures("CORVANTH_JAVA_PICTURES", dir);
-    Console console;
-    Interactors controls;
-    Display display(console, "prog", controls);
+TEST_F(PagesOnDisk, APageBearsItsWindowsTitleUntilTheProgramEnds) {
     Scene& scene = display.scene();
     const Names titles = {"Tom & <Jerry>", "Twin", "Twin", ""};
     for (std::size_t at = 0; at < titles.size(); at++) {
@@ -250,13 +256,7 @@ double luminanceAfter(const std::string& text, const std::string& key) {
 // The bands around a window's canvas stand out from the page that shows the
 // picture: their grounds differ by a contrast of at least 3 to 1, as parts
 // of a screen that a person must tell apart at a glance should.
-TEST_F(PictureFiles, TheBandsStandOutFromThePage) {
-    ScopedEnv screen("CORVANTH_JAVA_CONSOLE", scratch.file("console"));
-    ScopedEnv keys("CORVANTH_JAVA_INPUT", "/dev/null");
-    ScopedEnv pictures("CORVANTH_JAVA_PICTURES", dir);
-    Console console;
-    Interactors controls;
-    Display display(console, "prog", controls);
+TEST_F(PagesOnDisk, TheBandsStandOutFromThePage) {
     display.scene().createCompound("top");
     display.scene().createWindow("w", 100, 50, "top");
     display.scene().setWindowVisible("w", true);

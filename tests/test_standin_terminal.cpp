@@ -422,12 +422,14 @@ TEST(PersonTypingFromAFile, AClickOffTheCanvasIsRefusedWithItsSize) {
 }
 
 // A slider takes every whole number within its bounds, however many digits
-// it has, and refuses one outside them, naming the bounds, however long.
+// it has, and refuses one outside them, naming the bounds, however long; a
+// refused value is asked for again.
 TEST(PersonTypingFromAFile, ASliderTakesEveryWholeNumberWithinItsBounds) {
     struct SliderCase {
         std::string min, max;
-        std::vector<std::string> typed;  // each a value for the slider, number 1
-        std::vector<std::string> shown;  // the values the program saw
+        std::string typed;               // "1" uses the slider, then its values
+        int events;                      // the values it takes
+        std::vector<std::string> shown;  // refusals and the values the program saw
     };
     const std::string refusedHigh =
         "[That is not a whole number from 1000000000 to 2000000000. New value, from "
@@ -438,42 +440,37 @@ TEST(PersonTypingFromAFile, ASliderTakesEveryWholeNumberWithinItsBounds) {
     const SliderCase cases[] = {
         {"1000000000",
          "2000000000",
-         {"1500000001", "2000000000", "00001000000000"},
+         "1\n1500000001\n1\n2000000000\n1\n00001000000000\n",
+         3,
          {"slider 1500000001", "slider 2000000000", "slider 1000000000"}},
         {"1000000000",
          "2000000000",
-         {"2000000001", "999999999", "99999999999999999999999999", "-0"},
-         {refusedHigh, refusedHigh, refusedHigh, refusedHigh}},
+         "1\n2000000001\n999999999\n99999999999999999999999999\n-0\n1000000000\n",
+         1,
+         {refusedHigh, refusedHigh, refusedHigh, refusedHigh, "slider 1000000000"}},
         {"-2147483648",
          "2147483647",
-         {"2147483647", "-2147483648", "-000000000000000000000000000007"},
+         "1\n2147483647\n1\n-2147483648\n1\n-000000000000000000000000000007\n",
+         3,
          {"slider 2147483647", "slider -2147483648", "slider -7"}},
         {"-2147483648",
          "2147483647",
-         {"2147483648", "-2147483649", "9223372036854775808"},
-         {refusedWide, refusedWide, refusedWide}},
+         "1\n2147483648\n-2147483649\n9223372036854775808\n0\n",
+         1,
+         {refusedWide, refusedWide, refusedWide, "slider 0"}},
     };
     for (const SliderCase& c : cases) {
-        SCOPED_TRACE(c.min + " to " + c.max);
+        SCOPED_TRACE(c.min + " to " + c.max + ": " + c.typed);
         StandInSession session;
         session.setTimeout(30);
-        // A refused value is asked again; the refusals are followed by one
-        // that is taken, so that the program ends.
-        bool refusals = c.shown.front().front() == '[';
-        std::string typed;
-        for (const std::string& value : c.typed) typed += refusals ? value + "\n" : "1\n" + value + "\n";
-        if (refusals) typed = "1\n" + typed + c.min + "\n";
-        int events = refusals ? 1 : static_cast<int>(c.typed.size());
         BackEndRun run =
-            session.run({TERMINAL_PROBE_PATH, "slider", c.min, c.max, std::to_string(events)}, typed);
+            session.run({TERMINAL_PROBE_PATH, "slider", c.min, c.max, std::to_string(c.events)}, c.typed);
         EXPECT_EQ(run.process.exitCode, 0) << run.process.err << run.console;
         std::vector<std::string> seen;
         for (const std::string& line : linesOf(joinedNotices(run.console))) {
             if (line.rfind("slider ", 0) == 0 || line.rfind("[That is", 0) == 0) seen.push_back(line);
         }
-        std::vector<std::string> expected = c.shown;
-        if (refusals) expected.push_back("slider " + c.min);
-        EXPECT_EQ(seen, expected) << run.console;
+        EXPECT_EQ(seen, c.shown) << run.console;
     }
 }
 

@@ -176,9 +176,9 @@ std::string CommandLine::str() const {
     return line + ")";
 }
 
-void CommandLine::appendTo(std::string& lines) const {
-    lines += line;
-    lines += ")\n";
+void CommandLine::appendTo(CommandBatch& batch) const {
+    batch.lines += line;
+    batch.lines += ")\n";
 }
 
 std::string& CommandLine::finished() {
@@ -200,6 +200,15 @@ void CommandLine::sendQuietly() noexcept {
     } catch (...) {
         // Building the line ran out of memory: the line is lost, as promised.
     }
+}
+
+CommandBatch& CommandBatch::operator+=(const CommandBatch& more) {
+    lines += more.lines;
+    return *this;
+}
+
+void CommandBatch::sendToConsole() const {
+    putPipeLinesUnlessGone(lines);
 }
 
 std::string CommandLine::reply() {

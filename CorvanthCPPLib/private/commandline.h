@@ -30,10 +30,17 @@ namespace corvanth_detail {
 // same in every locale.
 std::string realText(double value);
 
+class CommandBatch;
+
 class CommandLine {
 public:
     // head is the class and operation, such as "GWindow.close".
     explicit CommandLine(const char* head);
+
+    // Each line is built once, from its head: the command check
+    // (scripts/check-commands.py) finds every head at these constructions.
+    CommandLine(const CommandLine&) = delete;
+    CommandLine& operator=(const CommandLine&) = delete;
 
     // ---- Operands, each written by its kind ----
 
@@ -89,9 +96,9 @@ public:
     // The finished line, closing parenthesis included.
     std::string str() const;
 
-    // Appends the finished line and its line end to lines, for commands that
-    // cross the link together (putPipeLinesUnlessGone).
-    void appendTo(std::string& lines) const;
+    // Appends the finished line to a batch of commands that cross the link
+    // together.
+    void appendTo(CommandBatch& batch) const;
 
     // No reply: writes the line with putPipe and returns.
     void send();
@@ -138,6 +145,24 @@ private:
     std::string& finished();
     void appendId(const void* address);
     std::string reply();
+};
+
+// Command lines that cross the link in one write: the print and line-end
+// commands of one flush of console output. Lines join it only through
+// CommandLine::appendTo, so it holds nothing but encoded lines.
+class CommandBatch {
+public:
+    bool empty() const { return lines.empty(); }
+    void clear() { lines.clear(); }
+    CommandBatch& operator+=(const CommandBatch& more);
+
+    // Sends every line, in one write; as CommandLine::sendToConsole, once the
+    // back end has gone they are lost instead of raising.
+    void sendToConsole() const;
+
+private:
+    friend class CommandLine;
+    std::string lines;
 };
 
 }  // namespace corvanth_detail

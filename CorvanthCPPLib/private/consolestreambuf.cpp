@@ -49,7 +49,7 @@ int syncOrFail(ConsoleStreambuf& buffer, bool isStderr) {
 // Appends to commands the print command for text, flagged as error output
 // when isStderr is true, and its line end. The console buffer sends all the
 // commands of one flush together.
-void putConsole(std::string& commands, const std::string& text, bool isStderr) {
+void putConsole(CommandBatch& commands, const std::string& text, bool isStderr) {
     CommandLine print("JBEConsole.print");
     // A final backslash would read as an escape of the closing quote on
     // the back end's side; a blank after it keeps it a backslash.
@@ -62,11 +62,11 @@ void putConsole(std::string& commands, const std::string& text, bool isStderr) {
 }
 
 // Appends to commands the console's line-end command and its line end.
-void endLineConsole(std::string& commands) {
+void endLineConsole(CommandBatch& commands) {
     // The same line every time: encoded once, and never destroyed, like the
     // buffers of overflow.
-    static const std::string& lineEnd = *[] {
-        std::string* line = new std::string;
+    static const CommandBatch& lineEnd = *[] {
+        CommandBatch* line = new CommandBatch;
         CommandLine("JBEConsole.println").appendTo(*line);
         return line;
     }();
@@ -100,7 +100,7 @@ ConsoleStreambuf::ConsoleStreambuf() : blocked(false) {
 int ConsoleStreambuf::overflow(int ch, bool isStderr) {
     // Kept from one flush to the next, so that their room is reused, and
     // never destroyed: the last flushes come at the program's very end.
-    static std::string& commands = *new std::string;
+    static CommandBatch& commands = *new CommandBatch;
     static std::string& text = *new std::string;
     commands.clear();
     const char* piece = pbase();
@@ -117,7 +117,7 @@ int ConsoleStreambuf::overflow(int ch, bool isStderr) {
         text.assign(piece, end);
         putConsole(commands, text, isStderr);
     }
-    if (!commands.empty()) putPipeLinesUnlessGone(commands);
+    if (!commands.empty()) commands.sendToConsole();
     setp(outBuffer, outBuffer + BUFFER_SIZE);
     if (traits_type::eq_int_type(ch, traits_type::eof())) return 0;
     *pptr() = traits_type::to_char_type(ch);

@@ -34,6 +34,11 @@ const char SIGTERM_VARIABLE[] = "CORVANTH_JAVA_SIGTERM";
 const char DOCK_OPTION[] = "-Xdock:name=";
 const char DEBUG_AGENT[] = "-Xrunjdwp:transport=dt_socket,address=127.0.0.1:8888,server=y,suspend=n";
 
+// Asks for the head of every row of the command table, one a line, instead
+// of a session: the project's command check compares them with the heads
+// the library sends.
+const char HEADS_OPTION[] = "--command-heads";
+
 // Exit statuses.
 const int REFUSED = 2;
 const int NO_ANSWER = 3;
@@ -346,6 +351,10 @@ std::string workingDirectory() {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv, argv + argc);
+    if (args.size() == 2 && args[1] == HEADS_OPTION) {
+        for (const std::string& head : commandHeads()) std::cout << head << '\n';
+        return std::cout.flush() ? 0 : 1;
+    }
     if (!launchedAsBackEnd(args)) refuse();
     programName = args.back();
     // A program that has gone shows as a failed write, not a silent death.

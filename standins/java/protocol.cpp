@@ -688,6 +688,12 @@ int Call::integer(std::size_t index) const {
     return static_cast<int>(std::strtol(operands.at(index).text.c_str(), nullptr, 10));
 }
 
+std::vector<std::string> commandHeads() {
+    std::vector<std::string> heads;
+    for (const Row& row : table()) heads.emplace_back(row.head);
+    return heads;
+}
+
 const Row* checkCommand(const std::string& line, Call& call, std::string& problem) {
     std::size_t open = line.find('(');
     if (open == std::string::npos) {

@@ -63,6 +63,9 @@ struct Row {
     Handler answer;        // the usual answer, unless a script rule claims the line
 };
 
+// The head of every row of the table, in the table's order.
+std::vector<std::string> commandHeads();
+
 // Checks line against its row and decodes it into call. Returns the row, or
 // null with the reason in problem.
 const Row* checkCommand(const std::string& line, Call& call, std::string& problem);
