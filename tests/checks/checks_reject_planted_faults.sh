@@ -134,11 +134,14 @@ build=$scratch/build
 cmake -S "$scratch/copy" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 -DCORVANTH_WERROR=OFF \
     -DCORVANTH_TESTS=OFF -DCORVANTH_BENCHMARKS=OFF -DCORVANTH_EXERCISE=OFF -DCORVANTH_EXAMPLES=OFF \
     -DCORVANTH_INSTALL=OFF >"$scratch/configure.log"
-cmake --build "$build" --target CorvanthCPP -j"$(nproc)" >"$scratch/build.log" 2>&1 ||
-    { cat "$scratch/build.log" >&2; exit 1; }
+# The layer check needs only the compile commands, so it runs while the
+# library builds.
+cmake --build "$build" --target CorvanthCPP -j"$(nproc)" >"$scratch/build.log" 2>&1 &
+builder=$!
 
 status=0
-# expect_check_fails NAME OUTPUT EXPECTED...
+# expect_check_fails CHECK STATUS OUTPUT EXPECTED...: the check ended with
+# STATUS, which must be a failure, and OUTPUT names every EXPECTED text.
 expect_check_fails() {
     local check=$1 command_status=$2 output=$3
     shift 3
@@ -152,6 +155,7 @@ expect_check_fails() {
 
 output=$(python3 "$repository/scripts/check-layers.py" "$build" 2>&1) && checked=0 || checked=$?
 expect_check_fails "layer check" "$checked" "$output" "${layer_faults[@]}"
+wait $builder || { cat "$scratch/build.log" >&2; exit 1; }
 output=$(python3 "$repository/scripts/check-commands.py" "$build" "$stand_in" 2>&1) && checked=0 || checked=$?
 expect_check_fails "command check" "$checked" "$output" "${command_faults[@]}"
 output=$(python3 "$repository/scripts/check-symbols.py" "$build" 2>&1) && checked=0 || checked=$?
