@@ -38,6 +38,8 @@ plant private/eventparser.cpp '#define PLANTED_HEADER "console.h"
 plant private/idtables.cpp '# /*x*/ include "console.h"'
 plant private/options.cpp '#include \
 "console.h"'
+plant private/commandline.cpp '#include /* a comment that
+ends on the next line */ "console.h"'
 plant private/eventqueue.cpp '#include "../console.h"'
 plant private/linkhelper.cc '#include "console.h"'
 compile_too private/linkhelper.cc
@@ -46,6 +48,7 @@ layer_faults=(
     "private/eventparser.cpp (layer 6, Protocol) includes console.h (layer 8, Console), a layer above it"
     "private/idtables.cpp (layer 6, Protocol) includes console.h (layer 8, Console), a layer above it"
     "private/options.cpp (layer 6, Protocol) includes console.h (layer 8, Console), a layer above it"
+    "private/commandline.cpp (layer 6, Protocol) includes console.h (layer 8, Console), a layer above it"
     "private/eventqueue.cpp (layer 6, Protocol) includes console.h (layer 8, Console), a layer above it"
     "private/linkhelper.cc is in no layer"
 )
