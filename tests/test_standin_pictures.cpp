@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -115,6 +116,11 @@ private:
     std::string received;
 };
 
+// The id of the window with the number, which counts the windows made.
+std::string windowId(int number) {
+    return "0xa" + std::to_string(number);
+}
+
 std::string afterTheEnd(const std::vector<std::string>& lines) {
     LiveStandIn standIn;
     for (const std::string& line : lines) {
@@ -165,18 +171,19 @@ namespace {
 
 // A random program of compound, shape and window commands, with waits
 // among them: every line is one the stand-in takes, since only live ids are
-// named.
+// named. Programs that share a stand-in are told apart by their number,
+// which their objects' ids begin with, and number their windows on from
+// those made before them.
 class RandomProgram {
 public:
-    explicit RandomProgram(std::uint32_t seed) : random(seed) {
+    RandomProgram(std::uint32_t seed, int number, int windowsBefore)
+        : random(seed), prefix("0x" + std::to_string(number)), windowsMade(windowsBefore) {
         make("GCompound.create", true);
         openWindow();
         for (int step = 0; step < STEPS; step++) takeAStep();
     }
 
     std::vector<std::string> lines;
-    std::vector<std::string> openWindows;  // by id, in the order opened
-    int windowsMade = 0;
 
 private:
     static const int STEPS = 60;
@@ -184,7 +191,11 @@ private:
     static const int WINDOWS = 3;
 
     std::mt19937 random;
-    std::map<std::string, bool> live;  // every live object, and whether it is a compound
+    std::string prefix;
+    int windowsMade;
+    int windowsLeft = WINDOWS;
+    std::vector<std::string> openWindows;  // by id, in the order opened
+    std::map<std::string, bool> live;      // every live object, and whether it is a compound
 
     int below(int n) { return static_cast<int>(random() % static_cast<std::uint32_t>(n)); }
     std::string number() { return std::to_string(below(60)); }
@@ -208,7 +219,7 @@ private:
     // An object made under one of a few ids, live or not, so that ids come
     // back: a deleted top's among them.
     void make(const std::string& head, bool compound) {
-        std::string id = "0x" + std::to_string(10 + below(IDS));
+        std::string id = prefix + std::to_string(10 + below(IDS));
         std::vector<std::string> operands = {quoted(id)};
         if (!compound) operands.insert(operands.end(), {number(), number()});
         say(head, operands);
@@ -217,8 +228,9 @@ private:
 
     void openWindow() {
         std::string top = anyOf(true);
-        if (top.empty() || windowsMade == WINDOWS) return;
-        std::string id = "0xa" + std::to_string(++windowsMade);
+        if (top.empty() || windowsLeft == 0) return;
+        windowsLeft--;
+        std::string id = windowId(++windowsMade);
         say("GWindow.create", {quoted(id), "100", "80", quoted(top)});
         say("GWindow.setVisible", {quoted(id), "true"});
         openWindows.push_back(id);
@@ -271,8 +283,8 @@ private:
     }
 };
 
-// The program played to the stand-in: the windows it made so far, and the
-// pictures of each of them, by number, at each wait.
+// The programs played to one stand-in, and the pictures of the windows
+// they made, by number from 1.
 class Player {
 public:
     // Plays the lines; false, with the failure added, when the stand-in
@@ -280,7 +292,7 @@ public:
     bool play(const std::vector<std::string>& lines, const std::function<void(std::size_t at)>& atEachWait) {
         for (std::size_t at = 0; at < lines.size(); at++) {
             const std::string& line = lines[at];
-            if (line.compare(0, 15, "GWindow.create(") == 0) windowsMade++;
+            if (line.compare(0, 15, "GWindow.create(") == 0) made++;
             if (!(line == WAIT ? standIn.wait() : standIn.say(line))) {
                 ADD_FAILURE() << "the stand-in ended at line " << at + 1;
                 return false;
@@ -290,26 +302,28 @@ public:
         return true;
     }
 
-    // Every window made so far repainted, a closed one ignoring it, and
-    // their pictures once that is done; empty when the stand-in ended.
-    std::vector<std::string> repainted() {
-        for (int number = 1; number <= windowsMade; number++) {
-            if (!standIn.say("GWindow.repaint(\"0xa" + std::to_string(number) + "\")")) return {};
+    // The windows made from the one numbered first on repainted, a closed
+    // one ignoring it, and their pictures once that is done; empty when the
+    // stand-in ended.
+    std::vector<std::string> repainted(int first) {
+        for (int number = first; number <= made; number++) {
+            if (!standIn.say("GWindow.repaint(\"" + windowId(number) + "\")")) return {};
         }
-        return standIn.wait() ? pictures() : std::vector<std::string>();
+        return standIn.wait() ? pictures(first) : std::vector<std::string>();
     }
 
-    std::vector<std::string> pictures() const {
+    std::vector<std::string> pictures(int first) const {
         std::vector<std::string> all;
-        for (int number = 1; number <= windowsMade; number++) all.push_back(standIn.picture(number));
+        for (int number = first; number <= made; number++) all.push_back(standIn.picture(number));
         return all;
     }
 
+    int windowsMade() const { return made; }
     int end() { return standIn.end(); }
 
 private:
     LiveStandIn standIn;
-    int windowsMade = 0;
+    int made = 0;
 };
 
 std::string listing(const std::vector<std::string>& lines, std::size_t count) {
@@ -320,36 +334,56 @@ std::string listing(const std::vector<std::string>& lines, std::size_t count) {
 
 }  // namespace
 
-// Random programs from a fixed set of seeds: after each wait, the windows'
-// pictures equal those that explicit repaints then write; after the end,
-// those that a second run of the program writes when it repaints at its
-// end instead.
+// Random programs from a fixed set of seeds, ten to a stand-in: after each
+// wait, the windows' pictures equal those that explicit repaints then
+// write; after the end, those that a second run of the same programs
+// writes when it repaints at its end instead.
 TEST(StandInPictures, AfterEachWaitAndTheEndEveryPictureIsWhatARepaintDraws) {
-    const std::uint32_t PROGRAMS = 100;
-    for (std::uint32_t seed = 1; seed <= PROGRAMS; seed++) {
-        const std::vector<std::string> lines = RandomProgram(seed).lines;
+    const std::uint32_t STAND_INS = 10;
+    const std::uint32_t PROGRAMS = 10;  // to each stand-in
+    for (std::uint32_t standInNumber = 0; standInNumber < STAND_INS; standInNumber++) {
+        std::vector<std::vector<std::string>> programs;
+        std::vector<std::uint32_t> seeds;
+        std::vector<int> firstWindows;
         bool agreed = true;
         Player checked;
-        ASSERT_TRUE(checked.play(lines,
-                                 [&](std::size_t at) {
-                                     if (!agreed) return;
-                                     std::vector<std::string> waited = checked.pictures();
-                                     agreed = waited == checked.repainted();
-                                     EXPECT_TRUE(agreed)
-                                         << "seed " << seed << ", a picture differs from its repaint after:\n"
-                                         << listing(lines, at + 1);
-                                 }))
-            << "seed " << seed;
-        ASSERT_EQ(checked.end(), 0) << "seed " << seed;
-        std::vector<std::string> ended = checked.pictures();
+        for (std::uint32_t k = 0; k < PROGRAMS && agreed; k++) {
+            std::uint32_t seed = standInNumber * PROGRAMS + k + 1;
+            int first = checked.windowsMade() + 1;
+            programs.push_back(RandomProgram(seed, static_cast<int>(k + 1), first - 1).lines);
+            seeds.push_back(seed);
+            firstWindows.push_back(first);
+            const std::vector<std::string>& lines = programs.back();
+            ASSERT_TRUE(checked.play(lines,
+                                     [&](std::size_t at) {
+                                         if (!agreed) return;
+                                         std::vector<std::string> waited = checked.pictures(first);
+                                         agreed = waited == checked.repainted(first);
+                                         EXPECT_TRUE(agreed)
+                                             << "seed " << seed
+                                             << ", a picture differs from its repaint after:\n"
+                                             << listing(lines, at + 1);
+                                     }))
+                << "seed " << seed;
+        }
+        if (!agreed) return;
+        ASSERT_EQ(checked.end(), 0) << "seeds from " << seeds.front();
+        std::vector<std::string> ended = checked.pictures(1);
 
         Player repainting;
-        ASSERT_TRUE(repainting.play(lines, [](std::size_t) {})) << "seed " << seed;
-        std::vector<std::string> repainted = repainting.repainted();
-        EXPECT_EQ(ended, repainted) << "seed " << seed
-                                    << ", a picture at the end differs from its repaint after:\n"
-                                    << listing(lines, lines.size());
-        // One program that fails is shown, not every one.
-        if (!agreed || ended != repainted) return;
+        for (const std::vector<std::string>& lines : programs) {
+            ASSERT_TRUE(repainting.play(lines, [](std::size_t) {})) << "seeds from " << seeds.front();
+        }
+        std::vector<std::string> repainted = repainting.repainted(1);
+        ASSERT_EQ(ended.size(), repainted.size()) << "seeds from " << seeds.front();
+        for (std::size_t k = programs.size(); k-- > 0;) {
+            auto from = static_cast<std::size_t>(firstWindows[k] - 1);
+            bool same = std::equal(ended.begin() + from, ended.end(), repainted.begin() + from);
+            // One program that fails is shown, not every one.
+            ASSERT_TRUE(same) << "seed " << seeds[k]
+                              << ", a picture at the end differs from its repaint after:\n"
+                              << listing(programs[k], programs[k].size());
+            ended.resize(from);
+        }
     }
 }
