@@ -187,6 +187,19 @@ TEST_F(ProgramEnd, ABackEndWithNothingLeftToShowIsNoFailure) {
     EXPECT_EQ(result.err, "");
 }
 
+// Only a result or an error line answers a command. An event line that a
+// back end writes before it dies tells nothing of what it has shown: the
+// console text that the program printed before is still reported.
+TEST_F(ProgramEnd, AnEventLineIsNoAnswer) {
+    FakeBackEnd fake;
+    fake.onPause = "echo 'event:unknownNotice()'; kill -SEGV $$";
+    ProcessResult result = run(fake, {"console", "refused"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(
+        result.err,
+        "ending_probe: The back end ended with signal 11 before it showed the program's last console text\n");
+}
+
 // A back end gone with commands unread says so once, in words true to what
 // was lost: drawing, or other output (a timer's commands). This one reads
 // nothing, and goes once the program has written its last commands.

@@ -60,6 +60,30 @@ bool tracePipe = false;
 pid_t keeper = 0;
 int keeperLink = -1;
 
+// The link's phase: what a back end that fails to show the program's output
+// means. It moves only by the transitions named beside each phase
+// (ARCHITECTURE.md draws them).
+enum class Phase {
+    // Nothing is connected: plain mode, or before initPipe. startLink (by
+    // initPipe or the test seam's connectLink) makes it running;
+    // disconnectLink brings any phase back here.
+    unlinked,
+    // Commands go to the back end, and what it fails to show is a loss.
+    // backEndIsClosing makes it closingByUser, reportLoss lossReported.
+    running,
+    // The back end ends of its own accord (its console window was closed):
+    // what it does not show is no loss, and its end no failure.
+    closingByUser,
+    // A loss has been reported, once, and the program ends with a failure
+    // status.
+    lossReported,
+    // The program has closed the link (at its end, or by the library's own
+    // SIGTERM to the back end; closeLink, from any phase but unlinked):
+    // nothing more is sent, waited for or reported.
+    closed,
+};
+Phase phase = Phase::unlinked;
+
 // What the keeper tells the link, one word at a time: the back end's process
 // once it has made it (or the errno of the failed fork), that it has sent
 // the back end SIGTERM as asked, and the back end's exit status, as waitpid
@@ -70,10 +94,14 @@ struct KeeperWord {
     int value;
 };
 
+// How the back end ended, as its keeper tells: not yet known, known (with
+// its exit status), or never to be known (the keeper went without a word).
+enum class BackEndEnd { running, known, unknown };
+
 // What the link has heard from the keeper: the part of a word that has come,
-// the back end's process (0 until told, or when it could not be made), and
-// whether the keeper has told that it started the back end, that it has
-// signalled it, and that it has gone.
+// the back end's process (0 until told, or when it could not be made),
+// whether the keeper has told that it started the back end and that it has
+// signalled it, whether it has gone, and how the back end ended.
 struct KeeperNews {
     char partial[sizeof(KeeperWord)];
     std::size_t partialBytes;
@@ -81,8 +109,11 @@ struct KeeperNews {
     bool startTold;
     bool signalTold;
     bool keeperGone;
+    BackEndEnd backEndEnd;
+    int endStatus;
 };
-KeeperNews keeperNews = {{}, 0, 0, false, false, false};
+const KeeperNews NOTHING_HEARD = {{}, 0, 0, false, false, false, BackEndEnd::running, 0};
+KeeperNews keeperNews = NOTHING_HEARD;
 
 // What the layer above has done when the back end is found gone.
 void (*backEndGoneHook)() = nullptr;
@@ -92,25 +123,12 @@ CommandShows (*commandShowsHook)(const std::string& line) = nullptr;
 
 // What the program has sent since the back end last answered, by what the
 // lines show (see setCommandShowsHook and noteBackEndAnswered).
-bool consoleTextUnshown = false;
-bool drawingUnshown = false;
-bool otherOutputUnshown = false;
-
-// How the back end ended, as its keeper tells: not yet known, known (with
-// its exit status), or never to be known (the keeper went without a word).
-enum class BackEndEnd { running, known, unknown };
-BackEndEnd backEndEnd = BackEndEnd::running;
-int endStatus = 0;
-// Set when the library itself ended the back end with SIGTERM.
-bool terminatedByLibrary = false;
-
-// Set once the back end ends of its own accord: its console window was
-// closed. What it has not shown is then no loss, and its end no failure.
-bool backEndClosing = false;
-
-// The program's output lost to the back end, reported once; the program then
-// ends with a failure status (see endTheLink).
-bool outputLost = false;
+struct Unshown {
+    bool consoleText;
+    bool drawing;
+    bool otherOutput;
+};
+Unshown unshown = {false, false, false};
 
 // How long each of the end's waits lasts when a test has stretched them
 // (CORVANTH_TEST_END_WAIT_SECONDS, read when the back end starts); 0 keeps
@@ -402,6 +420,148 @@ void reportFailedStart(int failure) {
     _exit(0);
 }
 
+// ---- Waiting ----
+
+long nowMs() {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// Takes in one word of the keeper's.
+void takeInKeeperWord(const KeeperWord& word) {
+    if (word.what == KeeperSays::started) keeperNews.backEnd = word.value;
+    if (word.what == KeeperSays::started || word.what == KeeperSays::couldNotStart)
+        keeperNews.startTold = true;
+    if (word.what == KeeperSays::signalled) keeperNews.signalTold = true;
+    if (word.what == KeeperSays::ended && keeperNews.backEndEnd == BackEndEnd::running) {
+        keeperNews.endStatus = word.value;
+        keeperNews.backEndEnd = BackEndEnd::known;
+    }
+}
+
+// Takes in what the keeper has told, once the channel has something to
+// read. A keeper gone without a word on how the back end ended leaves that
+// unknown for good. Safe in a signal handler.
+void hearTheKeeper() {
+    KeeperNews& news = keeperNews;
+    char bytes[4 * sizeof(KeeperWord)];
+    std::memcpy(bytes, news.partial, news.partialBytes);
+    ssize_t count = read(keeperLink, bytes + news.partialBytes, sizeof bytes - news.partialBytes);
+    if (count < 0 && errno == EINTR) return;
+    if (count <= 0) {
+        news.keeperGone = true;
+        if (news.backEndEnd == BackEndEnd::running) news.backEndEnd = BackEndEnd::unknown;
+        // The keeper has ended; one that has not yet is left to whoever
+        // reaps the program's children.
+        waitpid(keeper, nullptr, WNOHANG);
+        return;
+    }
+    std::size_t have = news.partialBytes + static_cast<std::size_t>(count);
+    std::size_t used = 0;
+    for (; have - used >= sizeof(KeeperWord); used += sizeof(KeeperWord)) {
+        KeeperWord heard;
+        std::memcpy(&heard, bytes + used, sizeof heard);
+        takeInKeeperWord(heard);
+    }
+    news.partialBytes = have - used;
+    std::memcpy(news.partial, bytes + used, news.partialBytes);
+}
+
+// What the keeper has told, or will never tell: it has gone.
+bool startTold() {
+    return keeperNews.startTold || keeperNews.keeperGone;
+}
+
+bool signalTold() {
+    return keeperNews.signalTold || keeperNews.keeperGone;
+}
+
+bool endTold() {
+    return keeperNews.backEndEnd != BackEndEnd::running;
+}
+
+// What a wait does with what the back end writes meanwhile: keeps it for
+// getPipe; drops it, since nothing will read it any more, but a back end
+// blocked writing it would never read what it was sent; or leaves it unread.
+enum class Replies { keep, drop, leave };
+
+// Takes in what the back end has written so far, as replies says. False
+// once its output has ended or can't be read: getPipe meets that end again
+// when it gets there.
+bool takeInReplies(Replies replies) {
+    char block[16384];
+    if (replies == Replies::drop) {
+        ssize_t count = read(pin, block, sizeof block);
+        return count > 0 || (count < 0 && errno == EINTR);
+    }
+    WaitingReplies& waiting = waitingReplies();
+    if (waiting.taken > 0 && waiting.taken >= waiting.text.size() / 2) {
+        waiting.text.erase(0, waiting.taken);
+        waiting.taken = 0;
+    }
+    ssize_t count = read(pin, block, sizeof block);
+    if (count > 0) waiting.text.append(block, static_cast<std::size_t>(count));
+    return count > 0 || (count < 0 && errno == EINTR);
+}
+
+// One round of waiting, at most timeoutMs (-1: as long as it takes): until
+// the back end writes, its keeper tells something, or, when forWriting, the
+// back end can take more commands. What the back end wrote is taken in as
+// replies says, and what the keeper told is heard. A write leaves the
+// keeper's words to the process that started the back end: a copy of the
+// program made by fork may write to the same back end, and must not take
+// them. repliesOpen turns false once the back end's output has ended.
+void waitOnce(int timeoutMs, Replies replies, bool forWriting, bool& repliesOpen) {
+    bool readReplies = repliesOpen && replies != Replies::leave;
+    bool hearKeeper = !forWriting && !keeperNews.keeperGone;
+    pollfd ends[3] = {{forWriting ? pout : -1, POLLOUT, 0},
+                      {readReplies ? pin : -1, POLLIN, 0},
+                      {hearKeeper ? keeperLink : -1, POLLIN, 0}};
+    if (poll(ends, 3, timeoutMs) <= 0) return;
+    if (ends[1].revents != 0 && !takeInReplies(replies)) repliesOpen = false;
+    if (ends[2].revents != 0) hearTheKeeper();
+}
+
+// The one loop that waits to a deadline: round after round, until done()
+// holds or the time that deadline() gives has passed (it may move; -1: no
+// deadline), at most stepMs a round (-1: no limit), taking in what the back
+// end writes as replies says and hearing its keeper. Whether done() held.
+// Safe in a signal handler.
+template <class Done, class Deadline>
+bool waitUntil(Done done, Deadline deadline, int stepMs, Replies replies) {
+    bool repliesOpen = true;
+    while (!done()) {
+        long end = deadline();
+        long left = end < 0 ? -1 : end - nowMs();
+        if (end >= 0 && left < 0) return false;
+        if (stepMs >= 0 && (left < 0 || left > stepMs)) left = stepMs;
+        waitOnce(static_cast<int>(left), replies, false, repliesOpen);
+    }
+    return true;
+}
+
+// A deadline timeoutMs from now (-1: none), for waitUntil.
+auto deadlineIn(long timeoutMs) {
+    long end = timeoutMs < 0 ? -1 : nowMs() + timeoutMs;
+    return [end] { return end; };
+}
+
+// The back end's process, as its keeper tells once it has made it (it tells
+// at once); 0 without one.
+pid_t backEndProcess() {
+    if (keeper <= 0) return 0;
+    waitUntil(startTold, deadlineIn(-1), -1, Replies::leave);
+    return keeperNews.backEnd;
+}
+
+// Takes in the keeper's word on how the back end ended, waiting at most
+// timeoutMs for it (-1: as long as it takes); false while the back end runs.
+// Safe in a signal handler.
+bool learnHowTheBackEndEnded(int timeoutMs) {
+    return waitUntil(endTold, deadlineIn(timeoutMs), -1, Replies::leave);
+}
+
 // ---- Writing commands ----
 
 // Writes size bytes of data to fd, which is not a socket (a pipe that a
@@ -444,30 +604,6 @@ int writeHoldingBackPipeSignal(int fd, const char* data, std::size_t size, std::
     return failure;
 }
 
-// Takes in what the back end has written so far. False once its output has
-// ended or can't be read: getPipe meets that end again when it gets there.
-bool takeInReplies() {
-    WaitingReplies& replies = waitingReplies();
-    if (replies.taken > 0 && replies.taken >= replies.text.size() / 2) {
-        replies.text.erase(0, replies.taken);
-        replies.taken = 0;
-    }
-    char block[16384];
-    ssize_t count = read(pin, block, sizeof block);
-    if (count > 0) replies.text.append(block, static_cast<std::size_t>(count));
-    return count > 0 || (count < 0 && errno == EINTR);
-}
-
-// Waits until the back end can take more commands. Meanwhile the back end
-// may itself be blocked writing to the program, waiting for it to read, and
-// would then never read again: its output is taken in while waiting.
-// repliesOpen turns false once that output has ended.
-void waitUntilWritable(bool& repliesOpen) {
-    pollfd ends[2] = {{pout, POLLOUT, 0}, {repliesOpen ? pin : -1, POLLIN, 0}};
-    if (poll(ends, 2, -1) <= 0) return;
-    if (ends[1].revents != 0 && !takeInReplies()) repliesOpen = false;
-}
-
 // Writes size bytes of data to the back end. Returns 0, or the errno of a
 // failed write; done tells how many bytes went out. A write that the back
 // end can take is one system call: the socket is written without waiting
@@ -481,7 +617,10 @@ int writeToBackEnd(const char* data, std::size_t size, std::size_t& done) {
         if (sent >= 0) {
             done += static_cast<std::size_t>(sent);
         } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            waitUntilWritable(repliesOpen);
+            // Meanwhile the back end may itself be blocked writing to the
+            // program, waiting for it to read, and would then never read
+            // again: its output is taken in while waiting.
+            waitOnce(-1, Replies::keep, true, repliesOpen);
         } else if (errno == ENOTSOCK) {
             return writeHoldingBackPipeSignal(pout, data, size, done);
         } else if (errno != EINTR) {
@@ -520,16 +659,16 @@ void noteBackEndGone() {
 void noteSent(const std::string& lines) {
     CommandShows shows = commandShowsHook != nullptr ? commandShowsHook(lines) : CommandShows::output;
     if (shows == CommandShows::consoleText) {
-        consoleTextUnshown = true;
+        unshown.consoleText = true;
     } else if (shows == CommandShows::drawing) {
-        drawingUnshown = true;
+        unshown.drawing = true;
     } else if (shows == CommandShows::output) {
-        otherOutputUnshown = true;
+        unshown.otherOutput = true;
     }
 }
 
 bool anythingUnshown() {
-    return consoleTextUnshown || drawingUnshown || otherOutputUnshown;
+    return unshown.consoleText || unshown.drawing || unshown.otherOutput;
 }
 
 // Writes the parts of a message, after the program's name, on the process's
@@ -545,31 +684,45 @@ void report(std::initializer_list<const char*> parts) noexcept {
     }
 }
 
-// Console text or settings, drawing commands, or other output that the
-// back end will never show, as the report names them: console text and
-// drawing by name, anything else as output.
-void noteOutputLost(bool consoleText, bool drawing) noexcept {
-    if (outputLost || backEndClosing) return;
-    outputLost = true;
-    const char* what = "output was lost";
-    if (drawing && consoleText) {
-        what = "console output and drawing commands were lost";
-    } else if (drawing) {
-        what = "drawing commands were lost";
-    } else if (consoleText) {
-        what = "console output was lost";
-    }
-    report({"The back end has gone: ", what, "\n"});
+// How a report words what was lost: console text and drawing together,
+// console text alone, drawing alone, anything else.
+struct LossWords {
+    const char* consoleTextAndDrawing;
+    const char* consoleText;
+    const char* drawing;
+    const char* other;
+};
+
+// Commands that a back end that has gone left unread.
+const LossWords UNREAD_COMMANDS = {"console output and drawing commands were lost", "console output was lost",
+                                   "drawing commands were lost", "output was lost"};
+// What the program sent since the last answer of a back end that failed.
+const LossWords LAST_OUTPUT = {"the program's last console text and drawing",
+                               "the program's last console text", "the program's last drawing",
+                               "the program's last output"};
+
+// What was lost, in words: console text and drawing by name, anything else
+// (a pause, a timer, a sound, a dialog) as output.
+const char* nameOfLoss(bool consoleText, bool drawing, const LossWords& words) noexcept {
+    if (consoleText && drawing) return words.consoleTextAndDrawing;
+    if (consoleText) return words.consoleText;
+    if (drawing) return words.drawing;
+    return words.other;
 }
 
-// What the program sent since the back end last answered, as the end's
-// reports name it: its console text and its drawing by name, a pause, a
-// timer, a sound or a dialog as output.
-const char* lastOutput() noexcept {
-    if (consoleTextUnshown && drawingUnshown) return "the program's last console text and drawing";
-    if (consoleTextUnshown) return "the program's last console text";
-    if (drawingUnshown) return "the program's last drawing";
-    return "the program's last output";
+// running -> lossReported: reports a loss once, with the parts of its
+// message, unless the back end is closing of its own accord; the program
+// then ends with a failure status. Safe in a signal handler.
+void reportLoss(std::initializer_list<const char*> parts) noexcept {
+    if (phase != Phase::running) return;
+    phase = Phase::lossReported;
+    endWithFailure();
+    report(parts);
+}
+
+// Commands that a back end that has gone never read.
+void reportCommandsUnread(bool consoleText, bool drawing) noexcept {
+    reportLoss({"The back end has gone: ", nameOfLoss(consoleText, drawing, UNREAD_COMMANDS), "\n"});
 }
 
 // Writes command lines, each ended by "\n"; returns false when the back end
@@ -652,10 +805,13 @@ char readByte(int& known) {
 
 // ---- The program's end ----
 
-// How long the program's end waits for a back end that neither takes in
-// what it was sent nor ends, before it leaves the rest to the back end; a
-// real back end keeps its window open once it has read everything.
-const long PATIENCE_MS = 1000;
+// How long the program's end waits for a back end that has stopped reading
+// what it was sent, before it leaves the rest in the channel for it.
+const long STALL_LIMIT_MS = 1000;
+
+// How long the end waits for the back end to end once its input is closed;
+// a real back end keeps its window open once it has read everything.
+const long END_WAIT_MS = 1000;
 
 // How long the end waits in all for the back end to take in what it was
 // sent, even while it keeps reading, slowly.
@@ -666,17 +822,6 @@ const long INTAKE_LIMIT_MS = 3000;
 // waits, with a margin that no slow machine closes.
 long endWaitMs(long usualMs) {
     return stretchedEndWaitMs > 0 ? stretchedEndWaitMs : usualMs;
-}
-
-long nowMs() {
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
-
-void pauseBriefly() {
-    const timespec millisecond = {0, 1000000};
-    nanosleep(&millisecond, nullptr);
 }
 
 // Whether what the link has sent is still waiting for the back end to read
@@ -698,154 +843,43 @@ bool backEndLeftCommandsUnread() {
     return (commandChannel().revents & POLLERR) != 0;
 }
 
-// Waits about a millisecond, dropping whatever the back end writes
-// meanwhile: nothing reads it any more, and a back end blocked writing it
-// would never read what it was sent. repliesOpen turns false once its
-// output has ended.
-void dropRepliesBriefly(bool& repliesOpen) {
-    if (!repliesOpen) {
-        pauseBriefly();
-        return;
-    }
-    pollfd reader = {pin, POLLIN, 0};
-    if (poll(&reader, 1, 1) != 1) return;
-    char dropped[4096];
-    ssize_t count = read(pin, dropped, sizeof dropped);
-    if (count == 0 || (count < 0 && errno != EINTR)) repliesOpen = false;
-}
-
-enum class Intake { whole, lost, unread };
-
 // Waits while the back end reads what the link has sent, as long as it
-// keeps reading and at most INTAKE_LIMIT_MS, taking in and dropping what it
-// writes meanwhile. It stops when all is read, when the back end has gone
-// with commands unread (that output is lost, and reported), or when it has
-// read nothing for a while or the time is up: what it has not read then
-// stays in the channel for it.
-Intake waitUntilTakenIn() {
-    int unread = 0;
+// keeps reading and at most INTAKE_LIMIT_MS, dropping what it writes
+// meanwhile. It stops when all is read, when the back end has gone with
+// commands unread (that output is lost, and reported), or when it has read
+// nothing for a while or the time is up: what it has not read then stays in
+// the channel for it. False then, while the back end runs with commands
+// unread.
+bool waitUntilTakenIn() {
     int unreadBefore = -1;
-    bool repliesOpen = true;
     long start = nowMs();
     long lastProgress = start;
-    while (true) {
-        if (backEndLeftCommandsUnread()) {
-            noteOutputLost(consoleTextUnshown, drawingUnshown);
-            return Intake::lost;
-        }
-        if (!sentButUnread(unread)) return Intake::whole;
-        long now = nowMs();
+    bool gone = false;
+    auto takenIn = [&] {
+        gone = backEndLeftCommandsUnread();
+        int unread = 0;
+        if (gone || !sentButUnread(unread)) return true;
         if (unread != unreadBefore) {
             unreadBefore = unread;
-            lastProgress = now;
-        } else if (now - lastProgress > endWaitMs(PATIENCE_MS)) {
-            return Intake::unread;
+            lastProgress = nowMs();
         }
-        if (now - start > endWaitMs(INTAKE_LIMIT_MS)) return Intake::unread;
-        dropRepliesBriefly(repliesOpen);
-    }
+        return false;
+    };
+    auto deadline = [&] {
+        return std::min(lastProgress + endWaitMs(STALL_LIMIT_MS), start + endWaitMs(INTAKE_LIMIT_MS));
+    };
+    // Reading progress shows on no descriptor: it is checked every
+    // millisecond.
+    bool whole = waitUntil(takenIn, deadline, 1, Replies::drop);
+    if (gone) reportCommandsUnread(unshown.consoleText, unshown.drawing);
+    return whole;
 }
 
-// Takes in one word of the keeper's.
-void takeInKeeperWord(const KeeperWord& word) {
-    if (word.what == KeeperSays::started) keeperNews.backEnd = word.value;
-    if (word.what == KeeperSays::started || word.what == KeeperSays::couldNotStart)
-        keeperNews.startTold = true;
-    if (word.what == KeeperSays::signalled) keeperNews.signalTold = true;
-    if (word.what == KeeperSays::ended && backEndEnd == BackEndEnd::running) {
-        endStatus = word.value;
-        backEndEnd = BackEndEnd::known;
-    }
-}
-
-// Takes in what the keeper has told, waiting at most timeoutMs (-1: as long
-// as it takes) for it to tell something. A keeper gone without a word on
-// how the back end ended leaves that unknown for good. Safe in a signal
-// handler.
-void hearTheKeeper(int timeoutMs) {
-    KeeperNews& news = keeperNews;
-    if (news.keeperGone || keeperLink < 0) return;
-    pollfd word = {keeperLink, POLLIN, 0};
-    if (poll(&word, 1, timeoutMs) != 1) return;
-    char bytes[4 * sizeof(KeeperWord)];
-    std::memcpy(bytes, news.partial, news.partialBytes);
-    ssize_t count = read(keeperLink, bytes + news.partialBytes, sizeof bytes - news.partialBytes);
-    if (count < 0 && errno == EINTR) return;
-    if (count <= 0) {
-        news.keeperGone = true;
-        if (backEndEnd == BackEndEnd::running) backEndEnd = BackEndEnd::unknown;
-        // The keeper has ended; one that has not yet is left to whoever
-        // reaps the program's children.
-        waitpid(keeper, nullptr, WNOHANG);
-        return;
-    }
-    std::size_t have = news.partialBytes + static_cast<std::size_t>(count);
-    std::size_t used = 0;
-    for (; have - used >= sizeof(KeeperWord); used += sizeof(KeeperWord)) {
-        KeeperWord heard;
-        std::memcpy(&heard, bytes + used, sizeof heard);
-        takeInKeeperWord(heard);
-    }
-    news.partialBytes = have - used;
-    std::memcpy(news.partial, bytes + used, news.partialBytes);
-}
-
-// Listens to the keeper until it has told what told() asks, or has gone, at
-// most timeoutMs (-1: as long as it takes). Whether it has told it. Safe in
-// a signal handler.
-bool hearTheKeeperUntil(bool (*told)(), long timeoutMs) {
-    long deadline = nowMs() + timeoutMs;
-    while (!told() && !keeperNews.keeperGone && keeperLink >= 0) {
-        long left = timeoutMs < 0 ? -1 : std::max(0L, deadline - nowMs());
-        hearTheKeeper(static_cast<int>(left));
-        if (left == 0) break;
-    }
-    return told();
-}
-
-bool startTold() {
-    return keeperNews.startTold;
-}
-
-bool signalTold() {
-    return keeperNews.signalTold;
-}
-
-bool endTold() {
-    return backEndEnd != BackEndEnd::running;
-}
-
-// The back end's process, as its keeper tells once it has made it (it tells
-// at once); 0 without one.
-pid_t backEndProcess() {
-    if (keeper <= 0) return 0;
-    hearTheKeeperUntil(startTold, -1);
-    return keeperNews.backEnd;
-}
-
-// Takes in the keeper's word on how the back end ended, waiting at most
-// timeoutMs for it (-1: as long as it takes); false while the back end runs.
-// Safe in a signal handler.
-bool learnHowTheBackEndEnded(int timeoutMs) {
-    return hearTheKeeperUntil(endTold, timeoutMs);
-}
-
-// Once the back end's input is closed: waits, at most PATIENCE_MS, until it
+// Once the back end's input is closed: waits, at most END_WAIT_MS, until it
 // has ended, dropping whatever it still writes. The stand-in back end shows
 // every command it has read before it ends.
 void waitForBackEndToEnd() {
-    long deadline = nowMs() + endWaitMs(PATIENCE_MS);
-    bool repliesOpen = true;
-    char dropped[512];
-    while (!learnHowTheBackEndEnded(0)) {
-        long left = deadline - nowMs();
-        if (left <= 0) return;
-        pollfd ends[2] = {{repliesOpen ? pin : -1, POLLIN, 0}, {keeperLink, POLLIN, 0}};
-        if (poll(ends, 2, static_cast<int>(left)) < 0 && errno != EINTR) return;
-        if (ends[0].revents == 0) continue;
-        ssize_t count = read(pin, dropped, sizeof dropped);
-        if (count == 0 || (count < 0 && errno != EINTR)) repliesOpen = false;
-    }
+    waitUntil(endTold, deadlineIn(endWaitMs(END_WAIT_MS)), -1, Replies::drop);
 }
 
 // Writes the decimal digits of value, which is not negative, and a NUL into
@@ -863,19 +897,17 @@ void writeNumber(char* text, int value) {
 }
 
 // A back end that ended by a signal or with a failure status while it still
-// had commands of the program to show is reported once, unless the library
-// ended it itself or it was closing of its own accord, and the program then
-// ends with a failure status. Safe in a signal handler.
+// had commands of the program to show is reported once, unless it was
+// closing of its own accord (see reportLoss). Safe in a signal handler.
 void reportFailedEnd() noexcept {
-    if (terminatedByLibrary || backEndClosing || outputLost) return;
-    if (!anythingUnshown() || backEndEnd != BackEndEnd::known) return;
-    bool signalled = WIFSIGNALED(endStatus);
-    if (!signalled && WEXITSTATUS(endStatus) == 0) return;
-    outputLost = true;
+    const KeeperNews& news = keeperNews;
+    if (!anythingUnshown() || news.backEndEnd != BackEndEnd::known) return;
+    bool signalled = WIFSIGNALED(news.endStatus);
+    if (!signalled && WEXITSTATUS(news.endStatus) == 0) return;
     char number[12];
-    writeNumber(number, signalled ? WTERMSIG(endStatus) : WEXITSTATUS(endStatus));
-    report({"The back end ended with ", signalled ? "signal " : "status ", number, " before it showed ",
-            lastOutput(), "\n"});
+    writeNumber(number, signalled ? WTERMSIG(news.endStatus) : WEXITSTATUS(news.endStatus));
+    reportLoss({"The back end ended with ", signalled ? "signal " : "status ", number, " before it showed ",
+                nameOfLoss(unshown.consoleText, unshown.drawing, LAST_OUTPUT), "\n"});
 }
 
 // Closes the link's sending end, which tells the back end that no more
@@ -885,15 +917,26 @@ void closeSendingEnd() {
     pout = -1;
 }
 
-// The link's step at the program's end. A program whose output was lost
-// ends with a failure status, whatever status it asked for.
-void endTheLink() noexcept {
-    closeLinkAndWaitForBackEnd();
-    if (outputLost) endWithFailure();
+// unlinked -> running: a back end, or the test seam, takes commands.
+void startLink(int fromBackEnd, int toBackEnd) {
+    pin = fromBackEnd;
+    pout = toBackEnd;
+    phase = Phase::running;
+}
+
+// Any phase but unlinked -> closed: the program closes the link.
+void closeLink() {
+    closeSendingEnd();
+    phase = Phase::closed;
+}
+
+// Whether the link is open to a started back end.
+bool backEndLinked() {
+    return keeper > 0 && phase != Phase::unlinked && phase != Phase::closed;
 }
 
 __attribute__((constructor)) void registerLinkEndStep() {
-    setLinkEndStep(endTheLink);
+    setLinkEndStep(closeLinkAndWaitForBackEnd);
 }
 
 }  // namespace
@@ -955,10 +998,9 @@ void initPipe() {
     // the program does not wait for it to start the back end.
     keeper = keeperPid;
     keeperLink = keeperChannel[0];
-    keeperNews = {{}, 0, 0, false, false, false};
+    keeperNews = NOTHING_HEARD;
     linkOwner = getpid();
-    pin = fromJBE[0];
-    pout = toJBE[1];
+    startLink(fromJBE[0], toJBE[1]);
     // Processes the program starts later must not hold the link open.
     fcntl(pin, F_SETFD, FD_CLOEXEC);
     fcntl(pout, F_SETFD, FD_CLOEXEC);
@@ -994,18 +1036,20 @@ void putPipeQuietly(std::string line) noexcept {
 // program's end) there is no console window to change or show text in.
 void putPipeLinesUnlessGone(const std::string& lines) {
     if (pout < 0) return;
-    if (!sendCommands(lines)) noteOutputLost(true, false);
+    if (!sendCommands(lines)) reportCommandsUnread(true, false);
 }
 
 // A back end still running with commands unread is left to read them: the
 // channel keeps them once the program has closed its end.
 void closeLinkAndWaitForBackEnd() noexcept {
-    if (keeper <= 0 || pout < 0 || getpid() != linkOwner) return;
-    Intake intake = waitUntilTakenIn();
+    if (!backEndLinked() || getpid() != linkOwner) return;
+    bool takenIn = waitUntilTakenIn();
     closeSendingEnd();
-    if (intake == Intake::unread) return;
-    waitForBackEndToEnd();
-    reportFailedEnd();
+    if (takenIn) {
+        waitForBackEndToEnd();
+        reportFailedEnd();
+    }
+    closeLink();
 }
 
 std::string getPipe() {
@@ -1025,24 +1069,24 @@ LinkState currentLink() {
 
 bool awaitBackEndStatus(int timeoutMs, int& status) noexcept {
     if (keeper <= 0 || !learnHowTheBackEndEnded(timeoutMs)) return false;
-    status = endStatus;
-    return backEndEnd == BackEndEnd::known;
+    status = keeperNews.endStatus;
+    return keeperNews.backEndEnd == BackEndEnd::known;
 }
 
 void connectLink(int fromBackEnd, int toBackEnd) {
     disconnectLink();
-    pin = fromBackEnd;
-    pout = toBackEnd;
+    startLink(fromBackEnd, toBackEnd);
 }
 
+// Any phase -> unlinked.
 void disconnectLink() {
     forgetWaitingReplies();
     pin = -1;
     pout = -1;
     keeper = 0;
     keeperLink = -1;
-    keeperNews = {{}, 0, 0, false, false, false};
-    backEndEnd = BackEndEnd::running;
+    keeperNews = NOTHING_HEARD;
+    phase = Phase::unlinked;
 }
 
 void setBackEndGoneHook(void (*hook)()) {
@@ -1054,24 +1098,27 @@ void setCommandShowsHook(CommandShows (*shows)(const std::string& line)) {
 }
 
 void noteBackEndAnswered() {
-    consoleTextUnshown = drawingUnshown = otherOutputUnshown = false;
+    unshown = {false, false, false};
 }
 
 // The keeper ends the back end: it alone reaps it, so the process it
 // signals can't be another one that took the id of a back end that has
-// already ended.
+// already ended. The back end's input is closed once the signal is on its
+// way.
 void terminateBackEnd() noexcept {
-    if (keeper <= 0) return;
-    terminatedByLibrary = true;
+    if (!backEndLinked()) return;
+    auto deadline = deadlineIn(endWaitMs(END_WAIT_MS));
     if (send(keeperLink, &END_THE_BACK_END, 1, MSG_NOSIGNAL) == 1) {
-        hearTheKeeperUntil(signalTold, PATIENCE_MS);
+        waitUntil(signalTold, deadline, -1, Replies::leave);
     }
     closeSendingEnd();
-    waitForBackEndToEnd();
+    waitUntil(endTold, deadline, -1, Replies::drop);
+    closeLink();
 }
 
+// running -> closingByUser.
 void backEndIsClosing() {
-    backEndClosing = true;
+    if (phase == Phase::running) phase = Phase::closingByUser;
 }
 
 }  // namespace corvanth_detail
