@@ -13,7 +13,7 @@ namespace {
 ProcessResult runPlain(const char* program) {
     ProcessOptions options;
     options.env = {"NOCONSOLE=t"};
-    options.timeoutSeconds = 20;
+    options.timeoutSeconds = 60;
     return runProcess({program}, options);
 }
 

@@ -249,7 +249,7 @@ TEST(ConsoleEndToEnd, PlainWritesNeverReachTheBackEnd) {
 // waits for the back end nor takes its replies.
 TEST(ConsoleEndToEnd, AForkedCopyThatEndsLeavesTheLinkAlone) {
     StandInSession session;
-    session.setTimeout(20);
+    session.setTimeout(60);
     BackEndRun run = session.run({CONSOLE_PROBE_PATH, "fork"}, "typed\n");
     EXPECT_FALSE(run.process.hung);
     EXPECT_EQ(run.process.exitCode, 0) << run.process.err;

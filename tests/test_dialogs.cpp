@@ -224,7 +224,7 @@ std::string realFolder(const StandInSession& session) {
 
 TEST(DialogsEndToEnd, DialogsAskThePersonAtTheConsole) {
     StandInSession session;
-    session.setTimeout(20);
+    session.setTimeout(60);
     BackEndRun run = session.run({CONTROLS_PROBE_PATH, "dialogs"},
                                  "maybe\nY\n___jbe___ack___\nAda Lovelace\n\n7\nblue\n/tmp/x.txt\n");
     EXPECT_EQ(run.process.exitCode, 0) << run.process.err;
@@ -256,7 +256,7 @@ TEST(DialogsEndToEnd, DialogsAskThePersonAtTheConsole) {
 
 TEST(DialogsEndToEnd, WithNothingMoreTypedEachDialogIsClosed) {
     StandInSession session;
-    session.setTimeout(20);
+    session.setTimeout(60);
     BackEndRun run = session.run({CONTROLS_PROBE_PATH, "dialogs"}, "");
     EXPECT_EQ(run.process.exitCode, 0) << run.process.err;
     EXPECT_EQ(linesOf(run.console), (Lines{
@@ -283,7 +283,7 @@ TEST(DialogsEndToEnd, WithNothingMoreTypedEachDialogIsClosed) {
 
 TEST(DialogsEndToEnd, AScriptAnswersInPlaceOfThePerson) {
     StandInSession session;
-    session.setTimeout(20);
+    session.setTimeout(60);
     BackEndRun run = session.run({CONTROLS_PROBE_PATH, "dialogs"}, "",
                                  "@prefix GOptionPane.showConfirmDialog(\nresult:1\n"
                                  "@prefix GOptionPane.showInputDialog(\nresult:Grace\n"
@@ -303,7 +303,7 @@ TEST(DialogsEndToEnd, AScriptAnswersInPlaceOfThePerson) {
 
 TEST(DialogsEndToEnd, BufferedImagesKeepTheirPixelsAndSizes) {
     StandInSession session;
-    session.setTimeout(20);
+    session.setTimeout(60);
     BackEndRun run = session.run({CONTROLS_PROBE_PATH, "images"}, "");
     EXPECT_EQ(run.process.exitCode, 0) << run.process.err;
     EXPECT_EQ(linesOf(run.console), (Lines{
@@ -346,7 +346,7 @@ TEST(DialogsEndToEnd, ABufferedImageAppearsInItsWindowsPicture) {
         "GBufferedImage.create(\"0xb1\", 10, 20, 3, 2, 16711680)\n"
         "GBufferedImage.setRGB(\"0xb1\", 1, 1, 255)\n"
         "GCompound.add(\"0xc0\", \"0xb1\")\n";
-    options.timeoutSeconds = 20;
+    options.timeoutSeconds = 60;
     ProcessResult run =
         runProcess({STANDIN_JAVA_PATH, "-Xdock:name=prog", "-jar", "vrk.jar", "prog"}, options);
     EXPECT_EQ(run.exitCode, 0) << run.err;

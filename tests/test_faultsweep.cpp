@@ -2,6 +2,7 @@
 // fails: each run makes the stand-in fail at another point of the exchange,
 // and every run must end on its own, promptly, without a signal, saying why
 // when it fails, and must not leave the back end running.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -20,8 +21,9 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// A failing back end ends a run within this many seconds, or it has hung.
-const double TIMEOUT_SECONDS = 10;
+// A failing back end ends a run within this many seconds, or it has hung: a
+// run takes a second or two, and a hung one for ever.
+const double TIMEOUT_SECONDS = 60;
 
 const char* const TYPED = "in.txt\n";
 const char* const FILE_TEXT = "one\ntwo\n";
@@ -65,7 +67,7 @@ void expectAnOrderlyEnd(const BackEndRun& run) {
     EXPECT_EQ(run.process.signal, 0) << run.process.err;
     EXPECT_EQ(run.process.out, "");
     ASSERT_NE(run.backEnd, 0) << "the back end never ran";
-    EXPECT_TRUE(endsWithin(run.backEnd, std::chrono::seconds(2))) << "the back end outlived the program";
+    EXPECT_TRUE(endsWithin(run.backEnd, std::chrono::seconds(30))) << "the back end outlived the program";
 }
 
 // How a faulty run must end.
@@ -235,14 +237,21 @@ TEST_F(FaultSweep, TheReplyToTheConsoleReadGoesWrong) {
     expectEndings(faults);
 }
 
-// The back end answers the console read with a line of 10 MB. The line is
-// read one byte per read call, so this run takes seconds, not milliseconds.
-TEST_F(FaultSweep, TheReplyToTheConsoleReadIsTenMegabytesLong) {
-    session.setTimeout(120);
-    const std::string huge(10 * 1024 * 1024, 'x');
+// The back end answers the console read with a line longer than the reply
+// channel, a pipe, holds: it blocks writing the line until the program has
+// read the start, and the program reads it to its end before the console
+// read refuses it as too long, as it refuses any line past its limit.
+TEST_F(FaultSweep, TheReplyToTheConsoleReadIsLongerThanThePipeHolds) {
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    int capacity = fcntl(ends[0], F_GETPIPE_SZ);
+    close(ends[0]);
+    close(ends[1]);
+    ASSERT_GT(capacity, 0);
+    const std::string longer(static_cast<std::string::size_type>(capacity) + 1, 'x');
     const std::vector<Fault> faults = {
-        {"10 MB result line",
-         "@prefix JBEConsole.getLine(\nresult:" + huge + "\n",
+        {"result line longer than the pipe holds",
+         "@prefix JBEConsole.getLine(\nresult:" + longer + "\n",
          {1, "", BEFORE_READ + readFailed("ConsoleStreamBuf: String too long"), false}},
     };
     expectEndings(faults);

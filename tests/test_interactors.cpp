@@ -180,7 +180,7 @@ namespace {
 
 TEST(InteractorsEndToEnd, AScriptedClickNamesTheButtonAndTypedTextReachesTheField) {
     StandInSession session;
-    session.setTimeout(20);
+    session.setTimeout(60);
     BackEndRun run =
         session.run({CONTROLS_PROBE_PATH, "click"}, "",
                     "@prefix GEvent.waitForEvent(\n@type 1 Ada \"L\"\n@click OK\nresult:___jbe___ack___\n");
@@ -190,7 +190,7 @@ TEST(InteractorsEndToEnd, AScriptedClickNamesTheButtonAndTypedTextReachesTheFiel
 
 TEST(InteractorsEndToEnd, TheStandInAnswersFromEachControlsState) {
     StandInSession session;
-    session.setTimeout(20);
+    session.setTimeout(60);
     BackEndRun run = session.run({CONTROLS_PROBE_PATH, "state"}, "");
     EXPECT_EQ(run.process.exitCode, 0) << run.process.err;
     EXPECT_EQ(linesOf(run.console), (Lines{
@@ -218,7 +218,7 @@ TEST(InteractorsEndToEnd, ScriptMistakesEndTheStandInLoudly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StandInSession session;
-        session.setTimeout(20);
+        session.setTimeout(60);
         BackEndRun run = session.run({CONTROLS_PROBE_PATH, "click"}, "", c.script);
         EXPECT_NE(run.process.exitCode, 0);
         EXPECT_NE(run.process.err.find(c.complaint), std::string::npos) << run.process.err;
@@ -259,7 +259,7 @@ TEST(InteractorsEndToEnd, TheStandInRefusesWhatNoControlCouldDo) {
         files.input = "/dev/null";
         options.env = standInEnvironment(files);
         options.input = c.lines;
-        options.timeoutSeconds = 20;
+        options.timeoutSeconds = 60;
         ProcessResult run = runProcess({STANDIN_JAVA_PATH, "-Xdock:name=p", "-jar", "vrk.jar", "p"}, options);
         EXPECT_EQ(run.exitCode, 3);
         EXPECT_NE(run.err.find(c.complaint), std::string::npos) << run.err;

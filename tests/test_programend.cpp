@@ -38,6 +38,11 @@ const std::string PROBE = ENDING_PROBE_PATH;
 const int HANG_SECONDS = 30;
 const std::string OUTLIVES_THE_PROGRAM = "exec sleep 600";
 
+// The end's waits stretched far beyond HANG_SECONDS: a back end that ends is
+// seen to end however slow the machine, and an end that waits for a back
+// end it could not see end hangs.
+const std::string STRETCHED_END_WAITS = "CORVANTH_TEST_END_WAIT_SECONDS=" + std::to_string(4 * HANG_SECONDS);
+
 const std::string BANNER =
     "\n***\n*** CORVANTH C++ LIBRARY (DREVANNE VERSION)\n"
     "*** Prematurely exiting program because console window was closed.\n***\n\n";
@@ -77,8 +82,9 @@ protected:
     }
 
     // Runs the probe with its arguments against the back end named java in
-    // the folder, in the scratch folder, with more environment entries. A run
-    // still going after HANG_SECONDS is killed and reported as hung.
+    // the folder, in the scratch folder, with more environment entries, and
+    // the end's waits stretched unless usualEndWaits. A run still going after
+    // HANG_SECONDS is killed and reported as hung.
     ProcessResult runWith(const std::string& backEndFolder, const std::vector<std::string>& args,
                           const std::vector<std::string>& env = {}) {
         std::vector<std::string> argv = {PROBE};
@@ -86,6 +92,7 @@ protected:
         ProcessOptions options;
         options.env = backEndEnvironment(backEndFolder, scratch.path());
         options.env.insert(options.env.end(), env.begin(), env.end());
+        if (!usualEndWaits) options.env.push_back(STRETCHED_END_WAITS);
         options.cwd = scratch.path();
         options.timeoutSeconds = HANG_SECONDS;
         return runProcess(argv, options);
@@ -98,6 +105,10 @@ protected:
         int backEnd = 0;
         if (pidText >> backEnd && backEnd > 0) kill(backEnd, SIGKILL);
     }
+
+    // Set by the tests of a back end that outlives the program, or is slow,
+    // which need the end to give up on it as it does for a user.
+    bool usualEndWaits = false;
 
     ScratchFolder scratch{"corvanth-programend"};
 };
@@ -261,6 +272,7 @@ TEST_F(ProgramEnd, ABackEndThatStopsTakingCommandsEndsTheWaitForAReply) {
     // Standard error goes too, so that the fake holds nothing of the run's
     // once the program has ended; it lives on until the test ends it.
     const Case cases[] = {{"input", "exec 0<&- 2>&-"}, {"input and output", "exec 0<&- 1>&- 2>&-"}};
+    usualEndWaits = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FakeBackEnd fake;
@@ -288,6 +300,7 @@ TEST_F(ProgramEnd, ABackEndStillRunningWithCommandsUnreadIsLeftToThem) {
         {"stops reading after the first line",
          "while IFS= read -r line; do case \"$line\" in JBEConsole.println*) break ;; esac; done"},
     };
+    usualEndWaits = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FakeBackEnd fake;
@@ -317,6 +330,8 @@ void PrintTo(const SlowBackEnd& slow, std::ostream* out) {
 
 class SlowBackEndEnd : public ProgramEnd, public ::testing::WithParamInterface<SlowBackEnd> {
 protected:
+    SlowBackEndEnd() { usualEndWaits = true; }
+
     // Runs the probe against the logging back end and returns its log, once
     // it has ended (thirty seconds at most).
     std::string runAndReadLog(const std::vector<std::string>& env, const std::vector<std::string>& args,
@@ -379,8 +394,8 @@ INSTANTIATE_TEST_SUITE_P(ProgramEnd, SlowBackEndEnd,
 // the last console line is found gone and reported with its signal, whether
 // it died while the end waited for it or before the end began: its keeper
 // tells how it ended. A back end that ends well is no failure whatever the
-// setting, and the end does not wait for it: stretched to minutes, the
-// end's wait for a back end that it could not see end would hang the run.
+// setting, and the end does not wait for it: with the end's waits
+// stretched, waiting for a back end that it could not see end hangs the run.
 TEST_F(ProgramEnd, AProgramsOwnSigchldHandlingStillFindsABackEndThatDied) {
     FakeBackEnd killed;
     killed.body =
@@ -413,9 +428,7 @@ TEST_F(ProgramEnd, AProgramsOwnSigchldHandlingStillFindsABackEndThatDied) {
         EXPECT_EQ(before.exitCode, 1);
         EXPECT_EQ(before.err, message);
 
-        std::vector<std::string> stretched = setting.env;
-        stretched.push_back("CORVANTH_TEST_END_WAIT_SECONDS=" + std::to_string(4 * HANG_SECONDS));
-        ProcessResult clean = run(FakeBackEnd(), {"both", "return", setting.children}, stretched);
+        ProcessResult clean = run(FakeBackEnd(), {"both", "return", setting.children}, setting.env);
         EXPECT_FALSE(clean.hung) << "the end did not see the back end end";
         EXPECT_EQ(clean.exitCode, 0);
         EXPECT_EQ(clean.err, "");

@@ -3,6 +3,7 @@
 // stand-in with status 3 and names the line, and script replies can name the
 // ids the program made.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,6 +27,11 @@ struct Outcome {
     std::string picture;  // the first window's picture as last written, or ""
 };
 
+// The stand-in as a program launches it, for a program named t.
+std::vector<std::string> standInCommand() {
+    return {std::string(CORVANTH_STANDIN_BIN) + "/java", "-Xdock:name=t", "-jar", "vrk.jar", "t"};
+}
+
 // Runs the stand-in on the command lines, with the script, until its input
 // ends.
 // prepare, when given, sets up the stand-in's folder first; its pictures
@@ -41,8 +47,7 @@ Outcome runStandIn(const std::vector<std::string>& lines, const std::string& scr
     options.env = standInEnvironment(files);
     options.timeoutSeconds = timeoutSeconds;
     for (const std::string& line : lines) options.input += line + "\n";
-    ProcessResult result = runProcess(
-        {std::string(CORVANTH_STANDIN_BIN) + "/java", "-Xdock:name=t", "-jar", "vrk.jar", "t"}, options);
+    ProcessResult result = runProcess(standInCommand(), options);
     return {result.exitCode, result.out, result.err, ScratchFolder::read(files.console),
             ScratchFolder::read(folder.file("pictures/t-window-1.svg"))};
 }
@@ -50,6 +55,11 @@ Outcome runStandIn(const std::vector<std::string>& lines, const std::string& scr
 std::string ending(const std::string& why, const std::string& line) {
     return "java stand-in: " + why + ": " + line + "; ending\n";
 }
+
+// A run on large input takes seconds, in step with its size (tens of
+// seconds under the sanitizers on a busy machine); one whose every step cost
+// as much as all before it would take many minutes.
+const double LARGE_RUN_SECONDS = 180;
 
 const std::string RECT = R"(GRect.create("0x1a", 100, 50))";
 const std::string WINDOW = R"(GWindow.create("0x2b", 300, 200, "0x1a"))";
@@ -241,20 +251,27 @@ TEST(StandInProtocol, AScriptThatCantPlayIsRefusedWithItsLine) {
 }
 
 // While the stand-in waits for a pause or for a timer, the console shows all
-// the text the program sent before: a stand-in killed in the middle of the
-// wait has shown it.
+// the text the program sent before: the stand-in, killed as soon as its
+// console shows the text, is still in a wait of ten minutes then.
 TEST(StandInProtocol, TheConsoleShowsItsTextBeforeAWait) {
     const std::vector<std::string> waits[] = {
-        {"GTimer.pause(60000)"},
-        {R"(GTimer.create("0x4d", 60000))", R"(GTimer.startTimer("0x4d"))", "GEvent.waitForEvent(64)"},
+        {"GTimer.pause(600000)"},
+        {R"(GTimer.create("0x4d", 600000))", R"(GTimer.startTimer("0x4d"))", "GEvent.waitForEvent(64)"},
     };
     for (const std::vector<std::string>& wait : waits) {
         SCOPED_TRACE(wait.back());
-        std::vector<std::string> lines = {R"(JBEConsole.print("Thinking...",false))"};
-        lines.insert(lines.end(), wait.begin(), wait.end());
-        Outcome run = runStandIn(lines, "", 2);
-        EXPECT_EQ(run.status, -1);
-        EXPECT_EQ(run.console, "Thinking...");
+        ScratchFolder folder("standin-protocol");
+        StandInFiles files = loneStandInFiles(folder, "");
+        ProcessOptions options;
+        options.cwd = folder.path();
+        options.env = standInEnvironment(files);
+        options.input = "JBEConsole.print(\"Thinking...\",false)\n";
+        for (const std::string& line : wait) options.input += line + "\n";
+        options.timeoutSeconds = 60;
+        options.killWhen = [&] { return ScratchFolder::read(files.console) == "Thinking..."; };
+        ProcessResult run = runProcess(standInCommand(), options);
+        EXPECT_FALSE(run.hung) << "the console showed nothing while the stand-in waited";
+        EXPECT_EQ(run.signal, SIGKILL) << "the stand-in did not wait";
     }
 }
 
@@ -422,7 +439,7 @@ TEST(StandInProtocol, LargeInputsCostWorkInStepWithThem) {
     for (std::vector<std::string>* lines : {&removals, &pixels, &nests[0], &nests[1]}) {
         lines->push_back(R"(GWindow.repaint("0x2"))");
         lines->push_back("GWindow.getScreenWidth()");
-        Outcome run = runStandIn(*lines, "", 60);
+        Outcome run = runStandIn(*lines, "", LARGE_RUN_SECONDS);
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.replies, "result:ok\nresult:1440\n");
     }
@@ -440,8 +457,9 @@ long childPeakBytes() {
 TEST(StandInProtocol, ExtremeInputsStayBounded) {
     // One command line of 32 MiB, which comes in many reads.
     const std::size_t length = 32u << 20;
-    Outcome run = runStandIn(
-        {"JBEConsole.setFont(\"" + std::string(length, 'a') + "\")", "GWindow.getScreenWidth()"}, "", 60);
+    Outcome run =
+        runStandIn({"JBEConsole.setFont(\"" + std::string(length, 'a') + "\")", "GWindow.getScreenWidth()"},
+                   "", LARGE_RUN_SECONDS);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.replies, "result:1440\n");
     // A few copies of the line are held at once; the sanitizer build's
@@ -458,7 +476,7 @@ TEST(StandInProtocol, ExtremeInputsStayBounded) {
         script += "@prefix GWindow.getScreenW\nresult:" + std::to_string(n) + "\n";
         lines.push_back("GWindow.getScreenWidth()");
     }
-    run = runStandIn(lines, script, 60);
+    run = runStandIn(lines, script, LARGE_RUN_SECONDS);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.replies.substr(0, 18), "result:0\nresult:1\n");
     EXPECT_EQ(run.replies.substr(run.replies.size() - 13), "result:19999\n");
@@ -473,7 +491,7 @@ TEST(StandInProtocol, ExtremeInputsStayBounded) {
         lines.push_back(R"(GWindow.repaint("0x2"))");
     }
     lines.push_back(R"(GBufferedImage.create("0x4", 0, 0, 0, 2147483647, 0))");
-    run = runStandIn(lines, "", 60);
+    run = runStandIn(lines, "", LARGE_RUN_SECONDS);
     EXPECT_EQ(run.status, 3);
     EXPECT_EQ(run.replies, "result:ok\n");
     EXPECT_EQ(run.err, ending("an image of 0 by 2147483647 pixels is more than the stand-in holds",

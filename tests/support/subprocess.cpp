@@ -44,26 +44,37 @@ int millisecondsLeft(const std::chrono::steady_clock::time_point* deadline) {
     return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
+// How the pump stopped: both outputs closed, the deadline passed, or the
+// caller's condition for killing the program held.
+enum class Pumped { closed, timedOut, killWhenHeld };
+
 // Moves the input in and both outputs out at once, so that no pipe fills up,
-// until both outputs close or the deadline (when there is one) passes.
-// Returns false when the deadline passed first.
-bool pump(int in, const std::string& input, int out, int err, ProcessResult& result,
-          const std::chrono::steady_clock::time_point* deadline) {
+// until both outputs close, the deadline (when there is one) passes, or
+// killWhen (when given) holds.
+Pumped pump(int in, const std::string& input, int out, int err, ProcessResult& result,
+            const std::chrono::steady_clock::time_point* deadline, const std::function<bool()>& killWhen) {
     std::string::size_type written = 0;
-    bool finished = true;
+    Pumped pumped = Pumped::closed;
     if (input.empty()) {
         close(in);
         in = -1;
     }
     while (out >= 0 || err >= 0) {
+        if (killWhen && killWhen()) {
+            pumped = Pumped::killWhenHeld;
+            break;
+        }
         pollfd fds[3] = {{out, POLLIN, 0}, {err, POLLIN, 0}, {in, POLLOUT, 0}};
-        int ready = poll(fds, 3, millisecondsLeft(deadline));
+        int wait = millisecondsLeft(deadline);
+        if (killWhen && (wait < 0 || wait > 10)) wait = 10;
+        int ready = poll(fds, 3, wait);
         if (ready < 0) {
             if (errno == EINTR) continue;
             break;
         }
         if (ready == 0) {
-            finished = false;
+            if (millisecondsLeft(deadline) != 0) continue;
+            pumped = Pumped::timedOut;
             break;
         }
         if (in >= 0 && fds[2].revents) {
@@ -91,7 +102,7 @@ bool pump(int in, const std::string& input, int out, int err, ProcessResult& res
     for (int fd : {in, out, err}) {
         if (fd >= 0) close(fd);
     }
-    return finished;
+    return pumped;
 }
 
 }  // namespace
@@ -110,11 +121,11 @@ ProcessResult runProcess(const std::vector<std::string>& argv, const ProcessOpti
     auto deadline =
         std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                                std::chrono::duration<double>(options.timeoutSeconds));
-    bool finished =
-        pump(in[1], options.input, out[0], err[0], result, options.timeoutSeconds > 0 ? &deadline : nullptr);
+    Pumped pumped = pump(in[1], options.input, out[0], err[0], result,
+                         options.timeoutSeconds > 0 ? &deadline : nullptr, options.killWhen);
     int status = 0;
-    if (!finished && waitpid(pid, &status, WNOHANG) == 0) {
-        result.hung = true;
+    if (pumped != Pumped::closed && waitpid(pid, &status, WNOHANG) == 0) {
+        result.hung = pumped == Pumped::timedOut;
         kill(pid, SIGKILL);
     }
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {

@@ -23,6 +23,9 @@ struct ProcessOptions {
     std::string input;             // written to the standard input, then closed
     bool emptyArgv = false;        // start the program with no arguments at all
     double timeoutSeconds = 0;     // 0: wait as long as it takes
+    // Asked every few milliseconds while the program runs: once it holds,
+    // the program is killed with SIGKILL (and not reported as hung).
+    std::function<bool()> killWhen;
 };
 
 // Starts argv[0] (a path) with argv and waits for it to end. With a time-out,

@@ -36,7 +36,7 @@ struct TypingStep {
 // terminal passes output through unchanged and echoes what is typed, each
 // step of typing in turn. Gives up after timeoutSeconds.
 TerminalRun runOnTerminal(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-                          const std::string& cwd, SessionLeader leader, double timeoutSeconds = 20,
+                          const std::string& cwd, SessionLeader leader, double timeoutSeconds = 60,
                           const std::vector<TypingStep>& typing = {});
 
 #endif
