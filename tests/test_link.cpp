@@ -5,16 +5,19 @@
 // process runs in a forked child, so the test runner is never duplicated.
 
 #include <fcntl.h>
+#include <linux/sched.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/time.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -241,6 +244,86 @@ TEST_F(LinkTest, StandInRecordsSigterm) {
     });
     EXPECT_EQ(outcome.report, "143");
     EXPECT_EQ(readFile(dir / "sigterm"), "SIGTERM\n");
+}
+
+// Starts a process that waits to be ended, with the process id wanted; 0
+// when the system can't give that id (it is taken, or the system lets no
+// process choose its id).
+pid_t startProcessWithId(pid_t wanted) {
+    clone_args args = {};
+    args.set_tid = reinterpret_cast<std::uintptr_t>(&wanted);
+    args.set_tid_size = 1;
+    args.exit_signal = SIGCHLD;
+    long started = syscall(SYS_clone3, &args, sizeof args);
+    if (started == 0) {
+        while (true) pause();
+    }
+    return started > 0 ? static_cast<pid_t>(started) : 0;
+}
+
+// The library ends the back end through its keeper, the one process that
+// reaps it: SIGTERM reaches a back end that runs, and never a process that
+// has taken the id of one that has ended.
+TEST_F(LinkTest, TerminateBackEndEndsTheBackEndAndNeverAProcessThatTookItsId) {
+    ChildOutcome running = runInChild([&](std::string& report) {
+        startStandIn(nullptr, "@start\nresult:ready\n");
+        getPipe();
+        terminateBackEnd();
+        int status = -1;
+        awaitBackEndStatus(-1, status);
+        report = std::to_string(exitCode(status));
+    });
+    EXPECT_EQ(running.report, "143");
+    EXPECT_EQ(readFile(dir / "sigterm"), "SIGTERM\n");
+
+    ChildOutcome reused = runInChild([&](std::string& report) {
+        startStandIn(nullptr, "@start\n@exit 0\n");
+        pid_t backEnd = currentLink().process;
+        int status = -1;
+        awaitBackEndStatus(-1, status);
+        pid_t other = startProcessWithId(backEnd);
+        if (other == 0) {
+            report = "no process could take the id";
+            return;
+        }
+        terminateBackEnd();
+        kill(other, SIGKILL);
+        waitpid(other, &status, 0);
+        report = std::string("the other process was ended by ") + sigabbrev_np(WTERMSIG(status));
+    });
+    if (reused.report == "no process could take the id") GTEST_SKIP() << reused.report;
+    EXPECT_EQ(reused.status, 0);
+    EXPECT_EQ(reused.report, "the other process was ended by KILL");
+}
+
+// The keeper can't make the back end's process: initPipe has returned all
+// the same (the program waits for no fork but its keeper's), the keeper
+// says why on the standard error stream, as initPipe would have raised it,
+// and the first read finds the link closed. How the back end ended stays
+// unknown.
+TEST_F(LinkTest, AKeeperThatCannotStartTheBackEndSaysWhy) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root, to run as a user that holds no other process";
+    ChildOutcome outcome = runInChild([&](std::string& report) {
+        setsid();  // no terminal, so the trace log takes no descriptor
+        int errors = open((dir / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(errors, STDERR_FILENO);
+        close(errors);
+        // A user of this run's own, who may have two processes: this one and
+        // the keeper.
+        if (setuid(100000 + getpid()) != 0) _exit(4);
+        rlimit processes = {2, 2};
+        setrlimit(RLIMIT_NPROC, &processes);
+        setProgramName("reverse");
+        initPipe();
+        report += "initPipe returned|" + errorMessageOf([] { getPipe(); });
+        int status = -1;
+        report += awaitBackEndStatus(-1, status) ? "|ended" : "|how it ended is unknown";
+    });
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.report,
+              "initPipe returned|getPipe: The back end has closed the link|how it ended is unknown");
+    EXPECT_EQ(readFile(dir / "stderr"),
+              "initPipe: Could not start the back end: Resource temporarily unavailable\n");
 }
 
 TEST_F(LinkTest, StandInSendsRepliesWithoutALineEndAndRecordsItsProcess) {

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -45,21 +46,43 @@ namespace {
 // standard input. The objects below them are made on first use and never
 // destroyed.
 
-// The back end's process, and the link's two descriptors: getPipe reads
-// pin, putPipe writes pout.
-pid_t child = 0;
+// The link's two descriptors: getPipe reads pin, putPipe writes pout.
+int pin = -1;
+int pout = -1;
 // The process that started the back end. A copy of the program made by fork
 // shares the link but must not wait for the back end, nor read its replies,
 // when it ends.
 pid_t linkOwner = 0;
-int pin = -1;
-int pout = -1;
 // Whether each line that crosses the link goes to the trace log.
 bool tracePipe = false;
-// The back end's keeper, and the pipe on which it tells how the back end
-// ended (see initPipe).
+// The back end's keeper, and the link's end of the channel to it (see
+// initPipe).
 pid_t keeper = 0;
-int statusFrom = -1;
+int keeperLink = -1;
+
+// What the keeper tells the link, one word at a time: the back end's process
+// once it has made it (or the errno of the failed fork), that it has sent
+// the back end SIGTERM as asked, and the back end's exit status, as waitpid
+// gives it, once it has ended.
+enum class KeeperSays : int { started, couldNotStart, signalled, ended };
+struct KeeperWord {
+    KeeperSays what;
+    int value;
+};
+
+// What the link has heard from the keeper: the part of a word that has come,
+// the back end's process (0 until told, or when it could not be made), and
+// whether the keeper has told that it started the back end, that it has
+// signalled it, and that it has gone.
+struct KeeperNews {
+    char partial[sizeof(KeeperWord)];
+    std::size_t partialBytes;
+    pid_t backEnd;
+    bool startTold;
+    bool signalTold;
+    bool keeperGone;
+};
+KeeperNews keeperNews = {{}, 0, 0, false, false, false};
 
 // What the layer above has done when the back end is found gone.
 void (*backEndGoneHook)() = nullptr;
@@ -188,13 +211,13 @@ bool openReplyChannel(int ends[2]) {
     return pipe(ends) == 0 && keepAboveStandardStreams(ends);
 }
 
-// The channel on which the keeper tells how the back end ended: neither the
-// back end nor any process that the program starts holds it.
-bool openStatusChannel(int ends[2]) {
-    if (pipe(ends) != 0 || !keepAboveStandardStreams(ends)) return false;
-    fcntl(ends[0], F_SETFD, FD_CLOEXEC);
-    fcntl(ends[1], F_SETFD, FD_CLOEXEC);
-    return true;
+// The channel between the link and the back end's keeper: the keeper tells
+// how the start went and how the back end ended, and the link asks it to end
+// the back end. A socket pair, so that the link's request to a keeper that
+// has gone fails instead of raising SIGPIPE. Neither the back end nor any
+// process that the program starts holds it.
+bool openKeeperChannel(int ends[2]) {
+    return socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) == 0 && keepAboveStandardStreams(ends);
 }
 
 void moveDescriptor(int from, int to) {
@@ -203,14 +226,55 @@ void moveDescriptor(int from, int to) {
     close(from);
 }
 
+// Closes every descriptor of the process from first on, but kept (below
+// first, nothing is closed).
+void closeDescriptorsFrom(int first, int kept = -1) {
+    auto closeRange = [](int low, int high) {
+        if (low > high) return;
+        if (close_range(static_cast<unsigned>(low), static_cast<unsigned>(high), 0) == 0) return;
+        // A system without close_range: the descriptors that a program holds.
+        long limit = sysconf(_SC_OPEN_MAX);
+        if (limit < 0 || limit > 65536) limit = 65536;
+        for (int fd = low; fd <= high && fd < limit; fd++) close(fd);
+    };
+    if (kept < first) {
+        closeRange(first, INT_MAX);
+        return;
+    }
+    closeRange(first, kept - 1);
+    closeRange(kept + 1, INT_MAX);
+}
+
+// In the back end's process, before the launcher replaces it: every signal
+// that the program handles gets its default action, as exec would give it,
+// so that none of the program's handlers can run here; one that the program
+// ignores stays ignored, as it would for a back end that the program started
+// itself. SIGCHLD is as the program had it.
+void takeTheProgramsSignalSettings(bool programIgnoresChildren) {
+    struct sigaction setting = {};
+    sigemptyset(&setting.sa_mask);
+    setting.sa_handler = SIG_DFL;
+    for (int sig = 1; sig < NSIG; sig++) {
+        struct sigaction current;
+        if (sig == SIGKILL || sig == SIGSTOP || sigaction(sig, nullptr, &current) != 0) continue;
+        if (current.sa_handler != SIG_IGN) sigaction(sig, &setting, nullptr);
+    }
+    if (programIgnoresChildren) signal(SIGCHLD, SIG_IGN);
+}
+
 // In the back end's process: becomes the back end with the pipes as its
-// standard input and output. When the launcher can't be run the process must
-// end here, never unwind into the program's code as another copy of it.
-[[noreturn]] void becomeBackEnd(const int toJBE[2], const int fromJBE[2], char* const argv[]) {
-    close(toJBE[1]);
-    close(fromJBE[0]);
+// standard input and output, holding no other descriptor (the program's
+// files, the trace log's terminal, what the program's own parent handed it)
+// and with the program's signal mask. It starts with every signal blocked.
+// When the launcher can't be run the process must end here, never unwind
+// into the program's code as another copy of it.
+[[noreturn]] void becomeBackEnd(const int toJBE[2], const int fromJBE[2], char* const argv[],
+                                bool programIgnoresChildren, const sigset_t& programsMask) {
     moveDescriptor(toJBE[0], STDIN_FILENO);
     moveDescriptor(fromJBE[1], STDOUT_FILENO);
+    closeDescriptorsFrom(STDERR_FILENO + 1);
+    takeTheProgramsSignalSettings(programIgnoresChildren);
+    pthread_sigmask(SIG_SETMASK, &programsMask, nullptr);
     execvp("java", argv);
     static const char message[] = "Could not exec vrk.jar\n";
     if (write(STDERR_FILENO, message, sizeof message - 1) < 0) {
@@ -218,13 +282,6 @@ void moveDescriptor(int from, int to) {
     }
     _exit(127);
 }
-
-// What the keeper tells the link once it has tried to start the back end:
-// the back end's process, or 0 and the errno of the failed fork.
-struct StartReport {
-    pid_t backEnd;
-    int failure;
-};
 
 // Writes size bytes of data to fd, retrying where a signal interrupts.
 void writeWhole(int fd, const void* data, std::size_t size) {
@@ -238,36 +295,22 @@ void writeWhole(int fd, const void* data, std::size_t size) {
     }
 }
 
-// Reads exactly size bytes from fd into data; false at the end of its input
-// or on a failed read.
-bool readWhole(int fd, void* data, std::size_t size) {
-    char* bytes = static_cast<char*>(data);
-    while (size > 0) {
-        ssize_t count = read(fd, bytes, size);
-        if (count < 0 && errno == EINTR) continue;
-        if (count <= 0) return false;
-        bytes += count;
-        size -= static_cast<std::size_t>(count);
-    }
-    return true;
+// What the link asks of the keeper: to end the back end with SIGTERM.
+const char END_THE_BACK_END = 'T';
+
+// In the keeper: tells the link one word.
+void tellTheLink(int link, KeeperSays what, int value) {
+    KeeperWord word = {what, value};
+    writeWhole(link, &word, sizeof word);
 }
 
-// Closes every descriptor of the process but kept.
-void closeEveryDescriptorBut(int kept) {
-    bool closed = (kept == 0 || close_range(0, static_cast<unsigned>(kept) - 1, 0) == 0) &&
-                  close_range(static_cast<unsigned>(kept) + 1, ~0U, 0) == 0;
-    if (closed) return;
-    // A system without close_range: the descriptors that a program holds.
-    long limit = sysconf(_SC_OPEN_MAX);
-    if (limit < 0 || limit > 65536) limit = 65536;
-    for (int fd = 0; fd < limit; fd++) {
-        if (fd != kept) close(fd);
-    }
-}
+// Wakes the keeper's wait (see awaitTheBackEnd); the keeper reaps the back
+// end itself.
+void noteAChildEnded(int) {}
 
 // In the keeper: no handler of the program's runs here, and the signals that
 // a terminal or a session's end sends to the whole process group leave the
-// keeper to tell how the back end ended, once it has.
+// keeper to tell how the back end ended, once it has. SIGCHLD wakes it.
 void leaveSignalsToTheBackEnd() {
     struct sigaction action = {};
     sigemptyset(&action.sa_mask);
@@ -277,40 +320,85 @@ void leaveSignalsToTheBackEnd() {
     }
     action.sa_handler = SIG_IGN;
     for (int sig : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE}) sigaction(sig, &action, nullptr);
+    action.sa_handler = noteAChildEnded;
+    action.sa_flags = SA_NOCLDSTOP;
+    sigaction(SIGCHLD, &action, nullptr);
 }
 
-// In the keeper, a copy of the program made by fork: starts the back end as
-// its own child, holds on to nothing of the program's, tells the link the
-// back end's process, waits for it to end and tells the link its exit
-// status. The program's handling of SIGCHLD, which the keeper inherits,
-// could take that status (SIG_IGN, SA_NOCLDWAIT, a handler that reaps), so
-// the keeper uses the default; the back end gets the setting it would have
-// had as the program's child. It never returns into the program's code.
-[[noreturn]] void keepBackEnd(const int toJBE[2], const int fromJBE[2], int statusTo, char* const argv[]) {
-    struct sigaction childDefault = {};
-    struct sigaction programsChild = {};
-    sigemptyset(&childDefault.sa_mask);
-    childDefault.sa_handler = SIG_DFL;
-    sigaction(SIGCHLD, &childDefault, &programsChild);
-    pid_t backEnd = fork();
-    if (backEnd == 0) {
-        // Exec keeps an ignored SIGCHLD ignored and resets any other to the
-        // default, as it does for a back end that the program starts itself.
-        if (programsChild.sa_handler == SIG_IGN) signal(SIGCHLD, SIG_IGN);
-        becomeBackEnd(toJBE, fromJBE, argv);
+// In the keeper: waits until the back end, its child, has ended, and returns
+// its status, as waitpid gives it. Meanwhile it ends the back end with
+// SIGTERM when the link asks. Only the keeper reaps the back end, so the
+// process it signals is always the back end, never another one that took
+// its id. SIGCHLD is blocked but while the wait sleeps, so that the back
+// end's end can't slip in between the check and the sleep.
+int awaitTheBackEnd(pid_t backEnd, int link, const sigset_t& wakeOnChild) {
+    pollfd request = {link, POLLIN, 0};
+    while (true) {
+        int status = 0;
+        pid_t ended = waitpid(backEnd, &status, WNOHANG);
+        if (ended == backEnd) return status;
+        if (ended < 0 && errno != EINTR) _exit(0);
+        if (ppoll(&request, 1, nullptr, &wakeOnChild) <= 0 || request.revents == 0) continue;
+        char asked = 0;
+        ssize_t count = read(link, &asked, 1);
+        if (count == 1 && asked == END_THE_BACK_END) {
+            kill(backEnd, SIGTERM);
+            // The link closes the back end's input only once the signal is
+            // on its way: a back end that ends at the end of its input would
+            // otherwise end before it, of its own accord.
+            tellTheLink(link, KeeperSays::signalled, 0);
+        }
+        // The link has closed its end: the program has ended.
+        if (count == 0 || (count < 0 && errno != EINTR)) request.fd = -1;
     }
-    StartReport report = {backEnd > 0 ? backEnd : 0, backEnd < 0 ? errno : 0};
+}
+
+// Says on the standard error stream that the back end's process could not be
+// made, with the system's reason, as initPipe would raise it.
+void reportFailedStart(int failure) {
+    const char* reason = std::strerror(failure);
+    static const char head[] = "initPipe: Could not start the back end: ";
+    if (write(STDERR_FILENO, head, sizeof head - 1) < 0 ||
+        write(STDERR_FILENO, reason, std::strlen(reason)) < 0 || write(STDERR_FILENO, "\n", 1) < 0) {
+        // Nothing is left to report the failure on.
+    }
+}
+
+// In the keeper, a copy of the program made by fork with every signal
+// blocked: starts the back end as its own child, holds on to nothing of the
+// program's, tells the link the back end's process, waits for it to end and
+// tells the link its exit status. The program's handling of SIGCHLD, which
+// the keeper inherits, could take that status (SIG_IGN, SA_NOCLDWAIT, a
+// handler that reaps), so the keeper sets its own before the back end
+// exists; the back end gets the setting it would have had as the program's
+// child. No signal is let in before every handler of the program's is gone.
+// It never returns into the program's code.
+[[noreturn]] void keepBackEnd(const int toJBE[2], const int fromJBE[2], int link, char* const argv[],
+                              const sigset_t& programsMask) {
+    struct sigaction wake = {};
+    struct sigaction programsChild = {};
+    sigemptyset(&wake.sa_mask);
+    wake.sa_handler = noteAChildEnded;
+    sigaction(SIGCHLD, &wake, &programsChild);
+    pid_t backEnd = fork();
+    if (backEnd == 0) becomeBackEnd(toJBE, fromJBE, argv, programsChild.sa_handler == SIG_IGN, programsMask);
+    int failure = errno;
     // Named apart from the program in the system's process lists.
     prctl(PR_SET_NAME, "corvanth-keeper");
-    closeEveryDescriptorBut(statusTo);
+    if (backEnd < 0) reportFailedStart(failure);
+    closeDescriptorsFrom(0, link);
     leaveSignalsToTheBackEnd();
-    writeWhole(statusTo, &report, sizeof report);
-    if (backEnd < 0) _exit(0);
-    int status = 0;
-    while (waitpid(backEnd, &status, 0) < 0) {
-        if (errno != EINTR) _exit(0);
+    sigset_t wakeOnChild = programsMask;
+    sigdelset(&wakeOnChild, SIGCHLD);
+    sigset_t keepersMask = programsMask;
+    sigaddset(&keepersMask, SIGCHLD);
+    pthread_sigmask(SIG_SETMASK, &keepersMask, nullptr);
+    if (backEnd < 0) {
+        tellTheLink(link, KeeperSays::couldNotStart, failure);
+        _exit(0);
     }
-    writeWhole(statusTo, &status, sizeof status);
+    tellTheLink(link, KeeperSays::started, backEnd);
+    tellTheLink(link, KeeperSays::ended, awaitTheBackEnd(backEnd, link, wakeOnChild));
     _exit(0);
 }
 
@@ -658,28 +746,88 @@ Intake waitUntilTakenIn() {
     }
 }
 
+// Takes in one word of the keeper's.
+void takeInKeeperWord(const KeeperWord& word) {
+    if (word.what == KeeperSays::started) keeperNews.backEnd = word.value;
+    if (word.what == KeeperSays::started || word.what == KeeperSays::couldNotStart)
+        keeperNews.startTold = true;
+    if (word.what == KeeperSays::signalled) keeperNews.signalTold = true;
+    if (word.what == KeeperSays::ended && backEndEnd == BackEndEnd::running) {
+        endStatus = word.value;
+        backEndEnd = BackEndEnd::known;
+    }
+}
+
+// Takes in what the keeper has told, waiting at most timeoutMs (-1: as long
+// as it takes) for it to tell something. A keeper gone without a word on
+// how the back end ended leaves that unknown for good. Safe in a signal
+// handler.
+void hearTheKeeper(int timeoutMs) {
+    KeeperNews& news = keeperNews;
+    if (news.keeperGone || keeperLink < 0) return;
+    pollfd word = {keeperLink, POLLIN, 0};
+    if (poll(&word, 1, timeoutMs) != 1) return;
+    char bytes[4 * sizeof(KeeperWord)];
+    std::memcpy(bytes, news.partial, news.partialBytes);
+    ssize_t count = read(keeperLink, bytes + news.partialBytes, sizeof bytes - news.partialBytes);
+    if (count < 0 && errno == EINTR) return;
+    if (count <= 0) {
+        news.keeperGone = true;
+        if (backEndEnd == BackEndEnd::running) backEndEnd = BackEndEnd::unknown;
+        // The keeper has ended; one that has not yet is left to whoever
+        // reaps the program's children.
+        waitpid(keeper, nullptr, WNOHANG);
+        return;
+    }
+    std::size_t have = news.partialBytes + static_cast<std::size_t>(count);
+    std::size_t used = 0;
+    for (; have - used >= sizeof(KeeperWord); used += sizeof(KeeperWord)) {
+        KeeperWord heard;
+        std::memcpy(&heard, bytes + used, sizeof heard);
+        takeInKeeperWord(heard);
+    }
+    news.partialBytes = have - used;
+    std::memcpy(news.partial, bytes + used, news.partialBytes);
+}
+
+// Listens to the keeper until it has told what told() asks, or has gone, at
+// most timeoutMs (-1: as long as it takes). Whether it has told it. Safe in
+// a signal handler.
+bool hearTheKeeperUntil(bool (*told)(), long timeoutMs) {
+    long deadline = nowMs() + timeoutMs;
+    while (!told() && !keeperNews.keeperGone && keeperLink >= 0) {
+        long left = timeoutMs < 0 ? -1 : std::max(0L, deadline - nowMs());
+        hearTheKeeper(static_cast<int>(left));
+        if (left == 0) break;
+    }
+    return told();
+}
+
+bool startTold() {
+    return keeperNews.startTold;
+}
+
+bool signalTold() {
+    return keeperNews.signalTold;
+}
+
+bool endTold() {
+    return backEndEnd != BackEndEnd::running;
+}
+
+// The back end's process, as its keeper tells once it has made it (it tells
+// at once); 0 without one.
+pid_t backEndProcess() {
+    if (keeper <= 0) return 0;
+    hearTheKeeperUntil(startTold, -1);
+    return keeperNews.backEnd;
+}
+
 // Takes in the keeper's word on how the back end ended, waiting at most
 // timeoutMs for it (-1: as long as it takes); false while the back end runs.
-// A keeper gone without a word leaves how it ended unknown for good. Safe in
-// a signal handler.
+// Safe in a signal handler.
 bool learnHowTheBackEndEnded(int timeoutMs) {
-    if (backEndEnd != BackEndEnd::running) return true;
-    if (statusFrom < 0) return false;
-    pollfd word = {statusFrom, POLLIN, 0};
-    if (poll(&word, 1, timeoutMs) != 1) return false;
-    int status = 0;
-    ssize_t count = read(statusFrom, &status, sizeof status);
-    if (count < 0 && errno == EINTR) return false;
-    if (count == static_cast<ssize_t>(sizeof status)) {
-        endStatus = status;
-        backEndEnd = BackEndEnd::known;
-    } else {
-        backEndEnd = BackEndEnd::unknown;
-    }
-    // The keeper ends as soon as it has told; one that has not yet is left
-    // to whoever reaps the program's children.
-    if (keeper > 0) waitpid(keeper, nullptr, WNOHANG);
-    return true;
+    return hearTheKeeperUntil(endTold, timeoutMs);
 }
 
 // Once the back end's input is closed: waits, at most PATIENCE_MS, until it
@@ -692,7 +840,7 @@ void waitForBackEndToEnd() {
     while (!learnHowTheBackEndEnded(0)) {
         long left = deadline - nowMs();
         if (left <= 0) return;
-        pollfd ends[2] = {{repliesOpen ? pin : -1, POLLIN, 0}, {statusFrom, POLLIN, 0}};
+        pollfd ends[2] = {{repliesOpen ? pin : -1, POLLIN, 0}, {keeperLink, POLLIN, 0}};
         if (poll(ends, 2, static_cast<int>(left)) < 0 && errno != EINTR) return;
         if (ends[0].revents == 0) continue;
         ssize_t count = read(pin, dropped, sizeof dropped);
@@ -769,7 +917,7 @@ void initPipe() {
 
     int toJBE[2];
     int fromJBE[2];
-    int status[2];
+    int keeperChannel[2];
     if (!openCommandChannel(toJBE)) {
         systemError("initPipe: Could not create a pipe to the back end", errno);
     }
@@ -778,30 +926,36 @@ void initPipe() {
         closePipe(toJBE);
         systemError("initPipe: Could not create a pipe to the back end", failure);
     }
-    if (!openStatusChannel(status)) {
+    if (!openKeeperChannel(keeperChannel)) {
         int failure = errno;
         closePipe(toJBE);
         closePipe(fromJBE);
         systemError("initPipe: Could not create a pipe to the back end", failure);
     }
+    // No signal reaches the keeper, nor the back end's process, before it
+    // has put the program's handlers aside.
+    sigset_t everySignal;
+    sigset_t programsMask;
+    sigfillset(&everySignal);
+    pthread_sigmask(SIG_SETMASK, &everySignal, &programsMask);
     pid_t keeperPid = fork();
-    if (keeperPid == 0) keepBackEnd(toJBE, fromJBE, status[1], argv.data());
+    if (keeperPid == 0) keepBackEnd(toJBE, fromJBE, keeperChannel[1], argv.data(), programsMask);
     int failure = errno;
+    pthread_sigmask(SIG_SETMASK, &programsMask, nullptr);
     close(fromJBE[1]);
     close(toJBE[0]);
-    close(status[1]);
-    StartReport report = {0, failure};
-    if (keeperPid > 0 && !readWhole(status[0], &report, sizeof report)) report = {0, ECHILD};
-    if (report.backEnd <= 0) {
+    close(keeperChannel[1]);
+    if (keeperPid < 0) {
         close(fromJBE[0]);
         close(toJBE[1]);
-        close(status[0]);
-        if (keeperPid > 0) waitpid(keeperPid, nullptr, 0);
-        systemError("initPipe: Could not start the back end", report.failure);
+        close(keeperChannel[0]);
+        systemError("initPipe: Could not start the back end", failure);
     }
-    child = report.backEnd;
+    // The keeper tells the back end's process when asked (see currentLink);
+    // the program does not wait for it to start the back end.
     keeper = keeperPid;
-    statusFrom = status[0];
+    keeperLink = keeperChannel[0];
+    keeperNews = {{}, 0, 0, false, false, false};
     linkOwner = getpid();
     pin = fromJBE[0];
     pout = toJBE[1];
@@ -846,7 +1000,7 @@ void putPipeLinesUnlessGone(const std::string& lines) {
 // A back end still running with commands unread is left to read them: the
 // channel keeps them once the program has closed its end.
 void closeLinkAndWaitForBackEnd() noexcept {
-    if (child <= 0 || pout < 0 || getpid() != linkOwner) return;
+    if (keeper <= 0 || pout < 0 || getpid() != linkOwner) return;
     Intake intake = waitUntilTakenIn();
     closeSendingEnd();
     if (intake == Intake::unread) return;
@@ -866,17 +1020,11 @@ std::string getPipe() {
 }
 
 LinkState currentLink() {
-    return LinkState{pin, pout, child};
+    return LinkState{pin, pout, backEndProcess()};
 }
 
 bool awaitBackEndStatus(int timeoutMs, int& status) noexcept {
-    if (child <= 0) return false;
-    long deadline = nowMs() + timeoutMs;
-    while (true) {
-        long left = timeoutMs < 0 ? -1 : deadline - nowMs();
-        if (learnHowTheBackEndEnded(timeoutMs >= 0 && left < 0 ? 0 : static_cast<int>(left))) break;
-        if (timeoutMs >= 0 && nowMs() >= deadline) return false;
-    }
+    if (keeper <= 0 || !learnHowTheBackEndEnded(timeoutMs)) return false;
     status = endStatus;
     return backEndEnd == BackEndEnd::known;
 }
@@ -891,9 +1039,9 @@ void disconnectLink() {
     forgetWaitingReplies();
     pin = -1;
     pout = -1;
-    child = 0;
     keeper = 0;
-    statusFrom = -1;
+    keeperLink = -1;
+    keeperNews = {{}, 0, 0, false, false, false};
     backEndEnd = BackEndEnd::running;
 }
 
@@ -909,10 +1057,15 @@ void noteBackEndAnswered() {
     consoleTextUnshown = drawingUnshown = otherOutputUnshown = false;
 }
 
+// The keeper ends the back end: it alone reaps it, so the process it
+// signals can't be another one that took the id of a back end that has
+// already ended.
 void terminateBackEnd() noexcept {
-    if (child <= 0) return;
+    if (keeper <= 0) return;
     terminatedByLibrary = true;
-    kill(child, SIGTERM);
+    if (send(keeperLink, &END_THE_BACK_END, 1, MSG_NOSIGNAL) == 1) {
+        hearTheKeeperUntil(signalTold, PATIENCE_MS);
+    }
     closeSendingEnd();
     waitForBackEndToEnd();
 }

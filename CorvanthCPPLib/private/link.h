@@ -21,21 +21,28 @@ void setProgramName(std::string name);
 
 // Starts the back-end process (java -jar vrk.jar, found on the search path)
 // and connects it: its standard input is one end of a socket pair that
-// carries the commands, its standard output a pipe that carries its replies.
-// The back end is started by a small process of the library's, its keeper (a
-// copy of the program made by fork that runs none of the program's code): it
-// waits for the back end and hands its exit status to the link through a
-// pipe, so the program's end learns how the back end ended whatever the
-// program does with SIGCHLD (ignores it, or reaps every child itself). The
-// keeper holds none of the program's descriptors, ignores the signals that a
-// terminal or a session's end sends (SIGHUP, SIGINT, SIGQUIT, SIGTERM,
-// SIGPIPE), and ends once the back end has ended. So the program's child is
-// the keeper, and the back end is the keeper's. JBETRACE beginning with "t"
-// or "T" turns tracing on. Raises "initPipe: Could not create a pipe to
-// the back end: " or "initPipe: Could not start the back end: " with the
-// system's reason. When the launcher can't be run, the back end's process
-// says "Could not exec vrk.jar" on the standard error stream and ends with
-// status 127; the first read then raises.
+// carries the commands, its standard output a pipe that carries its replies,
+// and it holds no other descriptor of the program's (its standard error is
+// the program's). The back end is started by a small process of the
+// library's, its keeper (a copy of the program made by fork that runs none
+// of the program's code): it waits for the back end and hands its exit
+// status to the link, so the program's end learns how the back end ended
+// whatever the program does with SIGCHLD (ignores it, or reaps every child
+// itself). The keeper holds none of the program's descriptors, ignores the
+// signals that a terminal or a session's end sends (SIGHUP, SIGINT, SIGQUIT,
+// SIGTERM, SIGPIPE), and ends once the back end has ended. So the program's
+// child is the keeper, and the back end is the keeper's. Every signal is
+// blocked while the processes are made, so no handler of the program's ever
+// runs in either; the back end gets the program's signal mask, and the
+// default action for every signal that the program handles. initPipe waits
+// for one fork only, the keeper's, not for the keeper to start the back end.
+// JBETRACE beginning with "t" or "T" turns tracing on. Raises "initPipe:
+// Could not create a pipe to the back end: " or "initPipe: Could not start
+// the back end: " with the system's reason. When the keeper can't make the
+// back end's process, it says "initPipe: Could not start the back end: "
+// and the reason on the standard error stream; when the launcher can't be
+// run, the back end's process says "Could not exec vrk.jar" there and ends
+// with status 127. Either way the first read then raises.
 void initPipe();
 
 // Closes the trace log when it is open; a line logged afterwards is dropped.
@@ -119,7 +126,8 @@ void closeLinkAndWaitForBackEnd() noexcept;
 std::string getPipe();
 
 // What the link is connected to. A descriptor of -1 and a process of 0 mean
-// that there is none. process is the back end itself (not its keeper).
+// that there is none. process is the back end itself (not its keeper), as
+// the keeper tells once it has made it (currentLink waits for that).
 struct LinkState {
     int fromBackEnd;
     int toBackEnd;
@@ -169,9 +177,11 @@ void setCommandShowsHook(CommandShows (*shows)(const std::string& line));
 // reader calls it for each result line and each error line.
 void noteBackEndAnswered();
 
-// Ends the back end with SIGTERM, closes the channel to it and waits, at most
-// about a second, for it to end. Does nothing without a started back end.
-// That end is no failure of the back end.
+// Has the keeper end the back end with SIGTERM, closes the channel to it and
+// waits, at most about a second, for it to end. Only the keeper, which alone
+// reaps the back end, signals it, so no other process that has taken the id
+// of a back end that has already ended is ever signalled. Does nothing
+// without a started back end. That end is no failure of the back end.
 void terminateBackEnd() noexcept;
 
 // The back end is ending of its own accord (the user closed its console

@@ -1,0 +1,92 @@
+// A console program that does its own things before start-up, for the tests
+// of what the back end's processes hold and run. Its static initialisers
+// open a file ("held" in the working folder) and a pipe that the program
+// never closes, none of them close-on-exec; and, when STARTUP_PROBE_SIGNALS
+// names a file, they install a SIGINT handler that appends the process id of
+// whichever process it runs in to that file, and start a thread that sends
+// SIGINT to the program's process group, as a Ctrl-C at a terminal would,
+// again and again until Main begins, so that some reach the group while
+// start-up makes the keeper and the back end's process. Main writes the
+// program's process id to the file "main" in the working folder and
+// returns.
+#include <fcntl.h>
+#include <signal.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <thread>
+
+#include "startup.h"
+
+namespace {
+
+char signalsPath[4096];
+
+// Writes the decimal digits of the process's id and a line end to the file.
+extern "C" void noteWhereTheHandlerRan(int) {
+    int fd = open(signalsPath, O_WRONLY | O_CREAT | O_APPEND, 0644);
+    if (fd < 0) return;
+    char text[16];
+    int length = 0;
+    char digits[12];
+    int count = 0;
+    for (pid_t id = getpid(); id > 0; id /= 10) digits[count++] = static_cast<char>('0' + id % 10);
+    while (count > 0) text[length++] = digits[--count];
+    text[length++] = '\n';
+    if (write(fd, text, static_cast<std::size_t>(length)) < 0) {
+        // The test finds the line missing.
+    }
+    close(fd);
+}
+
+std::atomic<bool> mainBegun{false};
+
+void interruptTheGroupUntilMainBegins() {
+    const timespec pause = {0, 20000};
+    while (!mainBegun) {
+        kill(0, SIGINT);
+        nanosleep(&pause, nullptr);
+    }
+}
+
+std::thread& interrupter() {
+    static std::thread& thread = *new std::thread;
+    return thread;
+}
+
+const bool handlerInstalled = [] {
+    const char* path = std::getenv("STARTUP_PROBE_SIGNALS");
+    if (path == nullptr || std::strlen(path) >= sizeof signalsPath) return false;
+    std::strcpy(signalsPath, path);
+    struct sigaction action = {};
+    action.sa_handler = noteWhereTheHandlerRan;
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    interrupter() = std::thread(interruptTheGroupUntilMainBegins);
+    return true;
+}();
+
+int heldPipe[2] = {-1, -1};
+
+const int heldFile = [] {
+    if (pipe(heldPipe) != 0) heldPipe[0] = heldPipe[1] = -1;
+    return open("held", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+}();
+
+}  // namespace
+
+int Main() {
+    mainBegun = true;
+    if (interrupter().joinable()) interrupter().join();
+    std::ofstream("main") << getpid() << '\n';
+    return 0;
+}
+
+int main(int argc, char** argv) {
+    return startupMain(argc, argv);
+}
