@@ -329,11 +329,11 @@ void appendPngChunk(std::string& png, const char* type, const std::string& data)
 // The pixels as an 8-bit RGB PNG, rows unfiltered, compressed at zlib's
 // fastest level, in base64.
 std::string pngInBase64(const std::vector<int>& pixels) {
-    std::string rows;
-    rows.reserve(pixels.size() * 3 + IMAGE_SIDE);
+    std::string rows(pixels.size() * 3 + IMAGE_SIDE, '\0');
+    char* row = &rows[0];
     for (std::size_t at = 0; at < pixels.size(); at++) {
-        if (at % IMAGE_SIDE == 0) rows += '\0';
-        for (int shift = 16; shift >= 0; shift -= 8) rows += static_cast<char>(pixels[at] >> shift & 0xFF);
+        if (at % IMAGE_SIDE == 0) *row++ = '\0';
+        for (int shift = 16; shift >= 0; shift -= 8) *row++ = static_cast<char>(pixels[at] >> shift & 0xFF);
     }
     uLongf size = compressBound(static_cast<uLong>(rows.size()));
     std::string packed(size, '\0');
@@ -350,14 +350,15 @@ std::string pngInBase64(const std::vector<int>& pixels) {
     appendPngChunk(png, "IDAT", packed);
     appendPngChunk(png, "IEND", "");
     static const char DIGITS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    out.reserve((png.size() + 2) / 3 * 4);
+    std::string out((png.size() + 2) / 3 * 4, '=');
+    char* digit = &out[0];
     for (std::size_t at = 0; at < png.size(); at += 3) {
         std::uint32_t group = 0;
         for (std::size_t k = 0; k < 3; k++)
             group = group << 8 | (at + k < png.size() ? static_cast<unsigned char>(png[at + k]) : 0);
-        for (std::size_t k = 0; k < 4; k++)
-            out += k <= png.size() - at ? DIGITS[group >> (18 - 6 * k) & 0x3F] : '=';
+        for (std::size_t k = 0; k < 4; k++, digit++) {
+            if (k <= png.size() - at) *digit = DIGITS[group >> (18 - 6 * k) & 0x3F];
+        }
     }
     return out;
 }
