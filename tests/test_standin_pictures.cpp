@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "support/scoped_env.h"
 #include "support/scratch_folder.h"
 #include "support/standin_env.h"
 
@@ -40,11 +39,7 @@ public:
             dup2(commandEnds[1], STDIN_FILENO);
             dup2(replyEnds[1], STDOUT_FILENO);
             for (int fd : {commandEnds[0], commandEnds[1], replyEnds[0], replyEnds[1]}) close(fd);
-            applyEnvironment(env);
-            if (chdir(folder.path().c_str()) != 0) _exit(126);
-            std::string java = std::string(CORVANTH_STANDIN_BIN) + "/java";
-            execl(java.c_str(), "java", "-Xdock:name=t", "-jar", "vrk.jar", "t", static_cast<char*>(nullptr));
-            _exit(127);
+            execStandIn(folder.path(), env);
         }
         close(commandEnds[1]);
         close(replyEnds[1]);

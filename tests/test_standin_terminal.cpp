@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "support/scoped_env.h"
 #include "support/scratch_folder.h"
 #include "support/standin.h"
 #include "support/standin_env.h"
@@ -58,11 +57,7 @@ Talk writeEverythingFirst(const std::vector<std::string>& commands, const std::s
             dup2(toStandIn[0], STDIN_FILENO);
             dup2(fromStandIn[1], STDOUT_FILENO);
             for (int fd : {toStandIn[0], toStandIn[1], fromStandIn[0], fromStandIn[1]}) close(fd);
-            applyEnvironment(env);
-            if (chdir(folder.path().c_str()) != 0) _exit(126);
-            std::string java = std::string(CORVANTH_STANDIN_BIN) + "/java";
-            execl(java.c_str(), "java", "-Xdock:name=t", "-jar", "vrk.jar", "t", static_cast<char*>(nullptr));
-            _exit(127);
+            execStandIn(folder.path(), env);
         }
         close(toStandIn[0]);
         close(fromStandIn[1]);

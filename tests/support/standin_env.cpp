@@ -1,8 +1,11 @@
 #include "standin_env.h"
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <fstream>
+
+#include "scoped_env.h"
 
 std::vector<std::string> backEndEnvironment(const std::string& folder, const std::string& home) {
     const char* path = getenv("PATH");
@@ -37,6 +40,14 @@ std::vector<std::string> standInEnvironment(const StandInFiles& files) {
         entries.push_back(variable.second->empty() ? name : name + "=" + *variable.second);
     }
     return entries;
+}
+
+void execStandIn(const std::string& folder, const std::vector<std::string>& env) {
+    applyEnvironment(env);
+    if (chdir(folder.c_str()) != 0) _exit(126);
+    std::string java = std::string(CORVANTH_STANDIN_BIN) + "/java";
+    execl(java.c_str(), "java", "-Xdock:name=t", "-jar", "vrk.jar", "t", static_cast<char*>(nullptr));
+    _exit(127);
 }
 
 StandInTranscript readStandInTranscript(const std::string& path) {

@@ -41,6 +41,12 @@ StandInFiles loneStandInFiles(const ScratchFolder& folder, const std::string& sc
 // stand-in's folder and files.home, and each file's variable.
 std::vector<std::string> standInEnvironment(const StandInFiles& files);
 
+// Runs the stand-in, as the library launches it for the program "t", in
+// place of this process, a child whose standard streams are set: enters
+// folder and applies env (as standInEnvironment makes it) first. Ends the
+// child with status 126 or 127 when it can't.
+[[noreturn]] void execStandIn(const std::string& folder, const std::vector<std::string>& env);
+
 // What the stand-in recorded in its transcript file.
 struct StandInTranscript {
     std::vector<std::string> arguments;  // the launcher's arguments, "java" first
