@@ -199,12 +199,13 @@ void closePipe(const int ends[2]) {
 // Moves both ends of a new channel above the standard streams'
 // descriptors. A program started with descriptor 0, 1 or 2 closed would
 // otherwise get a channel end there, and its own plain writes to the
-// standard output would go into the command stream. False, with errno set
-// and both ends closed, when that fails.
+// standard output would go into the command stream. A moved end is
+// close-on-exec, as every channel end is from the start. False, with errno
+// set and both ends closed, when that fails.
 bool keepAboveStandardStreams(int ends[2]) {
     for (int i = 0; i < 2; i++) {
         if (ends[i] > STDERR_FILENO) continue;
-        int moved = fcntl(ends[i], F_DUPFD, STDERR_FILENO + 1);
+        int moved = fcntl(ends[i], F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
         int failure = errno;
         close(ends[i]);
         ends[i] = moved;
@@ -217,29 +218,34 @@ bool keepAboveStandardStreams(int ends[2]) {
     return true;
 }
 
+// Every channel's ends are close-on-exec, so that no process that the
+// program starts holds the link open; the back end gets its own ends as its
+// standard input and output, which exec keeps.
+
 // The channel that carries the commands: a socket pair, so that each write
 // is one system call that can't raise SIGPIPE (see sendLines). The back end
 // reads it as its standard input as it would a pipe.
 bool openCommandChannel(int ends[2]) {
-    return socketpair(AF_UNIX, SOCK_STREAM, 0, ends) == 0 && keepAboveStandardStreams(ends);
+    return socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) == 0 && keepAboveStandardStreams(ends);
 }
 
 // The channel that carries the back end's output.
 bool openReplyChannel(int ends[2]) {
-    return pipe(ends) == 0 && keepAboveStandardStreams(ends);
+    return pipe2(ends, O_CLOEXEC) == 0 && keepAboveStandardStreams(ends);
 }
 
 // The channel between the link and the back end's keeper: the keeper tells
 // how the start went and how the back end ended, and the link asks it to end
 // the back end. A socket pair, so that the link's request to a keeper that
-// has gone fails instead of raising SIGPIPE. Neither the back end nor any
-// process that the program starts holds it.
+// has gone fails instead of raising SIGPIPE.
 bool openKeeperChannel(int ends[2]) {
     return socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) == 0 && keepAboveStandardStreams(ends);
 }
 
+// The copy that dup2 makes is not close-on-exec. A channel's end is never
+// a standard stream's descriptor already (see keepAboveStandardStreams), so
+// it is always copied.
 void moveDescriptor(int from, int to) {
-    if (from == to) return;
     dup2(from, to);
     close(from);
 }
@@ -1006,9 +1012,6 @@ void initPipe() {
     keeperNews = NOTHING_HEARD;
     linkOwner = getpid();
     startLink(fromJBE[0], toJBE[1]);
-    // Processes the program starts later must not hold the link open.
-    fcntl(pin, F_SETFD, FD_CLOEXEC);
-    fcntl(pout, F_SETFD, FD_CLOEXEC);
 }
 
 void closeTraceLog() {

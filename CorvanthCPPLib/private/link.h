@@ -23,7 +23,9 @@ void setProgramName(std::string name);
 // and connects it: its standard input is one end of a socket pair that
 // carries the commands, its standard output a pipe that carries its replies,
 // and it holds no other descriptor of the program's (its standard error is
-// the program's). The back end is started by a small process of the
+// the program's). No process that the program starts holds any descriptor
+// of the link's, even when the program started with a standard stream
+// closed. The back end is started by a small process of the
 // library's, its keeper (a copy of the program made by fork that runs none
 // of the program's code): it waits for the back end and hands its exit
 // status to the link, so the program's end learns how the back end ended
