@@ -130,9 +130,8 @@ struct Unshown {
 };
 Unshown unshown = {false, false, false};
 
-// How long each of the end's waits lasts when a test has stretched them
-// (CORVANTH_TEST_END_WAIT_SECONDS, read when the back end starts); 0 keeps
-// the usual waits.
+// How long each of the end's waits lasts at least, as a test has stretched
+// them through the seam (stretchEndWaitsForTests); 0 keeps the usual waits.
 long stretchedEndWaitMs = 0;
 
 // The program's name, never destroyed: the link's step at the program's end
@@ -832,7 +831,7 @@ const long INTAKE_LIMIT_MS = 3000;
 // stretched wait tells an end that does not wait at all from one that
 // waits, with a margin that no slow machine closes.
 long endWaitMs(long usualMs) {
-    return stretchedEndWaitMs > 0 ? stretchedEndWaitMs : usualMs;
+    return std::max(stretchedEndWaitMs, usualMs);
 }
 
 // Whether what the link has sent is still waiting for the back end to read
@@ -960,9 +959,6 @@ void initPipe() {
     const char* trace = std::getenv("JBETRACE");
     traceLog().open("/dev/tty");
     tracePipe = trace != nullptr && startsWith(toLowerCase(trace), "t");
-    const char* stretch = std::getenv("CORVANTH_TEST_END_WAIT_SECONDS");
-    if (stretch != nullptr)
-        stretchedEndWaitMs = std::clamp(std::strtol(stretch, nullptr, 10), 0L, 3600L) * 1000;
 
     std::vector<std::string> args = launchArguments(tracePipe);
     std::vector<char*> argv;
@@ -1084,6 +1080,10 @@ bool awaitBackEndStatus(int timeoutMs, int& status) noexcept {
     if (keeper <= 0 || !learnHowTheBackEndEnded(timeoutMs)) return false;
     status = keeperNews.endStatus;
     return keeperNews.backEndEnd == BackEndEnd::known;
+}
+
+void stretchEndWaitsForTests(int seconds) {
+    stretchedEndWaitMs = std::clamp(seconds, 0, 3600) * 1000L;
 }
 
 void connectLink(int fromBackEnd, int toBackEnd) {

@@ -159,6 +159,14 @@ bool awaitBackEndStatus(int timeoutMs, int& status) noexcept;
 // write to it that would block waits.
 void connectLink(int fromBackEnd, int toBackEnd);
 
+// For tests only, as connectLink is: stretches each of the waits of the
+// program's end (closeLinkAndWaitForBackEnd, terminateBackEnd) to seconds,
+// so that a test tells an end that did not wait from one that waited by
+// minutes, not by a fraction of a second that a busy machine takes up. A
+// wait is never made shorter than it usually is, nor longer than an hour.
+// Nothing in a program's environment changes how long the end waits.
+void stretchEndWaitsForTests(int seconds);
+
 // Forgets the link's descriptors and process without closing or signalling
 // anything, so that commands raise as they do in plain mode.
 void disconnectLink();
