@@ -469,19 +469,43 @@ TEST(PersonTypingFromAFile, ASliderTakesEveryWholeNumberWithinItsBounds) {
     }
 }
 
+// A typed number, a control's, a slider's value or a chooser's item, may
+// have blanks around it and a plus sign; any other sign or character makes
+// no number, and the value is asked for again.
+TEST(PersonTypingFromAFile, ANumberMayHaveBlanksAroundItAndAPlusSign) {
+    StandInSession session;
+    session.setTimeout(30);
+    BackEndRun run =
+        session.run({TERMINAL_PROBE_PATH, "controls"}, " +2 \n--5\n+-5\n5x\n+ 5\n +7\t\n\t3\n2 \n+1\n");
+    EXPECT_EQ(run.process.exitCode, 0) << run.process.err;
+    std::vector<std::string> seen;
+    for (const std::string& line : linesOf(run.console)) {
+        if (line.rfind("[Used", 0) == 0 || line.rfind("[That is", 0) == 0) seen.push_back(line);
+    }
+    const std::string refused = "[That is not a whole number from 0 to 10. New value, from 0 to 10:]";
+    EXPECT_EQ(seen, (std::vector<std::string>{refused, refused, refused, refused,
+                                              "[Used the slider from 0 to 10, at 7.]",
+                                              "[Used the chooser of \"Red\", \"Blue\", at \"Blue\".]",
+                                              "[Used the check box \"Bold\", on.]"}))
+        << run.console;
+}
+
 namespace {
 
-// ESC and CSI, the C1 control U+009B, as the probe's dialogs hold them.
+// ESC, CSI (the C1 control U+009B) and the right-to-left override U+202E,
+// as the probe's dialogs hold them.
 bool drivesTheTerminal(const std::string& screen) {
-    return screen.find('\x1b') != std::string::npos || screen.find("\xc2\x9b") != std::string::npos;
+    return screen.find('\x1b') != std::string::npos || screen.find("\xc2\x9b") != std::string::npos ||
+           screen.find("\xe2\x80\xae") != std::string::npos;
 }
 
 }  // namespace
 
 // A dialog's title, message, options and initial option, and a file
 // dialog's path and filter, show escaped as captions do, a message with its
-// line ends; so does the program's name in the path of a window's page,
-// which stays on one line.
+// line ends, each further line of it indented so that it can't pass for a
+// notice; so does the program's name in the path of a window's page, which
+// stays on one line.
 TEST_F(PersonAtTheTerminal, TheProgramsTextsInDialogsAndPathsNeverDriveTheTerminal) {
     std::string program = folder.file("odd\nname\x1b[2J");
     ASSERT_EQ(symlink(TERMINAL_PROBE_PATH, program.c_str()), 0);
@@ -494,13 +518,14 @@ TEST_F(PersonAtTheTerminal, TheProgramsTextsInDialogsAndPathsNeverDriveTheTermin
     for (const std::string& shown :
          {"[Window 1: to watch it, open this page in a browser:]\n  " + folder.file("pictures") +
               "/odd\\nname\\033[2J-window-1.html\n",
-          std::string("[Title\\302\\2332J] First line\n[Typing now goes to the windows.]\\033[2J\n"),
-          std::string("message done\n"), std::string("[Ask\\n\\302\\2332J] Go on?\\033[2J\n"),
+          std::string("[Dialog \"Title\\302\\2332J\"] First line\\342\\200\\256\n"
+                      "    [Typing now goes to the windows.]\\033[2J\n"),
+          std::string("message done\n"), std::string("[Dialog \"Ask\\n\\302\\2332J\"] Go on?\\033[2J\n"),
           std::string("confirm 0\n"),
           std::string(
               "  1. Red\\033[2J\n  2. Blue\\302\\2332J\nChoose 1 to 2 (Enter for Blue\\302\\2332J): "),
           std::string("option 1\n"),
-          std::string("[Open] File to open, from /tmp/\\033[2J  (*.txt\\302\\2332J)\nPath: "),
+          std::string("[Dialog \"Open\"] File to open, from /tmp/\\033[2J  (*.txt\\302\\2332J)\nPath: "),
           std::string("file [/tmp/x]\n")}) {
         at = result.screen.find(shown, at);
         ASSERT_NE(at, std::string::npos) << shown << " in:\n" << result.screen;
