@@ -343,13 +343,25 @@ TEST_F(NoticesOnTheTerminal, EveryNoticeFitsEightyColumnsAndAPathStaysWhole) {
     }
 }
 
+namespace {
+
+// A run of the terminal probe in the mode and with the arguments given,
+// whose typed lines come from a file.
+BackEndRun typedFromAFile(const std::vector<std::string>& modeAndArguments, const std::string& typed) {
+    StandInSession session;
+    session.setTimeout(30);
+    std::vector<std::string> argv = {TERMINAL_PROBE_PATH};
+    argv.insert(argv.end(), modeAndArguments.begin(), modeAndArguments.end());
+    return session.run(argv, typed);
+}
+
+}  // namespace
+
 // Typed lines from a file stand for the person too: each control is used by
 // its number, a check box flips, a slider and a chooser first ask for their
 // value and item, and an answer that does not fit is asked again.
 TEST(PersonTypingFromAFile, UsesEachKindOfControl) {
-    StandInSession session;
-    session.setTimeout(30);
-    BackEndRun run = session.run({TERMINAL_PROBE_PATH, "controls"}, "4\n1\n2\n11\n7\n3\nBlue\n");
+    BackEndRun run = typedFromAFile({"controls"}, "4\n1\n2\n11\n7\n3\nBlue\n");
     EXPECT_EQ(run.process.exitCode, 0) << run.process.err;
     std::vector<std::string> lines = linesOf(run.console);
     std::vector<std::string> expected = {
@@ -390,10 +402,7 @@ TEST(PersonTypingFromAFile, UsesEachKindOfControl) {
 // on or past its far edges, or before its origin, is refused and nothing is
 // sent, while the last point inside is clicked.
 TEST(PersonTypingFromAFile, AClickOffTheCanvasIsRefusedWithItsSize) {
-    StandInSession session;
-    session.setTimeout(30);
-    BackEndRun run =
-        session.run({TERMINAL_PROBE_PATH, "ask"}, "line\n200 50\n-10 -10\n5 100\n199.5 99.5\n\n");
+    BackEndRun run = typedFromAFile({"ask"}, "line\n200 50\n-10 -10\n5 100\n199.5 99.5\n\n");
     EXPECT_EQ(run.process.exitCode, 0) << run.process.err;
     std::vector<std::string> lines = linesOf(run.console);
     std::vector<std::string> expected = {
@@ -456,10 +465,7 @@ TEST(PersonTypingFromAFile, ASliderTakesEveryWholeNumberWithinItsBounds) {
     };
     for (const SliderCase& c : cases) {
         SCOPED_TRACE(c.min + " to " + c.max + ": " + c.typed);
-        StandInSession session;
-        session.setTimeout(30);
-        BackEndRun run =
-            session.run({TERMINAL_PROBE_PATH, "slider", c.min, c.max, std::to_string(c.events)}, c.typed);
+        BackEndRun run = typedFromAFile({"slider", c.min, c.max, std::to_string(c.events)}, c.typed);
         EXPECT_EQ(run.process.exitCode, 0) << run.process.err << run.console;
         std::vector<std::string> seen;
         for (const std::string& line : linesOf(joinedNotices(run.console))) {
@@ -473,10 +479,7 @@ TEST(PersonTypingFromAFile, ASliderTakesEveryWholeNumberWithinItsBounds) {
 // have blanks around it and a plus sign; any other sign or character makes
 // no number, and the value is asked for again.
 TEST(PersonTypingFromAFile, ANumberMayHaveBlanksAroundItAndAPlusSign) {
-    StandInSession session;
-    session.setTimeout(30);
-    BackEndRun run =
-        session.run({TERMINAL_PROBE_PATH, "controls"}, " +2 \n--5\n+-5\n5x\n+ 5\n +7\t\n\t3\n2 \n+1\n");
+    BackEndRun run = typedFromAFile({"controls"}, " +2 \n--5\n+-5\n5x\n+ 5\n +7\t\n\t3\n2 \n+1\n");
     EXPECT_EQ(run.process.exitCode, 0) << run.process.err;
     std::vector<std::string> seen;
     for (const std::string& line : linesOf(run.console)) {
