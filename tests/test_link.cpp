@@ -246,6 +246,32 @@ TEST_F(LinkTest, StandInRecordsSigterm) {
     EXPECT_EQ(readFile(dir / "sigterm"), "SIGTERM\n");
 }
 
+// The descriptors that this process holds, each with what it is.
+std::string heldDescriptors() {
+    std::string held;
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code gone;  // the listing's own descriptor is gone by now
+        fs::path target = fs::read_symlink(entry.path(), gone);
+        if (!gone) held += entry.path().filename().string() + " " + target.string() + "\n";
+    }
+    return held;
+}
+
+// Once its owner has closed the two descriptors that currentLink gives,
+// disconnectLink leaves nothing of the link's open: it closes the channel to
+// the back end's keeper, which only the link holds.
+TEST_F(LinkTest, DisconnectLinkLeavesNoDescriptorOfTheLinksOpen) {
+    ChildOutcome outcome = runInChild([&](std::string& report) {
+        std::string before = heldDescriptors();
+        startStandIn(nullptr, "@start\n@exit 0\n");
+        finishBackEnd();
+        std::string after = heldDescriptors();
+        report = after == before ? "as before" : "before:\n" + before + "after:\n" + after;
+    });
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.report, "as before");
+}
+
 // Starts a process that waits to be ended, with the process id wanted; 0
 // when the system can't give that id (it is taken, or the system lets no
 // process choose its id).

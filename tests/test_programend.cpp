@@ -235,6 +235,27 @@ TEST_F(ProgramEnd, TheLibrarysOwnSigtermIsNoFailure) {
     EXPECT_EQ(result.err, BANNER);
 }
 
+// A thread ends the program while Main waits for a typed line, against a
+// back end that ends at once on SIGTERM: the library's own SIGTERM is no
+// failure, whichever thread finds the back end gone first, and nothing it
+// leaves unshown (the prompt, the line Main prints once its read fails) is a
+// loss. The threads race, so the run is repeated.
+TEST_F(ProgramEnd, AThreadThatEndsTheProgramDuringAReadIsNoFailure) {
+    FakeBackEnd fake;
+    fake.body = "while IFS= read -r line; do :; done";
+    int failed = 0;
+    std::string firstFailure;
+    for (int i = 0; i < 40; i++) {
+        ProcessResult result = run(fake, {"closeFromThread"});
+        if (result.exitCode == 0 && result.err.empty()) continue;
+        if (failed++ == 0) {
+            firstFailure = "status " + std::to_string(result.exitCode) + ", signal " +
+                           std::to_string(result.signal) + ": " + result.err;
+        }
+    }
+    EXPECT_EQ(failed, 0) << "first: " << firstFailure;
+}
+
 // A back end that quits right after its console was closed, while console
 // text waits, ends the program with the banner alone and status 0.
 TEST_F(ProgramEnd, AConsoleClosedWhileTextWaitsEndsWithStatusZero) {

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -60,29 +61,41 @@ bool tracePipe = false;
 pid_t keeper = 0;
 int keeperLink = -1;
 
-// The link's phase: what a back end that fails to show the program's output
-// means. It moves only by the transitions named beside each phase
-// (ARCHITECTURE.md draws them).
+// The link's phase: where the link is on its way to the program's end, and
+// what a back end that fails to show the program's output means there. It
+// moves only by the transitions named beside each phase (ARCHITECTURE.md
+// draws them), each one step, so that of two threads that end the back end
+// at once only one does. Whether the program ends with a failure status is
+// not a phase: the one loss report sets it in private/programend
+// (endWithFailure).
 enum class Phase {
     // Nothing is connected: plain mode, or before initPipe. startLink (by
     // initPipe or the test seam's connectLink) makes it running;
     // disconnectLink brings any phase back here.
     unlinked,
-    // Commands go to the back end, and what it fails to show is a loss.
-    // backEndIsClosing makes it closingByUser, reportLoss lossReported.
+    // Commands go to the back end, what they show is counted, and what the
+    // back end fails to show is a loss. reportLoss and backEndIsClosing
+    // make it quiet, terminateBackEnd terminating, the end inputClosed.
     running,
-    // The back end ends of its own accord (its console window was closed):
-    // what it does not show is no loss, and its end no failure.
-    closingByUser,
-    // A loss has been reported, once, and the program ends with a failure
-    // status.
-    lossReported,
-    // The program has closed the link (at its end, or by the library's own
-    // SIGTERM to the back end; closeLink, from any phase but unlinked):
-    // nothing more is sent, waited for or reported.
+    // Commands still go, but nothing is counted or reported any more: the
+    // user has closed the back end's console window (backEndIsClosing), so
+    // it ends of its own accord, or the one loss report has been made
+    // (reportLoss). The end waits for the back end as in running.
+    quiet,
+    // The library ends the back end (terminateBackEnd, from running or
+    // quiet, before it asks the keeper for SIGTERM): nothing is counted or
+    // reported, the back end's end is no failure, and the end's step leaves
+    // the link to terminateBackEnd, which closes its input.
+    terminating,
+    // The sending end is closed (closeInput, from running, quiet or
+    // terminating): nothing more is sent, and the link waits for the back
+    // end to end. A back end that ends badly is reported only for what was
+    // counted while running. closeLink makes it closed.
+    inputClosed,
+    // The link is closed: nothing more is sent, waited for or reported.
     closed,
 };
-Phase phase = Phase::unlinked;
+std::atomic<Phase> phase{Phase::unlinked};
 
 // What the keeper tells the link, one word at a time: the back end's process
 // once it has made it (or the errno of the failed fork), that it has sent
@@ -666,8 +679,10 @@ CommandShows whatLinesShow(const std::string& lines) {
     return commandShowsHook != nullptr ? commandShowsHook(lines) : CommandShows::output;
 }
 
-// The program has sent lines that show what shows.
+// The program has sent lines that show what shows; counted while running
+// only.
 void noteSent(CommandShows shows) {
+    if (phase != Phase::running) return;
     if (shows == CommandShows::consoleText) {
         unshown.consoleText = true;
     } else if (shows == CommandShows::drawing) {
@@ -720,14 +735,35 @@ const char* nameOfLoss(bool consoleText, bool drawing, const LossWords& words) n
     return words.other;
 }
 
-// running -> lossReported: reports a loss once, with the parts of its
-// message, unless the back end is closing of its own accord; the program
-// then ends with a failure status. Safe in a signal handler.
-void reportLoss(std::initializer_list<const char*> parts) noexcept {
-    if (phase != Phase::running) return;
-    phase = Phase::lossReported;
+// Moves the phase to `to` when it is one of from; false, leaving it, when it
+// is none of them. Safe in a signal handler.
+bool movePhase(std::initializer_list<Phase> from, Phase to) noexcept {
+    Phase now = phase.load();
+    do {
+        if (std::find(from.begin(), from.end(), now) == from.end()) return false;
+    } while (!phase.compare_exchange_weak(now, to));
+    return true;
+}
+
+// The phase leaves from for quiet or terminating: what was counted as still
+// to show is forgotten, and nothing more is counted.
+bool stopCounting(std::initializer_list<Phase> from, Phase to) noexcept {
+    if (!movePhase(from, to)) return false;
+    unshown = {false, false, false};
+    return true;
+}
+
+// Says a loss, with the parts of its message; the program then ends with a
+// failure status. Safe in a signal handler.
+void announceLoss(std::initializer_list<const char*> parts) noexcept {
     endWithFailure();
     report(parts);
+}
+
+// running -> quiet: reports a loss once, unless nothing is a loss any more.
+// Safe in a signal handler.
+void reportLoss(std::initializer_list<const char*> parts) noexcept {
+    if (stopCounting({Phase::running}, Phase::quiet)) announceLoss(parts);
 }
 
 // Commands that a back end that has gone never read.
@@ -906,9 +942,11 @@ void writeNumber(char* text, int value) {
     *text = '\0';
 }
 
-// A back end that ended by a signal or with a failure status while it still
-// had commands of the program to show is reported once, unless it was
-// closing of its own accord (see reportLoss). Safe in a signal handler.
+// In inputClosed: a back end that ended by a signal or with a failure
+// status while it still had commands of the program to show is reported.
+// Only what was counted while running is still to show, and no loss was
+// reported then (see stopCounting), so this is the one report. Safe in a
+// signal handler.
 void reportFailedEnd() noexcept {
     const KeeperNews& news = keeperNews;
     if (!anythingUnshown() || news.backEndEnd != BackEndEnd::known) return;
@@ -916,15 +954,8 @@ void reportFailedEnd() noexcept {
     if (!signalled && WEXITSTATUS(news.endStatus) == 0) return;
     char number[12];
     writeNumber(number, signalled ? WTERMSIG(news.endStatus) : WEXITSTATUS(news.endStatus));
-    reportLoss({"The back end ended with ", signalled ? "signal " : "status ", number, " before it showed ",
-                nameOfLoss(unshown.consoleText, unshown.drawing, LAST_OUTPUT), "\n"});
-}
-
-// Closes the link's sending end, which tells the back end that no more
-// commands come.
-void closeSendingEnd() {
-    close(pout);
-    pout = -1;
+    announceLoss({"The back end ended with ", signalled ? "signal " : "status ", number, " before it showed ",
+                  nameOfLoss(unshown.consoleText, unshown.drawing, LAST_OUTPUT), "\n"});
 }
 
 // unlinked -> running: a back end, or the test seam, takes commands.
@@ -934,15 +965,24 @@ void startLink(int fromBackEnd, int toBackEnd) {
     phase = Phase::running;
 }
 
-// Any phase but unlinked -> closed: the program closes the link.
-void closeLink() {
-    closeSendingEnd();
-    phase = Phase::closed;
+// running, quiet, terminating -> inputClosed: closes the link's sending end,
+// which tells the back end that no more commands come.
+void closeInput() {
+    if (!movePhase({Phase::running, Phase::quiet, Phase::terminating}, Phase::inputClosed)) return;
+    close(pout);
+    pout = -1;
 }
 
-// Whether the link is open to a started back end.
+// inputClosed -> closed: the program is done with the back end.
+void closeLink() {
+    movePhase({Phase::inputClosed}, Phase::closed);
+}
+
+// Whether the end's step has a started back end to wait for: none has been
+// started, the link is closed or closing, or terminateBackEnd ends it.
 bool backEndLinked() {
-    return keeper > 0 && phase != Phase::unlinked && phase != Phase::closed;
+    Phase now = phase;
+    return keeper > 0 && (now == Phase::running || now == Phase::quiet);
 }
 
 __attribute__((constructor)) void registerLinkEndStep() {
@@ -1053,7 +1093,7 @@ void putPipeLinesUnlessGone(const std::string& lines) {
 void closeLinkAndWaitForBackEnd() noexcept {
     if (!backEndLinked() || getpid() != linkOwner) return;
     bool takenIn = waitUntilTakenIn();
-    closeSendingEnd();
+    closeInput();
     if (takenIn) {
         waitForBackEndToEnd();
         reportFailedEnd();
@@ -1091,9 +1131,11 @@ void connectLink(int fromBackEnd, int toBackEnd) {
     startLink(fromBackEnd, toBackEnd);
 }
 
-// Any phase -> unlinked.
+// Any phase -> unlinked. The keeper's channel is the link's own, and
+// closed; the keeper then only waits for the back end to end.
 void disconnectLink() {
     forgetWaitingReplies();
+    if (keeperLink >= 0) close(keeperLink);
     pin = -1;
     pout = -1;
     keeper = 0;
@@ -1116,22 +1158,24 @@ void noteBackEndAnswered() {
 
 // The keeper ends the back end: it alone reaps it, so the process it
 // signals can't be another one that took the id of a back end that has
-// already ended. The back end's input is closed once the signal is on its
-// way.
+// already ended. The phase is terminating before the keeper is asked, so
+// that nothing the back end leaves unshown counts as lost, not even to a
+// thread that reads from or writes to it meanwhile, and its input is
+// closed once the signal is on its way.
 void terminateBackEnd() noexcept {
-    if (!backEndLinked()) return;
+    if (keeper <= 0 || !stopCounting({Phase::running, Phase::quiet}, Phase::terminating)) return;
     auto deadline = deadlineIn(endWaitMs(END_WAIT_MS));
     if (send(keeperLink, &END_THE_BACK_END, 1, MSG_NOSIGNAL) == 1) {
         waitUntil(signalTold, deadline, -1, Replies::leave);
     }
-    closeSendingEnd();
+    closeInput();
     waitUntil(endTold, deadline, -1, Replies::drop);
     closeLink();
 }
 
-// running -> closingByUser.
+// running -> quiet.
 void backEndIsClosing() {
-    if (phase == Phase::running) phase = Phase::closingByUser;
+    stopCounting({Phase::running}, Phase::quiet);
 }
 
 }  // namespace corvanth_detail

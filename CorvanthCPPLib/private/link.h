@@ -115,9 +115,10 @@ void putPipeLinesUnlessGone(const std::string& lines);
 //   (or "console text", "console text and drawing", "output"; or "status
 //   3"). Its keeper tells how it ended whatever the program's handling of
 //   SIGCHLD, which is left as it is.
-// Does nothing without a started back end. Safe in a signal handler.
-// The link calls it itself at the program's end (private/programend.h), and
-// the crash reporter before it ends the program.
+// Does nothing without a started back end, or while terminateBackEnd ends
+// it. Safe in a signal handler. The link calls it itself at the program's
+// end (private/programend.h), and the crash reporter before it ends the
+// program.
 void closeLinkAndWaitForBackEnd() noexcept;
 
 // Reads one line from the back end and returns it without its "\n"; a
@@ -167,8 +168,10 @@ void connectLink(int fromBackEnd, int toBackEnd);
 // Nothing in a program's environment changes how long the end waits.
 void stretchEndWaitsForTests(int seconds);
 
-// Forgets the link's descriptors and process without closing or signalling
-// anything, so that commands raise as they do in plain mode.
+// Forgets the link's descriptors and process, so that commands raise as
+// they do in plain mode. It signals nothing and closes neither of the two
+// descriptors that currentLink gives (their owner closes them), only the
+// channel to the back end's keeper, which no one else holds.
 void disconnectLink();
 
 // What the layer above does each time a read or a write finds the back end
@@ -199,7 +202,10 @@ void noteBackEndAnswered();
 // waits, at most about a second, for it to end. Only the keeper, which alone
 // reaps the back end, signals it, so no other process that has taken the id
 // of a back end that has already ended is ever signalled. Does nothing
-// without a started back end. That end is no failure of the back end.
+// without a started back end, once the program's end has closed the link,
+// or while another call ends it. From its start, nothing the back end
+// leaves unshown is a loss, whichever thread finds it, and its end is no
+// failure.
 void terminateBackEnd() noexcept;
 
 // The back end is ending of its own accord (the user closed its console

@@ -26,7 +26,10 @@
 // the program's end to that many seconds, through the link's test seam.
 // "pause" prints console text without flushing it, then pauses; "read"
 // waits for a typed line; "ask" pauses, and on an error says its message on
-// the standard error stream and returns 2. "command HEAD" sends the one
+// the standard error stream and returns 2. "closeFromThread" prints a
+// prompt and waits for a typed line, while a thread of its own waits until
+// that read has begun and then calls closeConsoleAndExit; when the read
+// fails, Main prints a line and returns 0. "command HEAD" sends the one
 // command with that head through its Platform operation (every object it
 // names is none, "0x0"), says "raised: " and the message on the standard
 // error stream when that raises, and returns 0.
@@ -182,6 +185,21 @@ const std::map<std::string, std::function<void()>>& operations() {
     return table;
 }
 
+// Ends the program from a thread of its own once Main waits for a typed
+// line.
+void closeFromThreadDuringRead() {
+    std::thread closer([] {
+        while (!getPlatform()->isBlockedForConsoleIO()) {
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        closeConsoleAndExit();
+    });
+    closer.detach();
+    std::cout << "Your name: ";
+    std::string line;
+    if (!std::getline(std::cin, line)) std::cout << "no name" << std::endl;
+}
+
 void sendCommand(const std::string& head) {
     try {
         operations().at(head)();
@@ -204,6 +222,10 @@ int Main() {
     if (what == "read") {
         std::string line;
         std::getline(std::cin, line);
+        return 0;
+    }
+    if (what == "closeFromThread") {
+        closeFromThreadDuringRead();
         return 0;
     }
     if (what == "command") {
