@@ -816,10 +816,17 @@ struct ImageWindow {
         scene.createWindow("w", 100, 50, "top");
         scene.setWindowVisible("w", true);
         images.create("img", 0, 0, width, height, rgb);
-        scene.showBufferedImage("img", 0, 0, width, height, [this](std::string& picture) {
-            picture += svgOfPixels(*images.find("img"));
-        });
+        show();
         scene.add("top", "img");
+    }
+
+    // Shows the image as its commands have left it, as the stand-in does
+    // after each of them: the window counts as changed.
+    void show() {
+        const BufferedImage& image = *images.find("img");
+        display.scene().showBufferedImage(
+            "img", image.x, image.y, image.width, image.height,
+            [this](std::string& picture) { picture += svgOfPixels(*images.find("img")); });
     }
 
     ScopedEnv screen;
@@ -865,6 +872,7 @@ TEST_F(PictureFiles, AnImageIsEncodedAgainOnlyWhenItsPixelsOrSizeChange) {
         EXPECT_NE(image.encoded, "");
         c.change();
         EXPECT_EQ(image.encoded, "");
+        window.show();
         display.repaint("w");
         PngPixels shown = embeddedPng(ScratchFolder::read(dir + "/prog-window-1.svg"));
         EXPECT_EQ(shown.problem, "");
@@ -893,8 +901,9 @@ TEST_F(PictureFiles, AnImageIsEncodedAgainOnlyWhenItsPixelsOrSizeChange) {
 }
 
 // An unchanged image goes into each picture straight from its encoding: a
-// repaint makes no block the size of the image's text, neither a copy of it
-// nor a picture text grown anew to hold it.
+// window drawn again (here after a command that left the image as it was)
+// makes no block the size of the image's text, neither a copy of it nor a
+// picture text grown anew to hold it.
 TEST_F(PictureFiles, AnUnchangedImageGoesIntoThePictureWithoutACopy) {
     const int SIDE = 256;
     ImageWindow window(scratch, SIDE, SIDE, 0);
@@ -903,9 +912,11 @@ TEST_F(PictureFiles, AnUnchangedImageGoesIntoThePictureWithoutACopy) {
             window.images.setRGB("img", x, y, (x * 7919 + y * 104729 + x * y) & 0xFFFFFF);
     }
     window.display.repaint("w");
+    window.show();
     window.display.repaint("w");
     std::size_t imageText = window.images.find("img")->encoded.size();
     ASSERT_GT(imageText, 100000u);
+    window.show();
     AllocationLog log;
     window.display.repaint("w");
     EXPECT_LT(log.takeLargest(), imageText);

@@ -45,10 +45,7 @@ void Display::tellUnknownRegion(const std::string& name) {
 }
 
 void Display::repaint(const std::string& id) {
-    if (Window* w = shown.window(id)) {
-        w->changed = true;
-        if (writePicture(id)) refreshPages();
-    }
+    if (shown.window(id) != nullptr && writePicture(id)) refreshPages();
 }
 
 void Display::closeWindow(const std::string& id) {
@@ -56,6 +53,7 @@ void Display::closeWindow(const std::string& id) {
     if (w == nullptr) return;
     bool written = writePicture(id);
     shown.closeWindow(id);
+    picturesWritten.erase(id);
     if (written) refreshPages();
 }
 
@@ -183,7 +181,10 @@ void Display::refreshPages() {
     }
 }
 
-// True when the picture has been written.
+// True when the picture has been written. A window that changed is drawn,
+// but its file is left alone when the drawing is the picture written last
+// (an object moved to where it stood, a pixel painted its own colour):
+// a viewer reloads nothing, and a large picture costs no write.
 bool Display::writePicture(const std::string& id) {
     shown.markChangedWindows();
     Window& window = *shown.window(id);
@@ -197,14 +198,18 @@ bool Display::writePicture(const std::string& id) {
     std::string base = pathWithoutExtension(window);
     bool first = !window.shownOnce;
     drawPictureOfWindow(shown, window, bands, pictureText);
-    if (!replaceFile(base + ".svg", pictureText) ||
-        (first && !writePage(id, window, titleCounts(shown.windows())))) {
+    std::string& lastWritten = picturesWritten[id];
+    bool same = !first && pictureText == lastWritten;
+    if (!same && (!replaceFile(base + ".svg", pictureText) ||
+                  (first && !writePage(id, window, titleCounts(shown.windows()))))) {
         cannotWrite(window);
         return false;
     }
     window.changed = false;
     window.shownOnce = true;
     drawnBefore = bands.drawing;
+    if (same) return false;
+    lastWritten.swap(pictureText);
     if (first) {
         console.note(
             "[Window " + std::to_string(window.number) + ": to watch it, open this page in a browser:]",

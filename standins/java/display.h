@@ -5,7 +5,8 @@
 // (README.md: "Windows"). Pictures are rewritten whenever the program
 // repaints or waits (an event request, a pause, a console read) and when
 // the program ends, each only when its window has changed, its regions or
-// the controls and labels in them included. A page carries
+// the controls and labels in them included, and its new picture differs
+// from the one written last. A page carries
 // its window's title, and says when the program has ended.
 #ifndef CORVANTH_STANDIN_DISPLAY_H
 #define CORVANTH_STANDIN_DISPLAY_H
@@ -37,7 +38,8 @@ public:
     // control placed there is still used by its number.
     void tellUnknownRegion(const std::string& name);
 
-    // Rewrites the window's picture now.
+    // Rewrites the window's picture now when it has changed since it was
+    // last written; a picture that would be the same is not written again.
     void repaint(const std::string& id);
 
     // Writes the window's last picture and closes it.
@@ -64,8 +66,10 @@ private:
     Timers running;
     Regions placed;
     std::map<std::string, std::string> bandsShown;  // what each window's picture drew around its canvas
-    // The last picture written, whose room is kept for the next one.
+    // The picture being drawn. It trades places with the window's last
+    // picture when it is written, so that the room of both is kept.
     std::string pictureText;
+    std::map<std::string, std::string> picturesWritten;  // each open window's picture as last written, by id
     bool folderReady = false;
     bool folderFailed = false;
     bool ended = false;
