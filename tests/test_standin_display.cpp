@@ -895,6 +895,7 @@ TEST_F(PictureFiles, AnImageIsEncodedAgainOnlyWhenItsPixelsOrSizeChange) {
         EXPECT_NE(image.encoded, "");
     }
     images.fill("img", 0x445566);
+    window.show();
     display.repaint("w");
     images.fill("img", 0x445566);
     EXPECT_NE(image.encoded, "");

@@ -4,6 +4,7 @@
 // compounds and shapes, a window's top compound included. The stand-in runs
 // as a program runs it, over a socket for the commands and a pipe for the
 // replies, and the test reads the pictures between commands.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -26,14 +27,21 @@ namespace {
 const std::string WAIT = "GEvent.getNextEvent(0)";
 const std::string ACK = "result:___jbe___ack___";
 
-// One run of the stand-in, named "t", in a folder of its own.
+// One run of the stand-in, named "t", in a folder of its own; its pictures
+// go to the folder "pictures" there, or to the one given.
 class LiveStandIn {
 public:
-    LiveStandIn() {
-        std::vector<std::string> env = standInEnvironment(loneStandInFiles(folder, ""));
+    explicit LiveStandIn(const std::string& pictureFolder = "") {
+        StandInFiles files = loneStandInFiles(folder, "");
+        if (!pictureFolder.empty()) files.pictures = pictureFolder;
+        std::vector<std::string> env = standInEnvironment(files);
         int commandEnds[2];
         int replyEnds[2];
-        if (socketpair(AF_UNIX, SOCK_STREAM, 0, commandEnds) != 0 || pipe(replyEnds) != 0) std::abort();
+        // Made closed on exec, so that a stand-in started later holds no
+        // copy of this one's ends and this one sees its input end.
+        if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, commandEnds) != 0 ||
+            pipe2(replyEnds, O_CLOEXEC) != 0)
+            std::abort();
         child = fork();
         if (child == 0) {
             dup2(commandEnds[1], STDIN_FILENO);
@@ -109,6 +117,9 @@ public:
     }
 
     static constexpr const char* MARK = "not written again";
+
+    // What the stand-in's console has shown.
+    std::string console() const { return ScratchFolder::read(folder.file("console")); }
 
 private:
     ScratchFolder folder{"standin-pictures"};
@@ -222,6 +233,49 @@ TEST(StandInPictures, APictureThatWouldBeTheSameIsNotWrittenAgain) {
         EXPECT_EQ(standIn.picture(1) != LiveStandIn::MARK, c.written);
     }
     EXPECT_EQ(standIn.end(), 0);
+}
+
+// Runs of one program that share a folder at the same time keep pages of
+// their own, and each names its own on the terminal; a run started after
+// one ended takes its names again.
+TEST(StandInPictures, RunsOfOneProgramInOneFolderKeepTheirOwnPages) {
+    ScratchFolder shared("standin-runs");
+    auto show = [&](LiveStandIn& run, const std::string& width) {
+        for (const std::string& line :
+             {std::string(R"(GCompound.create("0x1"))"),
+              std::string(R"(GWindow.create("0xa1", 100, 80, "0x1"))"),
+              std::string(R"(GWindow.setVisible("0xa1", true))"), R"(GRect.create("0x10", )" + width + ", 5)",
+              std::string(R"(GCompound.add("0x1", "0x10"))")}) {
+            EXPECT_TRUE(run.say(line)) << line;
+        }
+        EXPECT_TRUE(run.wait());
+    };
+    auto file = [&](const std::string& name) { return ScratchFolder::read(shared.file(name)); };
+    const std::string ENDED = "The program has ended.";
+
+    LiveStandIn first(shared.path());
+    LiveStandIn second(shared.path());
+    show(first, "11");
+    show(second, "22");
+    EXPECT_TRUE(draws(file("t-window-1.svg"), "11"));
+    EXPECT_TRUE(draws(file("t-run2-window-1.svg"), "22"));
+    EXPECT_NE(first.console().find("\n  " + shared.file("t-window-1.html") + "\n"), std::string::npos)
+        << first.console();
+    EXPECT_NE(second.console().find("\n  " + shared.file("t-run2-window-1.html") + "\n"), std::string::npos)
+        << second.console();
+
+    EXPECT_EQ(first.end(), 0);
+    EXPECT_NE(file("t-window-1.html").find(ENDED), std::string::npos);
+    EXPECT_EQ(file("t-run2-window-1.html").find(ENDED), std::string::npos);
+
+    LiveStandIn third(shared.path());
+    show(third, "33");
+    EXPECT_TRUE(draws(file("t-window-1.svg"), "33"));
+    EXPECT_EQ(file("t-window-1.html").find(ENDED), std::string::npos);
+    EXPECT_TRUE(draws(file("t-run2-window-1.svg"), "22"));
+    EXPECT_EQ(second.end(), 0);
+    EXPECT_EQ(third.end(), 0);
+    EXPECT_EQ(file("t-run3-window-1.svg"), "");
 }
 
 namespace {

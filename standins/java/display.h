@@ -26,6 +26,10 @@ public:
     // programName names the pictures; the console shows where they are;
     // controls are drawn as they are when a picture is written.
     Display(Console& console, const std::string& programName, const Interactors& controls);
+    // Lets go of the names of this run's files.
+    ~Display();
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
 
     // The scene that the object and window commands change (protocol.cpp).
     Scene& scene() { return shown; }
@@ -70,6 +74,10 @@ private:
     // picture when it is written, so that the room of both is kept.
     std::string pictureText;
     std::map<std::string, std::string> picturesWritten;  // each open window's picture as last written, by id
+    // What the names of this run's files begin with, once it holds them;
+    // their lock is held until the display goes.
+    std::string filePrefix;
+    int namesLock = -1;
     bool folderReady = false;
     bool folderFailed = false;
     bool ended = false;
@@ -82,6 +90,7 @@ private:
     void refreshPages();
     void cannotWrite(const Window& window);
     bool prepareFolder();
+    bool claimNames(const std::string& folder);
 };
 
 #endif
