@@ -6,8 +6,9 @@
 // repaints or waits (an event request, a pause, a console read) and when
 // the program ends, each only when its window has changed, its regions or
 // the controls and labels in them included, and its new picture differs
-// from the one written last. A page carries
-// its window's title, and says when the program has ended.
+// from the one written last. A page carries its window's title, and says
+// when the program has ended. Runs of one program in one folder at the same
+// time write files of their own names.
 #ifndef CORVANTH_STANDIN_DISPLAY_H
 #define CORVANTH_STANDIN_DISPLAY_H
 
@@ -23,8 +24,9 @@
 
 class Display {
 public:
-    // programName names the pictures; the console shows where they are;
-    // controls are drawn as they are when a picture is written.
+    // programName names the pictures (with a run number while another run of
+    // the program holds those names in the folder); the console shows where
+    // they are; controls are drawn as they are when a picture is written.
     Display(Console& console, const std::string& programName, const Interactors& controls);
     // Lets go of the names of this run's files.
     ~Display();
