@@ -14,9 +14,9 @@ includes are the ones the compiler resolves for it, at any depth of the
 include tree of each unit, with the macros that unit defines, and when it
 preprocesses that file alone with the library's compile command; so a macro,
 a comment or a line break in an include, or a relative path, changes
-nothing. Every file of the library
-must be in exactly one layer, every pattern must name a file, and no file of
-the library may include another file of the project.
+nothing. Every file of the library must be in exactly one layer, every
+pattern must name a file, and no file of the library may include another
+file of the project.
 
     scripts/check-layers.py [BUILD_FOLDER]
 
