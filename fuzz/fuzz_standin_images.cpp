@@ -15,22 +15,19 @@
 #include "bufferedimages.h"
 #include "imagesize.h"
 #include "oracle.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
+// The file goes, with its folder, when the process exits.
 const std::string& scratchFile() {
-    static const std::string path = [] {
-        char name[] = "/tmp/fuzz-standin-image-XXXXXX";
-        int fd = mkstemp(name);
-        require(fd >= 0, "the harness makes a scratch file", name);
-        close(fd);
-        return std::string(name);
-    }();
+    static const ScratchFolder folder("fuzz-standin-image");
+    static const std::string path = folder.file("image");
     return path;
 }
 
 void writeFile(const std::string& bytes) {
-    int fd = open(scratchFile().c_str(), O_WRONLY | O_TRUNC);
+    int fd = open(scratchFile().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     bool written = fd >= 0 && write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
     require(written && close(fd) == 0, "the harness writes its scratch file", scratchFile());
 }

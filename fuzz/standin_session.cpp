@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "oracle.h"
 #include "protocol.h"
 #include "session.h"
+#include "support/scratch_folder.h"
 
 namespace {
 
@@ -16,18 +16,21 @@ std::unique_ptr<Interactors> controls;
 std::unique_ptr<BufferedImages> images;
 std::unique_ptr<Person> someone;
 
+// Points the stand-in's console at nothing and its pictures at the folder.
+bool nameStandInFiles(const std::string& pictures) {
+    setenv("CORVANTH_JAVA_CONSOLE", "/dev/null", 1);
+    setenv("CORVANTH_JAVA_INPUT", "/dev/null", 1);
+    setenv("CORVANTH_JAVA_PICTURES", pictures.c_str(), 1);
+    return true;
+}
+
 // The console and the picture folder are named before the console is
-// first opened.
+// first opened. The folder goes, pictures and all, when the process exits.
 const std::string& scratchFolder() {
-    static const std::string folder = [] {
-        char name[] = "/tmp/fuzz-standin-XXXXXX";
-        require(mkdtemp(name) != nullptr, "the harness makes a scratch folder", name);
-        setenv("CORVANTH_JAVA_CONSOLE", "/dev/null", 1);
-        setenv("CORVANTH_JAVA_INPUT", "/dev/null", 1);
-        setenv("CORVANTH_JAVA_PICTURES", name, 1);
-        return std::string(name);
-    }();
-    return folder;
+    static const ScratchFolder folder("fuzz-standin");
+    static const bool named = nameStandInFiles(folder.path());
+    static_cast<void>(named);
+    return folder.path();
 }
 
 }  // namespace

@@ -7,10 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 format=$(command -v clang-format-14 || command -v clang-format || true)
 if [ -z "$format" ]; then
-    sudo_cmd=()
-    [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-    "${sudo_cmd[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq clang-format
+    scripts/install-deps.sh format
     format=$(command -v clang-format)
 fi
 git ls-files -z '*.cpp' '*.h' | xargs -0 "$format" --dry-run --Werror

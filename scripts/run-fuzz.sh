@@ -5,15 +5,19 @@
 # side, as many at once as the machine has cores, each with its output in
 # build-fuzz/logs/. A crash or a broken oracle stops the run: the harnesses
 # still running are stopped, the failing harness's output is shown, and the
-# input that caused it is left in build-fuzz/findings/.
+# input that caused it is left in build-fuzz/findings/. The files the
+# harnesses write go in a scratch folder of the run's own, removed when the
+# run ends, whichever way each harness ended.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-30}
-scripts/install-deps.sh
-command -v clang++ >/dev/null || { sudo_cmd=(); [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo); "${sudo_cmd[@]}" apt-get install -y -qq clang libclang-rt-dev; }
+scripts/install-deps.sh fuzz
 cmake --preset fuzz >/dev/null
 scripts/build-with-progress.sh "Building the fuzz harnesses" cmake --build --preset fuzz -j"$(nproc)"
 mkdir -p build-fuzz/findings build-fuzz/logs
+TMPDIR=$(mktemp -d "${TMPDIR:-/tmp}/corvanth-fuzz-XXXXXX")
+export TMPDIR
+trap 'rm -rf "$TMPDIR"' EXIT
 
 declare -A running=()  # process id -> harness name
 

@@ -571,3 +571,41 @@ TEST(RunConsole, SaysWhatItFoundInsteadOfAProgram) {
         EXPECT_EQ(result.err, "corvanth-run-console: " + c.said + "\n") << c.named;
     }
 }
+
+// A program named without a slash that is both on PATH and in the current
+// folder: the one on PATH runs, with a note that says so and how to run the
+// other. A program in one place only, or named with a slash, runs with no
+// note.
+TEST(RunConsole, SaysWhichOfTwoProgramsOfOneNameRuns) {
+    ScratchFolder folder("run-console");
+    ASSERT_EQ(mkdir(folder.file("bin").c_str(), 0777), 0);
+    for (const char* name : {"bin/both", "bin/onpath", "both", "here"}) {
+        std::string path = folder.write(name, "#!/bin/sh\necho \"ran $0\"\n");
+        ASSERT_EQ(chmod(path.c_str(), 0755), 0) << path;
+    }
+    const std::string onPath = folder.file("bin");
+    struct Case {
+        std::string named;
+        std::string ran;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"both", onPath + "/both",
+         "corvanth-run-console: running " + onPath +
+             "/both, found on PATH first; to run ./both from this folder: corvanth-run-console ./both\n"},
+        {"onpath", onPath + "/onpath", ""},
+        {"here", "./here", ""},
+        {"./both", "./both", ""},
+    };
+    for (const Case& c : cases) {
+        ProcessOptions options;
+        options.cwd = folder.path();
+        options.env = {"PATH=" + onPath + ":/usr/bin:/bin"};
+        options.timeoutSeconds = 30;
+        ProcessResult result =
+            runProcess({std::string(CORVANTH_STANDIN_BIN) + "/corvanth-run-console", c.named}, options);
+        EXPECT_EQ(result.exitCode, 0) << c.named << ": " << result.err;
+        EXPECT_EQ(result.out, "ran " + c.ran + "\n") << c.named;
+        EXPECT_EQ(result.err, c.said) << c.named;
+    }
+}

@@ -2,45 +2,15 @@
 # A new example, added as README.md says (a folder examples/NAME holding
 # NAME.cpp), runs with one scripts/run-example.sh NAME, in a build that was
 # configured before it existed; a second run configures nothing. It runs
-# with the real cmake and the real examples/CMakeLists.txt and scripts, in a
-# small copy whose top-level CMakeLists.txt stands in for the library with
-# the few names the examples use, so that nothing big is built.
+# in a small copy of the repository (examples_copy.sh).
 #
 #     new_example_runs_with_one_command.sh REPOSITORY SCRATCH_FOLDER
 set -euo pipefail
+source "$(dirname "$0")/examples_copy.sh"
 
-repository=$1
 scratch=$2
-rm -rf "$scratch"
-mkdir -p "$scratch/scripts" "$scratch/examples/Demo"
-for script in run-example.sh build-for-running.sh build-with-progress.sh; do
-    cp "$repository/scripts/$script" "$scratch/scripts/"
-done
-printf '#!/bin/sh\n' >"$scratch/scripts/install-deps.sh"
-chmod +x "$scratch/scripts/install-deps.sh"
-cp "$repository/CMakePresets.json" "$scratch/"
-cp "$repository/examples/CMakeLists.txt" "$scratch/examples/"
-cat >"$scratch/CMakeLists.txt" <<'CMAKE'
-cmake_minimum_required(VERSION 3.22)
-project(ExamplesAlone LANGUAGES CXX)
-# What the examples' CMakeLists.txt takes from the project, as small as can be.
-add_library(corvanth_nothing INTERFACE)
-add_library(CorvanthCPP::CorvanthCPP ALIAS corvanth_nothing)
-function(corvanth_enable_stack_traces target)
-endfunction()
-add_custom_target(standin_java)
-add_custom_target(symboliser)
-# A runner that runs the program as it is, and a record of each configuring.
-file(WRITE ${PROJECT_BINARY_DIR}/standins/bin/corvanth-run-console "#!/bin/sh\nexec \"$@\"\n")
-file(CHMOD ${PROJECT_BINARY_DIR}/standins/bin/corvanth-run-console PERMISSIONS OWNER_READ OWNER_WRITE
-     OWNER_EXECUTE)
-file(APPEND ${PROJECT_BINARY_DIR}/configurings "configured\n")
-add_subdirectory(examples)
-CMAKE
-example() {
-    printf '#include <cstdio>\nint main() { std::puts("%s runs"); }\n' "$1" >"$scratch/examples/$1/$1.cpp"
-}
-example Demo
+make_examples_copy "$1" "$scratch"
+write_example "$scratch" Demo
 
 status=0
 # Runs the example and checks that it ran, and how many times the build has
@@ -58,7 +28,7 @@ expect_run() {
         status=1
     fi
     local configured
-    configured=$(grep -c configured "$scratch/build-run/configurings")
+    configured=$(configurings "$scratch")
     if [ "$configured" -ne "$times" ]; then
         echo "after run-example.sh $name: configured $configured times, not $times" >&2
         status=1
@@ -66,8 +36,7 @@ expect_run() {
 }
 
 expect_run Demo 1
-mkdir "$scratch/examples/SumNumbers"
-example SumNumbers
+write_example "$scratch" SumNumbers
 expect_run SumNumbers 2
 expect_run SumNumbers 2
 expect_run Demo 2

@@ -3,8 +3,11 @@
 # files yet: the first run configures, a second run of either script goes
 # straight to the build, and a folder whose configuring failed (a cache
 # but no build files) is configured again; so is a build whose list of
-# examples does not name the example to run yet. They run on a copy of the
-# scripts, with a cmake that records its calls in place of the real one.
+# examples does not name the example to run yet. Two runs started together
+# on a build folder that does not exist yet configure it once: the second
+# says that it waits, and waits for the first to finish building. They run
+# on a copy of the scripts, with a cmake that records its calls in place of
+# the real one.
 #
 #     run_scripts_configure_once.sh REPOSITORY SCRATCH_FOLDER
 set -euo pipefail
@@ -20,10 +23,12 @@ printf '#!/bin/sh\n' >"$scratch/scripts/install-deps.sh"
 chmod +x "$scratch/scripts/install-deps.sh"
 touch "$scratch/examples/Demo/Demo.cpp"
 log=$scratch/cmake-calls
+# With HOLD set, configuring goes on only once the file HOLD exists.
 cat >"$scratch/bin/cmake" <<'FAKE'
 #!/bin/sh
 echo "$*" >>"$CMAKE_CALLS"
 if [ "$1" = --preset ]; then
+    while [ -n "${HOLD-}" ] && [ ! -e "$HOLD" ]; do sleep 0.1; done
     mkdir -p build-run/standins/bin build-run/examples
     touch build-run/CMakeCache.txt build-run/Makefile
     (cd examples && for folder in */; do echo "${folder%/}"; done) >build-run/examples/example-names.txt
@@ -70,6 +75,46 @@ expect_configured 3 "$scratch/scripts/run-example.sh" Demo
 builds=$(grep -c '^--build ' "$log" || true)
 if [ "$builds" -ne 7 ]; then
     echo "built $builds times, not 7" >&2
+    status=1
+fi
+
+# within_a_minute COMMAND...: waits until COMMAND holds, for a minute at most.
+within_a_minute() {
+    local tries=600
+    until "$@"; do
+        tries=$((tries - 1))
+        [ "$tries" -gt 0 ] || return 1
+        sleep 0.1
+    done
+}
+rm -rf "$scratch/build-run"
+: >"$log"
+export HOLD=$scratch/go-on
+"$scratch/scripts/run-reversefile.sh" >"$scratch/first.out" 2>&1 &
+first=$!
+within_a_minute grep -q '^--preset run$' "$log" || echo "the first run did not start configuring" >&2
+"$scratch/scripts/run-example.sh" Demo >"$scratch/second.out" 2>&1 &
+second=$!
+if ! within_a_minute grep -qx 'Waiting for another run script to finish building in build-run/ ...' \
+    "$scratch/second.out"; then
+    echo "the second run did not say that it waits: $(cat "$scratch/second.out")" >&2
+    status=1
+fi
+calls=$(cat "$log")
+touch "$HOLD"
+if [ "$calls" != "--preset run" ]; then
+    echo "the second run called cmake while the first was configuring:"$'\n'"$calls" >&2
+    status=1
+fi
+for run in first second; do
+    if ! wait "${!run}" || ! grep -q "^ran $scratch/build-run/" "$scratch/$run.out"; then
+        echo "the $run run failed: $(cat "$scratch/$run.out")" >&2
+        status=1
+    fi
+done
+configured=$(grep -c '^--preset run$' "$log" || true)
+if [ "$configured" -ne 1 ]; then
+    echo "two runs at once configured $configured times, not once: $(cat "$log")" >&2
     status=1
 fi
 exit $status

@@ -9,8 +9,18 @@
 #include <system_error>
 #include <vector>
 
+namespace {
+
+// Where scratch folders go: the one the environment names, as for mktemp.
+std::string temporaryFolder() {
+    const char* named = getenv("TMPDIR");
+    return named != nullptr && *named != '\0' ? named : "/tmp";
+}
+
+}  // namespace
+
 ScratchFolder::ScratchFolder(const std::string& prefix) {
-    std::string pattern = "/tmp/" + prefix + "-XXXXXX";
+    std::string pattern = temporaryFolder() + "/" + prefix + "-XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     if (mkdtemp(name.data()) == nullptr) throw std::runtime_error("mkdtemp failed for " + pattern);
@@ -18,7 +28,7 @@ ScratchFolder::ScratchFolder(const std::string& prefix) {
 }
 
 ScratchFolder::~ScratchFolder() {
-    // A folder left behind in /tmp harms no later run, so a failure is no
+    // A folder left behind harms no later run, so a failure is no
     // reason to raise from a destructor.
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);

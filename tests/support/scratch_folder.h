@@ -1,5 +1,6 @@
-// A fresh, empty folder under /tmp for the life of the object; it is removed
-// with everything in it when the object goes. The path is canonical, so it
+// A fresh, empty folder under $TMPDIR (or /tmp) for the life of the object;
+// it is removed with everything in it when the object goes, a static one when
+// the process exits. The path is canonical, so it
 // compares equal to what the system reports for the folder (a working
 // directory, say).
 #ifndef CORVANTH_TESTS_SCRATCH_FOLDER_H
