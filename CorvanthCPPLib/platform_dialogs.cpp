@@ -126,7 +126,7 @@ void Platform::gtextarea_setText(GObject* gobj, std::string text) {
 }
 
 std::string Platform::gtextarea_getText(const GObject* gobj) {
-    return CommandLine("GTextArea.getText").id(gobj).stringValue();
+    return CommandLine("GTextArea.getText").id(gobj).question().stringValue();
 }
 
 void Platform::gtextarea_setFont(GObject* gobj, std::string font) {

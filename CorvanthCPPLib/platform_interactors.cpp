@@ -9,7 +9,7 @@ void Platform::setActionCommand(GObject* gobj, std::string cmd) {
 }
 
 GDimension Platform::getSize(GObject* gobj) {
-    return CommandLine("GInteractor.getSize").id(gobj).dimensionValue();
+    return CommandLine("GInteractor.getSize").id(gobj).question().dimensionValue();
 }
 
 void Platform::createGButton(GObject* gobj, std::string label) {
@@ -25,7 +25,7 @@ void Platform::createGCheckBox(GObject* gobj, std::string label) {
 }
 
 bool Platform::isSelected(GObject* gobj) {
-    return CommandLine("GCheckBox.isSelected").id(gobj).boolValue();
+    return CommandLine("GCheckBox.isSelected").id(gobj).question().boolValue();
 }
 
 void Platform::setSelected(GObject* gobj, bool state) {
@@ -37,7 +37,7 @@ void Platform::createGSlider(GObject* gobj, int min, int max, int value) {
 }
 
 int Platform::getValue(GObject* gobj) {
-    return CommandLine("GSlider.getValue").id(gobj).intValue();
+    return CommandLine("GSlider.getValue").id(gobj).question().intValue();
 }
 
 void Platform::setValue(GObject* gobj, int value) {
@@ -49,7 +49,7 @@ void Platform::createGTextField(GObject* gobj, int nChars) {
 }
 
 std::string Platform::getText(GObject* gobj) {
-    return CommandLine("GTextField.getText").id(gobj).stringValue();
+    return CommandLine("GTextField.getText").id(gobj).question().stringValue();
 }
 
 void Platform::setText(GObject* gobj, std::string str) {
@@ -65,7 +65,7 @@ void Platform::addItem(GObject* gobj, std::string item) {
 }
 
 std::string Platform::getSelectedItem(GObject* gobj) {
-    return CommandLine("GChooser.getSelectedItem").id(gobj).stringValue();
+    return CommandLine("GChooser.getSelectedItem").id(gobj).question().stringValue();
 }
 
 void Platform::setSelectedItem(GObject* gobj, std::string item) {

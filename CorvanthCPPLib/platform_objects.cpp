@@ -166,21 +166,21 @@ void Platform::setLabel(GObject* gobj, std::string label) {
 }
 
 bool Platform::contains(const GObject* gobj, double x, double y) {
-    return CommandLine("GObject.contains").id(gobj).real(x).real(y).boolValue();
+    return CommandLine("GObject.contains").id(gobj).real(x).real(y).question().boolValue();
 }
 
 GRectangle Platform::getBounds(const GObject* gobj) {
-    return CommandLine("GObject.getBounds").id(gobj).rectangleValue("getBounds");
+    return CommandLine("GObject.getBounds").id(gobj).question().rectangleValue("getBounds");
 }
 
 double Platform::getFontAscent(const GObject* gobj) {
-    return CommandLine("GLabel.getFontAscent").id(gobj).realValue();
+    return CommandLine("GLabel.getFontAscent").id(gobj).question().realValue();
 }
 
 double Platform::getFontDescent(const GObject* gobj) {
-    return CommandLine("GLabel.getFontDescent").id(gobj).realValue();
+    return CommandLine("GLabel.getFontDescent").id(gobj).question().realValue();
 }
 
 GDimension Platform::getGLabelSize(const GObject* gobj) {
-    return CommandLine("GLabel.getGLabelSize").id(gobj).dimensionValue();
+    return CommandLine("GLabel.getGLabelSize").id(gobj).question().dimensionValue();
 }

@@ -39,19 +39,19 @@ void Platform::setWindowTitle(const GWindow& gw, std::string title) {
 }
 
 double Platform::getCanvasWidth(const GWindow& gw) {
-    return CommandLine("GWindow.getCanvasWidth").id(gw).realValue();
+    return CommandLine("GWindow.getCanvasWidth").id(gw).question().realValue();
 }
 
 double Platform::getCanvasHeight(const GWindow& gw) {
-    return CommandLine("GWindow.getCanvasHeight").id(gw).realValue();
+    return CommandLine("GWindow.getCanvasHeight").id(gw).question().realValue();
 }
 
 double Platform::getScreenWidth() {
-    return CommandLine("GWindow.getScreenWidth").realValue();
+    return CommandLine("GWindow.getScreenWidth").question().realValue();
 }
 
 double Platform::getScreenHeight() {
-    return CommandLine("GWindow.getScreenHeight").realValue();
+    return CommandLine("GWindow.getScreenHeight").question().realValue();
 }
 
 void Platform::pause(double milliseconds) {

@@ -26,7 +26,8 @@ if ! flock --nonblock "$lock"; then
     echo "Waiting for another run script to finish building in build-run/ ..." >&2
     flock "$lock"
 fi
-"$root/scripts/install-deps.sh" run
+# Not handed on: a service that installing a package starts would keep it.
+"$root/scripts/install-deps.sh" run {lock}>&-
 knows_target() {
     grep -qxF -- "$target" "$build/$names" 2>/dev/null
 }

@@ -461,4 +461,58 @@ TEST_F(ProgramEnd, APrintAtExitWhileTheBackEndIsBlockedWritingIsShown) {
                                         "JBEConsole.println()"}));
 }
 
+// What each kind of command leaves for the back end to show, pinned by
+// head: a back end killed once it has read the one command that the program
+// sends names what it left unshown. A question (a size, a text, a hit test)
+// and the event request show nothing: the program learns of the loss from
+// the error its read raises, and ends as it chooses. A command that reads
+// an answer but draws (an image made or loaded) or shows something else (a
+// pause, a dialog) still counts as what it shows.
+TEST_F(ProgramEnd, WhatACommandLeavesUnshownIsWhatItShowsAndAQuestionShowsNothing) {
+    const std::string raised = "raised: getPipe: The back end has closed the link\n";
+    const std::string before = "ending_probe: The back end ended with signal 9 before it showed ";
+    const std::string drawing = before + "the program's last drawing\n";
+    const std::string output = before + "the program's last output\n";
+    struct Case {
+        const char* head;
+        std::string err;  // the probe's status is 1 exactly when it holds a report
+    };
+    const Case cases[] = {
+        {"GInteractor.getSize", raised},
+        {"GCheckBox.isSelected", raised},
+        {"GSlider.getValue", raised},
+        {"GTextField.getText", raised},
+        {"GChooser.getSelectedItem", raised},
+        {"GTextArea.getText", raised},
+        {"GObject.contains", raised},
+        {"GObject.getBounds", raised},
+        {"GLabel.getFontAscent", raised},
+        {"GLabel.getFontDescent", raised},
+        {"GLabel.getGLabelSize", raised},
+        {"GWindow.getCanvasWidth", raised},
+        {"GWindow.getCanvasHeight", raised},
+        {"GWindow.getScreenWidth", raised},
+        {"GWindow.getScreenHeight", raised},
+        {"GEvent.getNextEvent", raised},
+        {"JBEConsole.setLocation", ""},
+        {"JBEConsole.print", before + "the program's last console text\n"},
+        {"GObject.setFilled", drawing},
+        {"GImage.create", raised + drawing},
+        {"GBufferedImage.load", raised + drawing},
+        {"GBufferedImage.scale", raised + drawing},
+        {"GTimer.pause", raised + output},
+        {"GOptionPane.showMessageDialog", raised + output},
+        {"File.openFileDialog", raised + output},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.head);
+        FakeBackEnd fake;
+        fake.body = "while IFS= read -r line; do case \"$line\" in \"" + std::string(c.head) +
+                    "(\"*) kill -KILL $$ ;; esac; done";
+        ProcessResult result = run(fake, {"command", c.head});
+        EXPECT_EQ(result.err, c.err);
+        EXPECT_EQ(result.exitCode, c.err.find(before) == std::string::npos ? 0 : 1);
+    }
+}
+
 }  // namespace

@@ -172,6 +172,11 @@ CommandLine& CommandLine::bareComma() {
     return *this;
 }
 
+CommandLine& CommandLine::question() {
+    asking = true;
+    return *this;
+}
+
 std::string CommandLine::str() const {
     return line + ")";
 }
@@ -187,7 +192,11 @@ std::string& CommandLine::finished() {
 }
 
 void CommandLine::send() {
-    putPipe(std::move(finished()));
+    if (asking) {
+        putPipeQuestion(std::move(finished()));
+    } else {
+        putPipe(std::move(finished()));
+    }
 }
 
 void CommandLine::sendToConsole() {

@@ -91,6 +91,13 @@ public:
     // as the console's print command and the dialogs want.
     CommandLine& bareComma();
 
+    // The line is a question: it asks the back end for an answer and changes
+    // nothing that the back end shows (a size, a text, a hit test), so a
+    // back end that fails before it answers leaves nothing of it unshown at
+    // the program's end; the read of the answer raises instead. Goes before
+    // the reader of the answer.
+    CommandLine& question();
+
     // ---- Sending, and the reply read ----
 
     // The finished line, closing parenthesis included.
@@ -140,6 +147,7 @@ private:
     std::string::size_type headLength;
     bool firstOperand = true;
     bool bare = false;
+    bool asking = false;
 
     void separate();
     std::string& finished();

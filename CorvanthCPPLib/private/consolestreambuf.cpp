@@ -214,7 +214,8 @@ const char* const DRAWING_CLASSES[] = {
 // its settings and reads, the event requests and the way out show nothing;
 // the commands of windows and what they hold draw; everything else (a pause,
 // a timer, a sound, a dialog) is other output. A class of commands that
-// draws is named in DRAWING_CLASSES.
+// draws is named in DRAWING_CLASSES. Questions (a size, a text, a hit test)
+// never come here: the link counts them as showing nothing.
 CommandShows whatACommandShows(const std::string& line) {
     if (beginsWith(line, "JBEConsole.print(")) return CommandShows::consoleText;
     if (beginsWith(line, "JBEConsole.") || beginsWith(line, "GEvent.") ||

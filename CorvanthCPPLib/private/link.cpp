@@ -655,9 +655,14 @@ void noteBackEndGone() {
     if (backEndGoneHook != nullptr) backEndGoneHook();
 }
 
-// Command lines of one kind, each ended by "\n".
-void noteSent(const std::string& lines) {
-    CommandShows shows = commandShowsHook != nullptr ? commandShowsHook(lines) : CommandShows::output;
+// What command lines of one kind, each ended by "\n", show, as the layer
+// above reads them.
+CommandShows whatLinesShow(const std::string& lines) {
+    return commandShowsHook != nullptr ? commandShowsHook(lines) : CommandShows::output;
+}
+
+// The program has sent lines that show what shows.
+void noteSent(CommandShows shows) {
     if (shows == CommandShows::consoleText) {
         unshown.consoleText = true;
     } else if (shows == CommandShows::drawing) {
@@ -725,11 +730,11 @@ void reportCommandsUnread(bool consoleText, bool drawing) noexcept {
     reportLoss({"The back end has gone: ", nameOfLoss(consoleText, drawing, UNREAD_COMMANDS), "\n"});
 }
 
-// Writes command lines, each ended by "\n"; returns false when the back end
-// has gone.
-bool sendCommands(const std::string& lines) {
+// Writes command lines, each ended by "\n", that show what shows; returns
+// false when the back end has gone.
+bool sendCommands(const std::string& lines, CommandShows shows) {
     if (pout < 0) error("putPipe: No back end is running");
-    noteSent(lines);
+    noteSent(shows);
     int failure = sendLines(lines);
     if (failure == EPIPE) {
         noteBackEndGone();
@@ -1013,7 +1018,12 @@ void closeTraceLog() {
 
 void putPipe(std::string line) {
     line += '\n';
-    if (!sendCommands(line)) error("putPipe: The back end has closed the link");
+    if (!sendCommands(line, whatLinesShow(line))) error("putPipe: The back end has closed the link");
+}
+
+void putPipeQuestion(std::string line) {
+    line += '\n';
+    if (!sendCommands(line, CommandShows::nothing)) error("putPipe: The back end has closed the link");
 }
 
 void putPipeUnlessGone(std::string line) {
@@ -1025,7 +1035,7 @@ void putPipeQuietly(std::string line) noexcept {
     if (pout < 0) return;
     try {
         line += '\n';
-        noteSent(line);
+        noteSent(whatLinesShow(line));
         if (sendLines(line) == EPIPE) noteBackEndGone();
     } catch (...) {
         // Out of memory for the line end or the trace: the line is lost.
@@ -1036,7 +1046,7 @@ void putPipeQuietly(std::string line) noexcept {
 // program's end) there is no console window to change or show text in.
 void putPipeLinesUnlessGone(const std::string& lines) {
     if (pout < 0) return;
-    if (!sendCommands(lines)) reportCommandsUnread(true, false);
+    if (!sendCommands(lines, whatLinesShow(lines))) reportCommandsUnread(true, false);
 }
 
 // A back end still running with commands unread is left to read them: the

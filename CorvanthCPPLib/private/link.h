@@ -61,6 +61,13 @@ void closeTraceLog();
 // other for good. Every write the back end takes at once is one system call.
 void putPipe(std::string line);
 
+// putPipe for a question: a command that asks the back end for an answer
+// and changes nothing it shows (a size, a text, a hit test). Whatever its
+// class, the line leaves nothing for the back end to show: a back end that
+// fails before it answers makes the program's read raise, which tells the
+// program of the loss (see setCommandShowsHook).
+void putPipeQuestion(std::string line);
+
 // putPipe for the console window's output and settings, which cannot fail:
 // once the back end has gone, and its console window with it, the line is
 // lost instead of raising, and the next read from the back end reports the
@@ -169,7 +176,8 @@ enum class CommandShows { nothing, consoleText, drawing, output };
 // can name what a back end that failed left unshown ("console text",
 // "drawing", "output"). The console registers one; without it, every command
 // counts as output. shows gets the lines of one write, each ended by "\n",
-// all of one kind.
+// all of one kind. A question (putPipeQuestion) is not shown to it: it shows
+// nothing.
 void setCommandShowsHook(CommandShows (*shows)(const std::string& line));
 
 // The back end has answered a command. It reads commands in order, so it has

@@ -24,7 +24,10 @@
 //             it the same way from a static initialiser, before start-up.
 // "pause" prints console text without flushing it, then pauses; "read"
 // waits for a typed line; "ask" pauses, and on an error says its message on
-// the standard error stream and returns 2.
+// the standard error stream and returns 2. "command HEAD" sends the one
+// command with that head through its Platform operation (every object it
+// names is none, "0x0"), says "raised: " and the message on the standard
+// error stream when that raises, and returns 0.
 #include <signal.h>
 #include <sys/wait.h>
 
@@ -32,15 +35,19 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iostream>
+#include <map>
 #include <string>
 #include <thread>
 
 #include "console.h"
 #include "error.h"
+#include "gevents.h"
 #include "gobjects.h"
 #include "gtimer.h"
 #include "gwindow.h"
+#include "platform.h"
 #include "private/link.h"
 #include "startup.h"
 
@@ -130,6 +137,49 @@ void tickWhileBusy() {
     draw();
 }
 
+// The Platform operation that sends each head, alone.
+const std::map<std::string, std::function<void()>>& operations() {
+    static const auto& table = *new std::map<std::string, std::function<void()>>{
+        {"GInteractor.getSize", [] { getPlatform()->getSize(nullptr); }},
+        {"GCheckBox.isSelected", [] { getPlatform()->isSelected(nullptr); }},
+        {"GSlider.getValue", [] { getPlatform()->getValue(nullptr); }},
+        {"GTextField.getText", [] { getPlatform()->getText(nullptr); }},
+        {"GChooser.getSelectedItem", [] { getPlatform()->getSelectedItem(nullptr); }},
+        {"GTextArea.getText", [] { getPlatform()->gtextarea_getText(nullptr); }},
+        {"GObject.contains", [] { getPlatform()->contains(nullptr, 1, 2); }},
+        {"GObject.getBounds", [] { getPlatform()->getBounds(nullptr); }},
+        {"GLabel.getFontAscent", [] { getPlatform()->getFontAscent(nullptr); }},
+        {"GLabel.getFontDescent", [] { getPlatform()->getFontDescent(nullptr); }},
+        {"GLabel.getGLabelSize", [] { getPlatform()->getGLabelSize(nullptr); }},
+        {"GWindow.getCanvasWidth",
+         [] { getPlatform()->getCanvasWidth(GWindow(static_cast<GWindowData*>(nullptr))); }},
+        {"GWindow.getCanvasHeight",
+         [] { getPlatform()->getCanvasHeight(GWindow(static_cast<GWindowData*>(nullptr))); }},
+        {"GWindow.getScreenWidth", [] { getPlatform()->getScreenWidth(); }},
+        {"GWindow.getScreenHeight", [] { getPlatform()->getScreenHeight(); }},
+        {"GEvent.getNextEvent", [] { getPlatform()->getNextEvent(0); }},
+        {"JBEConsole.setLocation", [] { getPlatform()->setConsoleLocation(1, 2); }},
+        {"JBEConsole.print", [] { std::cout << "text" << std::flush; }},
+        {"GObject.setFilled", [] { getPlatform()->setFilled(nullptr, true); }},
+        {"GImage.create", [] { getPlatform()->createGImage(nullptr, "picture.png"); }},
+        {"GBufferedImage.load", [] { getPlatform()->gbufferedimage_load(nullptr, "picture.png"); }},
+        {"GBufferedImage.scale", [] { getPlatform()->gbufferedimage_scale(nullptr, nullptr, 2, 2); }},
+        {"GTimer.pause", [] { getPlatform()->pause(10); }},
+        {"GOptionPane.showMessageDialog",
+         [] { getPlatform()->goptionpane_showMessageDialog("message", "title", 0, nullptr); }},
+        {"File.openFileDialog", [] { getPlatform()->openFileDialog("title", "load", "", ""); }},
+    };
+    return table;
+}
+
+void sendCommand(const std::string& head) {
+    try {
+        operations().at(head)();
+    } catch (const ErrorException& ex) {
+        std::cerr << "raised: " << ex.getMessage() << std::endl;
+    }
+}
+
 }  // namespace
 
 int Main() {
@@ -144,6 +194,10 @@ int Main() {
     if (what == "read") {
         std::string line;
         std::getline(std::cin, line);
+        return 0;
+    }
+    if (what == "command") {
+        sendCommand(how);
         return 0;
     }
     if (what == "ask") {
