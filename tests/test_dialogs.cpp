@@ -228,30 +228,31 @@ TEST(DialogsEndToEnd, DialogsAskThePersonAtTheConsole) {
     BackEndRun run = session.run({CONTROLS_PROBE_PATH, "dialogs"},
                                  "maybe\nY\n___jbe___ack___\nAda Lovelace\n\n7\nblue\n/tmp/x.txt\n");
     EXPECT_EQ(run.process.exitCode, 0) << run.process.err;
-    EXPECT_EQ(linesOf(run.console), (Lines{
-                                        "[Question] Continue?",
-                                        "yes or no? maybe",
-                                        "yes or no? Y",
-                                        "confirm 0",
-                                        "[Ask] Name?",
-                                        "> ___jbe___ack___",
-                                        "That text can't be sent; type another.",
-                                        "> Ada Lovelace",
-                                        "input [Ada Lovelace]",
-                                        "[Note] Saved.",
-                                        "Press Enter to go on. ",
-                                        "message done",
-                                        "[Menu] Pick",
-                                        "  1. red",
-                                        "  2. green",
-                                        "  3. blue",
-                                        "Choose 1 to 3 (Enter for green): 7",
-                                        "Choose 1 to 3 (Enter for green): blue",
-                                        "option 2",
-                                        "[Pick one] File to open, from " + realFolder(session) + "/ (*.txt)",
-                                        "Path: /tmp/x.txt",
-                                        "file [/tmp/x.txt]",
-                                    }));
+    EXPECT_EQ(linesOf(run.console),
+              (Lines{
+                  "[Dialog \"Question\"] Continue?",
+                  "yes or no? maybe",
+                  "yes or no? Y",
+                  "confirm 0",
+                  "[Dialog \"Ask\"] Name?",
+                  "> ___jbe___ack___",
+                  "That text can't be sent; type another.",
+                  "> Ada Lovelace",
+                  "input [Ada Lovelace]",
+                  "[Dialog \"Note\"] Saved.",
+                  "Press Enter to go on. ",
+                  "message done",
+                  "[Dialog \"Menu\"] Pick",
+                  "  1. red",
+                  "  2. green",
+                  "  3. blue",
+                  "Choose 1 to 3 (Enter for green): 7",
+                  "Choose 1 to 3 (Enter for green): blue",
+                  "option 2",
+                  "[Dialog \"Pick one\"] File to open, from " + realFolder(session) + "/ (*.txt)",
+                  "Path: /tmp/x.txt",
+                  "file [/tmp/x.txt]",
+              }));
 }
 
 TEST(DialogsEndToEnd, WithNothingMoreTypedEachDialogIsClosed) {
@@ -259,26 +260,27 @@ TEST(DialogsEndToEnd, WithNothingMoreTypedEachDialogIsClosed) {
     session.setTimeout(60);
     BackEndRun run = session.run({CONTROLS_PROBE_PATH, "dialogs"}, "");
     EXPECT_EQ(run.process.exitCode, 0) << run.process.err;
-    EXPECT_EQ(linesOf(run.console), (Lines{
-                                        "[Question] Continue?",
-                                        "yes or no? ",
-                                        "confirm -1",
-                                        "[Ask] Name?",
-                                        "> ",
-                                        "input []",
-                                        "[Note] Saved.",
-                                        "Press Enter to go on. ",
-                                        "message done",
-                                        "[Menu] Pick",
-                                        "  1. red",
-                                        "  2. green",
-                                        "  3. blue",
-                                        "Choose 1 to 3 (Enter for green): ",
-                                        "option -1",
-                                        "[Pick one] File to open, from " + realFolder(session) + "/ (*.txt)",
-                                        "Path: ",
-                                        "file []",
-                                    }));
+    EXPECT_EQ(linesOf(run.console),
+              (Lines{
+                  "[Dialog \"Question\"] Continue?",
+                  "yes or no? ",
+                  "confirm -1",
+                  "[Dialog \"Ask\"] Name?",
+                  "> ",
+                  "input []",
+                  "[Dialog \"Note\"] Saved.",
+                  "Press Enter to go on. ",
+                  "message done",
+                  "[Dialog \"Menu\"] Pick",
+                  "  1. red",
+                  "  2. green",
+                  "  3. blue",
+                  "Choose 1 to 3 (Enter for green): ",
+                  "option -1",
+                  "[Dialog \"Pick one\"] File to open, from " + realFolder(session) + "/ (*.txt)",
+                  "Path: ",
+                  "file []",
+              }));
 }
 
 TEST(DialogsEndToEnd, AScriptAnswersInPlaceOfThePerson) {

@@ -135,8 +135,8 @@ TEST(Examples, GreeterGreetsWhomThePersonTypes) {
                   {"Type a name in the field, then click OK.\n",
                    "[The program waits for a control: a number uses a control.]\n" + list + "\"\"\n" + button,
                    "[Used the text field \"Ada\".]\n", "[Used the button \"OK\".]\n",
-                   "[Greeter] Greet Ada?\n", "Not greeting Ada.\n", "The field is empty.\n",
-                   "[Greeter] Greet Grace Hopper?\n", "Hello, Grace Hopper!\n", SHELL_PROMPT});
+                   "[Dialog \"Greeter\"] Greet Ada?\n", "Not greeting Ada.\n", "The field is empty.\n",
+                   "[Dialog \"Greeter\"] Greet Grace Hopper?\n", "Hello, Grace Hopper!\n", SHELL_PROMPT});
 }
 
 // The person clicks twice and then closes the window: the square goes to

@@ -1156,7 +1156,7 @@ TEST(DialogEndToEnd, TheStandInAnswersTheDialogs) {
                            dialogLine("Save file", "save", folder + "/ ", ""),
                        }));
     EXPECT_EQ(run.console,
-              "[/picked/notes.txt]\n[Save file] File to save, from " + folder + "/\nPath: \n[]\n");
+              "[/picked/notes.txt]\n[Dialog \"Save file\"] File to save, from " + folder + "/\nPath: \n[]\n");
 }
 
 }  // namespace

@@ -128,6 +128,7 @@ TEST(StandInProtocol, ALineThatBreaksItsRowEndsTheStandInAndNamesTheLine) {
         std::vector<std::string> before;
         std::string line;
         std::string why;
+        std::string named = "";  // the line as the message names it, when not as it is
     };
     const Case cases[] = {
         {{}, "GFoo.bar()", "unknown command"},
@@ -172,7 +173,15 @@ TEST(StandInProtocol, ALineThatBreaksItsRowEndsTheStandInAndNamesTheLine) {
         {{RECT, WINDOW, R"(GWindow.close("0x2b"))"},
          R"(GOptionPane.showMessageDialog("m","t",1,"0x3c"))",
          "operand 4: the id 0x3c names no window the program has made"},
-        {{RECT}, "GLabel.setLabel(\"0x1a\", \"a\tb\")", "operand 2: no text where one is wanted"},
+        // The line is named escaped, so that it never drives the terminal.
+        {{RECT},
+         "GLabel.setLabel(\"0x1a\", \"a\tb\")",
+         "operand 2: no text where one is wanted",
+         "GLabel.setLabel(\"0x1a\", \"a\\tb\")"},
+        {{RECT},
+         "GLabel.setLabel(\"0x1a\", \"\x1b[2J\xe2\x80\xae\xff\")",
+         "operand 2: no text where one is wanted",
+         "GLabel.setLabel(\"0x1a\", \"\\033[2J\\342\\200\\256\\377\")"},
         {{RECT}, R"(GLabel.setLabel("0x1a", "open))", "operand 2: no text where one is wanted"},
         {{RECT}, R"(GLabel.setLabel("0x1a", unquoted))", "operand 2: no text where one is wanted"},
     };
@@ -183,7 +192,7 @@ TEST(StandInProtocol, ALineThatBreaksItsRowEndsTheStandInAndNamesTheLine) {
         lines.push_back("JBEConsole.println()");
         Outcome run = runStandIn(lines);
         EXPECT_EQ(run.status, 3);
-        EXPECT_EQ(run.err, ending(c.why, c.line));
+        EXPECT_EQ(run.err, ending(c.why, c.named.empty() ? c.line : c.named));
     }
 }
 

@@ -343,13 +343,25 @@ TEST_F(NoticesOnTheTerminal, EveryNoticeFitsEightyColumnsAndAPathStaysWhole) {
     }
 }
 
+namespace {
+
+// A run of the terminal probe in the mode and with the arguments given,
+// whose typed lines come from a file.
+BackEndRun typedFromAFile(const std::vector<std::string>& modeAndArguments, const std::string& typed) {
+    StandInSession session;
+    session.setTimeout(30);
+    std::vector<std::string> argv = {TERMINAL_PROBE_PATH};
+    argv.insert(argv.end(), modeAndArguments.begin(), modeAndArguments.end());
+    return session.run(argv, typed);
+}
+
+}  // namespace
+
 // Typed lines from a file stand for the person too: each control is used by
 // its number, a check box flips, a slider and a chooser first ask for their
 // value and item, and an answer that does not fit is asked again.
 TEST(PersonTypingFromAFile, UsesEachKindOfControl) {
-    StandInSession session;
-    session.setTimeout(30);
-    BackEndRun run = session.run({TERMINAL_PROBE_PATH, "controls"}, "4\n1\n2\n11\n7\n3\nBlue\n");
+    BackEndRun run = typedFromAFile({"controls"}, "4\n1\n2\n11\n7\n3\nBlue\n");
     EXPECT_EQ(run.process.exitCode, 0) << run.process.err;
     std::vector<std::string> lines = linesOf(run.console);
     std::vector<std::string> expected = {
@@ -390,10 +402,7 @@ TEST(PersonTypingFromAFile, UsesEachKindOfControl) {
 // on or past its far edges, or before its origin, is refused and nothing is
 // sent, while the last point inside is clicked.
 TEST(PersonTypingFromAFile, AClickOffTheCanvasIsRefusedWithItsSize) {
-    StandInSession session;
-    session.setTimeout(30);
-    BackEndRun run =
-        session.run({TERMINAL_PROBE_PATH, "ask"}, "line\n200 50\n-10 -10\n5 100\n199.5 99.5\n\n");
+    BackEndRun run = typedFromAFile({"ask"}, "line\n200 50\n-10 -10\n5 100\n199.5 99.5\n\n");
     EXPECT_EQ(run.process.exitCode, 0) << run.process.err;
     std::vector<std::string> lines = linesOf(run.console);
     std::vector<std::string> expected = {
@@ -456,10 +465,7 @@ TEST(PersonTypingFromAFile, ASliderTakesEveryWholeNumberWithinItsBounds) {
     };
     for (const SliderCase& c : cases) {
         SCOPED_TRACE(c.min + " to " + c.max + ": " + c.typed);
-        StandInSession session;
-        session.setTimeout(30);
-        BackEndRun run =
-            session.run({TERMINAL_PROBE_PATH, "slider", c.min, c.max, std::to_string(c.events)}, c.typed);
+        BackEndRun run = typedFromAFile({"slider", c.min, c.max, std::to_string(c.events)}, c.typed);
         EXPECT_EQ(run.process.exitCode, 0) << run.process.err << run.console;
         std::vector<std::string> seen;
         for (const std::string& line : linesOf(joinedNotices(run.console))) {
@@ -469,19 +475,40 @@ TEST(PersonTypingFromAFile, ASliderTakesEveryWholeNumberWithinItsBounds) {
     }
 }
 
+// A typed number, a control's, a slider's value or a chooser's item, may
+// have blanks around it and a plus sign; any other sign or character makes
+// no number, and the value is asked for again.
+TEST(PersonTypingFromAFile, ANumberMayHaveBlanksAroundItAndAPlusSign) {
+    BackEndRun run = typedFromAFile({"controls"}, " +2 \n--5\n+-5\n5x\n+ 5\n +7\t\n\t3\n2 \n+1\n");
+    EXPECT_EQ(run.process.exitCode, 0) << run.process.err;
+    std::vector<std::string> seen;
+    for (const std::string& line : linesOf(run.console)) {
+        if (line.rfind("[Used", 0) == 0 || line.rfind("[That is", 0) == 0) seen.push_back(line);
+    }
+    const std::string refused = "[That is not a whole number from 0 to 10. New value, from 0 to 10:]";
+    EXPECT_EQ(seen, (std::vector<std::string>{refused, refused, refused, refused,
+                                              "[Used the slider from 0 to 10, at 7.]",
+                                              "[Used the chooser of \"Red\", \"Blue\", at \"Blue\".]",
+                                              "[Used the check box \"Bold\", on.]"}))
+        << run.console;
+}
+
 namespace {
 
-// ESC and CSI, the C1 control U+009B, as the probe's dialogs hold them.
+// ESC, CSI (the C1 control U+009B) and the right-to-left override U+202E,
+// as the probe's dialogs hold them.
 bool drivesTheTerminal(const std::string& screen) {
-    return screen.find('\x1b') != std::string::npos || screen.find("\xc2\x9b") != std::string::npos;
+    return screen.find('\x1b') != std::string::npos || screen.find("\xc2\x9b") != std::string::npos ||
+           screen.find("\xe2\x80\xae") != std::string::npos;
 }
 
 }  // namespace
 
 // A dialog's title, message, options and initial option, and a file
 // dialog's path and filter, show escaped as captions do, a message with its
-// line ends; so does the program's name in the path of a window's page,
-// which stays on one line.
+// line ends, each further line of it indented so that it can't pass for a
+// notice; so does the program's name in the path of a window's page, which
+// stays on one line.
 TEST_F(PersonAtTheTerminal, TheProgramsTextsInDialogsAndPathsNeverDriveTheTerminal) {
     std::string program = folder.file("odd\nname\x1b[2J");
     ASSERT_EQ(symlink(TERMINAL_PROBE_PATH, program.c_str()), 0);
@@ -494,13 +521,14 @@ TEST_F(PersonAtTheTerminal, TheProgramsTextsInDialogsAndPathsNeverDriveTheTermin
     for (const std::string& shown :
          {"[Window 1: to watch it, open this page in a browser:]\n  " + folder.file("pictures") +
               "/odd\\nname\\033[2J-window-1.html\n",
-          std::string("[Title\\302\\2332J] First line\n[Typing now goes to the windows.]\\033[2J\n"),
-          std::string("message done\n"), std::string("[Ask\\n\\302\\2332J] Go on?\\033[2J\n"),
+          std::string("[Dialog \"Title\\302\\2332J\"] First line\\342\\200\\256\n"
+                      "    [Typing now goes to the windows.]\\033[2J\n"),
+          std::string("message done\n"), std::string("[Dialog \"Ask\\n\\302\\2332J\"] Go on?\\033[2J\n"),
           std::string("confirm 0\n"),
           std::string(
               "  1. Red\\033[2J\n  2. Blue\\302\\2332J\nChoose 1 to 2 (Enter for Blue\\302\\2332J): "),
           std::string("option 1\n"),
-          std::string("[Open] File to open, from /tmp/\\033[2J  (*.txt\\302\\2332J)\nPath: "),
+          std::string("[Dialog \"Open\"] File to open, from /tmp/\\033[2J  (*.txt\\302\\2332J)\nPath: "),
           std::string("file [/tmp/x]\n")}) {
         at = result.screen.find(shown, at);
         ASSERT_NE(at, std::string::npos) << shown << " in:\n" << result.screen;

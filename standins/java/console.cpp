@@ -139,11 +139,26 @@ std::string::size_type utf8Length(const std::string& text, std::string::size_typ
     return length;
 }
 
-// The C0 controls, DEL, and the C1 controls U+0080 to U+009F, which some
-// terminals obey as well.
-bool isControl(const std::string& text, std::string::size_type at, std::string::size_type length) {
-    unsigned char lead = byteAt(text, at);
-    return lead < ' ' || lead == 0x7F || (length == 2 && lead == 0xC2 && byteAt(text, at + 1) < 0xA0);
+// The code point of the UTF-8 sequence of that length at text[at].
+char32_t codePointAt(const std::string& text, std::string::size_type at, std::string::size_type length) {
+    static const unsigned char leadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    char32_t point = byteAt(text, at) & leadBits[length];
+    for (std::string::size_type next = 1; next < length; next++) {
+        point = point << 6 | (byteAt(text, at + next) & 0x3F);
+    }
+    return point;
+}
+
+// Characters that drive a terminal instead of showing: the C0 controls,
+// DEL, and the C1 controls U+0080 to U+009F, which some terminals obey as
+// well; and the bidirectional controls (the marks U+061C, U+200E and
+// U+200F, the embeddings and overrides U+202A to U+202E, the isolates
+// U+2066 to U+2069) with the line and paragraph separators U+2028 and
+// U+2029, with which a terminal that lays out bidirectional text reorders
+// the rest of the line, the stand-in's closing quote and words included.
+bool isControl(char32_t point) {
+    return point < U' ' || (point >= 0x7F && point <= 0x9F) || point == 0x061C || point == 0x200E ||
+           point == 0x200F || (point >= 0x2028 && point <= 0x202E) || (point >= 0x2066 && point <= 0x2069);
 }
 
 void appendEscaped(std::string& out, unsigned char byte) {
@@ -212,14 +227,19 @@ std::string fitted(const std::string& text) {
 }
 
 // Appends the text with control characters, bytes that are not UTF-8 and
-// the backslash escaped, and so the double quote when it is quoted; a line
-// end stands as it is when it may.
-void appendShown(std::string& out, const std::string& text, bool quoted, bool keepLineEnds) {
+// the backslash escaped, and so the double quote when it is quoted. A line
+// end stands as it is when a line indent is given, and the indent follows
+// it.
+void appendShown(std::string& out, const std::string& text, bool quoted, const std::string* lineIndent) {
     for (std::string::size_type at = 0; at < text.size();) {
         std::string::size_type length = utf8Length(text, at);
-        bool stands =
-            length > 0 && !isControl(text, at, length) && text[at] != '\\' && !(quoted && text[at] == '"');
-        if (stands || (keepLineEnds && text[at] == '\n')) {
+        if (lineIndent != nullptr && text[at] == '\n') {
+            out += '\n' + *lineIndent;
+            at++;
+            continue;
+        }
+        if (length > 0 && !isControl(codePointAt(text, at, length)) && text[at] != '\\' &&
+            !(quoted && text[at] == '"')) {
             out.append(text, at, length);
             at += length;
             continue;
@@ -236,13 +256,19 @@ void appendShown(std::string& out, const std::string& text, bool quoted, bool ke
 
 std::string shownQuoted(const std::string& text) {
     std::string out = "\"";
-    appendShown(out, text, true, false);
+    appendShown(out, text, true, nullptr);
     return out + "\"";
 }
 
-std::string shownText(const std::string& text, bool keepLineEnds) {
+std::string shownText(const std::string& text) {
     std::string out;
-    appendShown(out, text, false, keepLineEnds);
+    appendShown(out, text, false, nullptr);
+    return out;
+}
+
+std::string shownLines(const std::string& text, const std::string& lineIndent) {
+    std::string out;
+    appendShown(out, text, false, &lineIndent);
     return out;
 }
 

@@ -20,17 +20,27 @@ std::string typedLineResult(const std::string& line);
 
 // A text of the program's (a caption, an item, a region name) between double
 // quotes, as the stand-in's own lines show it: valid UTF-8 stands as it is,
-// while control characters, the double quote, the backslash and bytes that
-// are not UTF-8 are escaped as in the quoted-string format (a backslash and
-// a letter, or three octal digits). So a text never drives the terminal,
-// and its closing quote is the first unescaped one.
+// while the double quote, the backslash, bytes that are not UTF-8 and the
+// characters that drive a terminal are escaped as in the quoted-string
+// format (a backslash and a letter, or three octal digits for each byte).
+// Those characters are the C0 controls, DEL and the C1 controls, and the
+// bidirectional controls and line and paragraph separators, with which a
+// terminal would lay out the rest of the line in another order. So a text
+// never drives the terminal, and its closing quote is the first unescaped
+// one.
 std::string shownQuoted(const std::string& text);
 
-// A text of the program's that the stand-in shows unquoted (a dialog's
-// title, message or options, a path that holds the program's name): escaped
-// as shownQuoted escapes it, but for the double quote, which stands as it
-// is. With keepLineEnds a line end stands too, as a message's may.
-std::string shownText(const std::string& text, bool keepLineEnds = false);
+// A text of the program's that the stand-in shows unquoted after words of
+// its own (a dialog's options, a path that holds the program's name):
+// escaped as shownQuoted escapes it, but for the double quote, which stands
+// as it is.
+std::string shownText(const std::string& text);
+
+// A text of the program's of several lines (a dialog's message), escaped as
+// shownText escapes it but for its line ends, which stand, each followed by
+// the indent: so no line of the program's begins a line of the terminal,
+// where it could pass for one of the stand-in's own.
+std::string shownLines(const std::string& text, const std::string& lineIndent);
 
 class Console {
 public:

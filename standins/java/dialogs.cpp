@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "numbertext.h"
 #include "text.h"
 
 namespace {
@@ -9,11 +10,21 @@ namespace {
 const char CLOSED[] = "-1";
 const char ACK_TEXT[] = "___jbe___ack___";
 
-// The dialog's first line: its title in brackets, then what it asks. The
-// program's texts are shown escaped (shownText), a message with its line
-// ends.
+// Each further line of a message begins with this indent, deeper than any
+// line of the stand-in's own begins (its notices at the line's start, their
+// further lines and its lists by up to three blanks), so that no line of a
+// message passes for one of them.
+const char MESSAGE_INDENT[] = "    ";
+
+std::string shownMessage(const std::string& message) {
+    return shownLines(message, MESSAGE_INDENT);
+}
+
+// The dialog's first line: "[Dialog]", or "[Dialog "Title"]" with its title
+// quoted as the stand-in's notices quote the program's texts, then what it
+// asks, which begins with the stand-in's words or a message.
 void showHeading(Console& console, const std::string& shownRequest, const std::string& title) {
-    console.print((title.empty() ? "" : "[" + shownText(title) + "] ") + shownRequest, false);
+    console.print("[Dialog" + (title.empty() ? "" : " " + shownQuoted(title)) + "] " + shownRequest, false);
     console.println();
 }
 
@@ -64,24 +75,23 @@ long optionIndex(const std::string& answer, const std::vector<std::string>& opti
     const std::string& named = answer.empty() ? initial : answer;
     auto found = std::find(options.begin(), options.end(), named);
     if (found != options.end()) return found - options.begin();
-    if (answer.empty() || answer.size() > 9 || answer.find_first_not_of("0123456789") != std::string::npos) {
-        return -1;
-    }
-    long number = std::stol(answer);
-    return number >= 1 && number <= static_cast<long>(options.size()) ? number - 1 : -1;
+    long long number = 0;
+    if (!typedWholeNumber(answer, number)) return -1;
+    return number >= 1 && number <= static_cast<long long>(options.size()) ? static_cast<long>(number - 1)
+                                                                           : -1;
 }
 
 }  // namespace
 
 std::string messageDialog(Console& console, const std::string& message, const std::string& title) {
-    showHeading(console, shownText(message, true), title);
+    showHeading(console, shownMessage(message), title);
     std::string answer;
     ask(console, "Press Enter to go on. ", answer);
     return "";
 }
 
 std::string confirmDialog(Console& console, const std::string& message, const std::string& title, int type) {
-    showHeading(console, shownText(message, true), title);
+    showHeading(console, shownMessage(message), title);
     std::vector<Choice> choices = confirmChoices(type);
     std::string answer;
     while (ask(console, confirmRequest(choices), answer)) {
@@ -95,14 +105,14 @@ std::string confirmDialog(Console& console, const std::string& message, const st
 }
 
 std::string inputDialog(Console& console, const std::string& message, const std::string& title) {
-    showHeading(console, shownText(message, true), title);
+    showHeading(console, shownMessage(message), title);
     std::string answer;
     return askForText(console, "> ", answer) ? answer : "";
 }
 
 std::string optionDialog(Console& console, const std::string& message, const std::string& title,
                          const std::vector<std::string>& options, const std::string& initial) {
-    showHeading(console, shownText(message, true), title);
+    showHeading(console, shownMessage(message), title);
     std::string answer;
     if (options.empty()) {
         ask(console, "Nothing to choose; press Enter to go on. ", answer);

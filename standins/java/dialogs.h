@@ -12,10 +12,12 @@
 #include "console.h"
 
 // Each function shows its dialog on the console, reads the answer and
-// returns the result text to send back (without "result:"). The program's
-// texts (title, message, options, path, filter) are shown escaped as
-// shownText has them, so that none drives the terminal; a message keeps its
-// line ends.
+// returns the result text to send back (without "result:"). It begins
+// with a heading, "[Dialog "Title"]" and what it asks. The program's texts
+// are shown escaped (console.h), so that none drives the terminal: the title
+// quoted, the options, path and filter after words of the stand-in's own,
+// and a message with its line ends, each further line of it indented, so
+// that no line of the program's passes for a line of the stand-in's.
 
 // Shows the message and waits for a line (Enter); the result is empty.
 std::string messageDialog(Console& console, const std::string& message, const std::string& title);

@@ -289,24 +289,6 @@ std::string Interactors::unusable(const std::string& id) const {
     return "";
 }
 
-namespace {
-
-// A whole number with an optional minus sign and any leading zeros, read
-// into a type wider than int so that every int and its neighbours read
-// exactly. More significant digits than that type holds make no number
-// that could be within an int's bounds, and none is read.
-bool wholeNumber(const std::string& text, long long& value) {
-    std::string::size_type digits = !text.empty() && text[0] == '-' ? 1 : 0;
-    if (text.size() == digits || text.find_first_not_of("0123456789", digits) != std::string::npos)
-        return false;
-    std::string::size_type significant = text.find_first_not_of('0', digits);
-    if (significant != std::string::npos && text.size() - significant > 18) return false;
-    value = std::stoll(text);
-    return true;
-}
-
-}  // namespace
-
 std::string Interactors::use(const std::string& id, const std::string& answer, long long time,
                              std::string& problem) {
     Control& control = find(id, {});
@@ -316,7 +298,7 @@ std::string Interactors::use(const std::string& id, const std::string& answer, l
     case Kind::CHECK_BOX: control.selected = !control.selected; break;
     case Kind::SLIDER: {
         long long value = 0;
-        if (!wholeNumber(answer, value) || value < control.min || value > control.max) {
+        if (!typedWholeNumber(answer, value) || value < control.min || value > control.max) {
             problem = "not a whole number from " + std::to_string(control.min) + " to " +
                       std::to_string(control.max);
             return "";
@@ -338,7 +320,7 @@ std::string Interactors::use(const std::string& id, const std::string& answer, l
         long long number = 0;
         if (named != control.items.end()) {
             control.selectedIndex = static_cast<std::string::size_type>(named - control.items.begin());
-        } else if (wholeNumber(answer, number) && number >= 1 &&
+        } else if (typedWholeNumber(answer, number) && number >= 1 &&
                    static_cast<std::string::size_type>(number) <= control.items.size()) {
             control.selectedIndex = static_cast<std::string::size_type>(number - 1);
         } else {

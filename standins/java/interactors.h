@@ -124,7 +124,8 @@ public:
     // A person uses the control, with the answer to its question: a check
     // box changes its selection, a text field takes the text, a slider the
     // value (a whole number within its bounds), a chooser the item (its
-    // number from 1 or its text). Returns the event line the back end sends
+    // text, or its number from 1); numbers are read as typedWholeNumber
+    // reads them. Returns the event line the back end sends
     // for it, or "" with the reason in problem when the answer does not fit.
     std::string use(const std::string& id, const std::string& answer, long long time, std::string& problem);
 

@@ -225,7 +225,8 @@ void endWith(int status) {
 }
 
 void endUnanswered(const std::string& why, const std::string& command) {
-    std::cerr << "java stand-in: " << why << ": " << command << "; ending\n";
+    // The line is the program's, and may hold what would drive the terminal.
+    std::cerr << "java stand-in: " << why << ": " << shownText(command) << "; ending\n";
     display().programEnded();
     link().drain();
     std::exit(NO_ANSWER);

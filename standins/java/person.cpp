@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "numbertext.h"
 #include "protocol.h"
 #include "session.h"
+#include "text.h"
 
 using Clock = Timers::Clock;
 
@@ -23,12 +25,6 @@ const int CLICK_EVENT = 0x200;
 
 bool wants(int mask, int eventClass) {
     return mask == 0 || (mask & eventClass) != 0;
-}
-
-std::string trimmed(const std::string& line) {
-    std::string::size_type first = line.find_first_not_of(" \t\r");
-    if (first == std::string::npos) return "";
-    return line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
 }
 
 // The numbers of a line such as "120 45.5": false unless the line is just
@@ -134,14 +130,12 @@ bool Person::typingToWindows() const {
 
 void Person::handleLine(const std::string& typed) {
     if (!asking.empty()) return answerControl(typed);
-    std::string line = trimmed(typed);
+    std::string line = withoutBlanksAround(typed);
     std::vector<double> numbers;
+    long long control = 0;
     if (line.empty()) return closeNewest();
     if (numbersOf(line, numbers) && numbers.size() == 2) return click(numbers[0], numbers[1]);
-    if (numbers.size() == 1 && line.find_first_not_of("0123456789") == std::string::npos &&
-        line.size() < 10) {
-        return chooseControl(std::atol(line.c_str()));
-    }
+    if (typedWholeNumber(line, control)) return chooseControl(control);
     refuse(shownQuoted(line) + " is nothing to do here: " + whatTypingDoes() + ".");
 }
 
@@ -189,10 +183,10 @@ void Person::click(double x, double y) {
         {MOUSE_EVENT, {"event:mousePressed(" + at, "event:mouseReleased(" + at, "event:mouseClicked(" + at}});
 }
 
-void Person::chooseControl(long number) {
+void Person::chooseControl(long long number) {
     std::vector<std::string> usable = interactors().usableControls();
     if (usable.empty()) return refuse("There is no control to use.");
-    if (number < 1 || number > static_cast<long>(usable.size())) {
+    if (number < 1 || number > static_cast<long long>(usable.size())) {
         return refuse("There is no control " + std::to_string(number) + "; the controls are 1 to " +
                       std::to_string(usable.size()) + ".");
     }

@@ -99,7 +99,7 @@ private:
     bool hasActionFor(int mask) const;
     void closeNewest();
     void click(double x, double y);
-    void chooseControl(long number);
+    void chooseControl(long long number);
     void answerControl(const std::string& answer);
     void keep(const Action& action);
     bool handOut(int mask);

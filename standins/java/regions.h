@@ -11,8 +11,9 @@
 
 class Regions {
 public:
-    // The five regions of a window, named as the program names them, in
-    // any case: "NORTH", "SOUTH", "WEST", "EAST" and "CENTER".
+    // The five regions of a window, named as the program names them, with
+    // their ASCII letters in any case (upperCase): "NORTH", "SOUTH", "WEST",
+    // "EAST" and "CENTER".
     enum Side { NORTH, SOUTH, WEST, EAST, CENTER, SIDES };
     static constexpr const char* NAMES[SIDES] = {"NORTH", "SOUTH", "WEST", "EAST", "CENTER"};
 

@@ -37,9 +37,9 @@ void closeConsole();
 // ended, and ends the stand-in with status.
 [[noreturn]] void endWith(int status);
 
-// Says on the standard error stream why the command can't be answered and
-// ends the stand-in with status 3, so that the library's next read fails at
-// once instead of waiting for ever.
+// Says on the standard error stream why the command can't be answered,
+// naming it escaped as the program's texts are shown (console.h), and ends the stand-in with status 3, so
+// that the library's next read fails at once instead of waiting for ever.
 [[noreturn]] void endUnanswered(const std::string& why, const std::string& command);
 
 #endif

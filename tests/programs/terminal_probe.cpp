@@ -173,11 +173,16 @@ const char* const C1 =
     "\xc2\x9b"
     "2J";
 
+// The right-to-left override U+202E, after which a terminal that lays out
+// bidirectional text shows the rest of the line reversed.
+const char* const RLO = "\xe2\x80\xae";
+
 int dialogs() {
     GWindow window(200, 100);
     Platform* pp = getPlatform();
-    pp->goptionpane_showMessageDialog(std::string("First line\n[Typing now goes to the windows.]") + CLEAR,
-                                      std::string("Title") + C1, 1, &window);
+    pp->goptionpane_showMessageDialog(
+        std::string("First line") + RLO + "\n[Typing now goes to the windows.]" + CLEAR,
+        std::string("Title") + C1, 1, &window);
     std::cout << "message done" << std::endl;
     std::cout << "confirm "
               << pp->goptionpane_showConfirmDialog(std::string("Go on?") + CLEAR, std::string("Ask\n") + C1,
