@@ -48,8 +48,9 @@ ENCODER_CLASSES = ("corvanth_detail::CommandLine::", "corvanth_detail::CommandBa
 WRITER_PREFIX = "corvanth_detail::putPipe"
 LINK_NAMESPACE = "corvanth_detail::"
 # The link's test seam, for the tests alone: it hands out the link's
-# descriptors (to write past the encoder) or puts others in their place.
-LINK_TEST_SEAM = {"currentLink", "connectLink", "disconnectLink"}
+# descriptors (to write past the encoder), puts others in their place, or
+# stretches the waits of the program's end.
+LINK_TEST_SEAM = {"currentLink", "connectLink", "disconnectLink", "stretchEndWaitsForTests"}
 # What the layers above may ask of the link besides writing lines.
 LINK_SERVICES = {
     "setProgramName",
