@@ -31,6 +31,8 @@
 namespace {
 
 const std::string PROBE = ENDING_PROBE_PATH;
+// A console program that knows nothing of the end tests.
+const std::string CONSOLE_PROBE = CONSOLE_PROBE_PATH;
 
 // A run still going after this many seconds has hung. Each back end that
 // outlives the program lives far longer, so that a program that waited for
@@ -459,6 +461,28 @@ TEST_F(ProgramEnd, APrintAtExitWhileTheBackEndIsBlockedWritingIsShown) {
     std::vector<std::string> received = linesOf(ScratchFolder::read(scratch.file("transcript")));
     EXPECT_TRUE(holdsInOrder(received, {"GTimer.startTimer(", "JBEConsole.print(\"last line at exit\",false)",
                                         "JBEConsole.println()"}));
+}
+
+// A user's program knows nothing of the end tests' stretched waits, even
+// with the variable that the tests' probe reads in its environment: against
+// a back end that keeps running once its input has ended, it waits about a
+// second, as usual, and ends with its status and no message.
+TEST_F(ProgramEnd, NothingInAUsersEnvironmentStretchesTheEndsWaits) {
+    FakeBackEnd fake;
+    fake.body = "while IFS= read -r line; do :; done; exec 2>/dev/null; echo $$ > backend.pid; " +
+                OUTLIVES_THE_PROGRAM;
+    std::string java = scratch.write("java", "#!/bin/sh\n" + fake.body + "\n");
+    chmod(java.c_str(), 0755);
+    ProcessOptions options;
+    options.env = backEndEnvironment(scratch.path(), scratch.path());
+    options.env.push_back(STRETCHED_END_WAITS);
+    options.cwd = scratch.path();
+    options.timeoutSeconds = HANG_SECONDS;
+    ProcessResult result = runProcess({CONSOLE_PROBE, "lines", "2", "return"}, options);
+    killBackEnd();
+    EXPECT_FALSE(result.hung) << "the end waited as long as the tests stretch it";
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err, "");
 }
 
 // What each kind of command leaves for the back end to show, pinned by

@@ -130,9 +130,8 @@ struct Unshown {
 };
 Unshown unshown = {false, false, false};
 
-// How long each of the end's waits lasts when a test has stretched them
-// (CORVANTH_TEST_END_WAIT_SECONDS, read when the back end starts); 0 keeps
-// the usual waits.
+// How long each of the end's waits lasts at least, as a test has stretched
+// them through the seam (stretchEndWaitsForTests); 0 keeps the usual waits.
 long stretchedEndWaitMs = 0;
 
 // The program's name, never destroyed: the link's step at the program's end
@@ -199,12 +198,13 @@ void closePipe(const int ends[2]) {
 // Moves both ends of a new channel above the standard streams'
 // descriptors. A program started with descriptor 0, 1 or 2 closed would
 // otherwise get a channel end there, and its own plain writes to the
-// standard output would go into the command stream. False, with errno set
-// and both ends closed, when that fails.
+// standard output would go into the command stream. A moved end is
+// close-on-exec, as every channel end is from the start. False, with errno
+// set and both ends closed, when that fails.
 bool keepAboveStandardStreams(int ends[2]) {
     for (int i = 0; i < 2; i++) {
         if (ends[i] > STDERR_FILENO) continue;
-        int moved = fcntl(ends[i], F_DUPFD, STDERR_FILENO + 1);
+        int moved = fcntl(ends[i], F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
         int failure = errno;
         close(ends[i]);
         ends[i] = moved;
@@ -217,29 +217,34 @@ bool keepAboveStandardStreams(int ends[2]) {
     return true;
 }
 
+// Every channel's ends are close-on-exec, so that no process that the
+// program starts holds the link open; the back end gets its own ends as its
+// standard input and output, which exec keeps.
+
 // The channel that carries the commands: a socket pair, so that each write
 // is one system call that can't raise SIGPIPE (see sendLines). The back end
 // reads it as its standard input as it would a pipe.
 bool openCommandChannel(int ends[2]) {
-    return socketpair(AF_UNIX, SOCK_STREAM, 0, ends) == 0 && keepAboveStandardStreams(ends);
+    return socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) == 0 && keepAboveStandardStreams(ends);
 }
 
 // The channel that carries the back end's output.
 bool openReplyChannel(int ends[2]) {
-    return pipe(ends) == 0 && keepAboveStandardStreams(ends);
+    return pipe2(ends, O_CLOEXEC) == 0 && keepAboveStandardStreams(ends);
 }
 
 // The channel between the link and the back end's keeper: the keeper tells
 // how the start went and how the back end ended, and the link asks it to end
 // the back end. A socket pair, so that the link's request to a keeper that
-// has gone fails instead of raising SIGPIPE. Neither the back end nor any
-// process that the program starts holds it.
+// has gone fails instead of raising SIGPIPE.
 bool openKeeperChannel(int ends[2]) {
     return socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) == 0 && keepAboveStandardStreams(ends);
 }
 
+// The copy that dup2 makes is not close-on-exec. A channel's end is never
+// a standard stream's descriptor already (see keepAboveStandardStreams), so
+// it is always copied.
 void moveDescriptor(int from, int to) {
-    if (from == to) return;
     dup2(from, to);
     close(from);
 }
@@ -826,7 +831,7 @@ const long INTAKE_LIMIT_MS = 3000;
 // stretched wait tells an end that does not wait at all from one that
 // waits, with a margin that no slow machine closes.
 long endWaitMs(long usualMs) {
-    return stretchedEndWaitMs > 0 ? stretchedEndWaitMs : usualMs;
+    return std::max(stretchedEndWaitMs, usualMs);
 }
 
 // Whether what the link has sent is still waiting for the back end to read
@@ -954,9 +959,6 @@ void initPipe() {
     const char* trace = std::getenv("JBETRACE");
     traceLog().open("/dev/tty");
     tracePipe = trace != nullptr && startsWith(toLowerCase(trace), "t");
-    const char* stretch = std::getenv("CORVANTH_TEST_END_WAIT_SECONDS");
-    if (stretch != nullptr)
-        stretchedEndWaitMs = std::clamp(std::strtol(stretch, nullptr, 10), 0L, 3600L) * 1000;
 
     std::vector<std::string> args = launchArguments(tracePipe);
     std::vector<char*> argv;
@@ -1006,9 +1008,6 @@ void initPipe() {
     keeperNews = NOTHING_HEARD;
     linkOwner = getpid();
     startLink(fromJBE[0], toJBE[1]);
-    // Processes the program starts later must not hold the link open.
-    fcntl(pin, F_SETFD, FD_CLOEXEC);
-    fcntl(pout, F_SETFD, FD_CLOEXEC);
 }
 
 void closeTraceLog() {
@@ -1081,6 +1080,10 @@ bool awaitBackEndStatus(int timeoutMs, int& status) noexcept {
     if (keeper <= 0 || !learnHowTheBackEndEnded(timeoutMs)) return false;
     status = keeperNews.endStatus;
     return keeperNews.backEndEnd == BackEndEnd::known;
+}
+
+void stretchEndWaitsForTests(int seconds) {
+    stretchedEndWaitMs = std::clamp(seconds, 0, 3600) * 1000L;
 }
 
 void connectLink(int fromBackEnd, int toBackEnd) {

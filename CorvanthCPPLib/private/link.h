@@ -23,7 +23,9 @@ void setProgramName(std::string name);
 // and connects it: its standard input is one end of a socket pair that
 // carries the commands, its standard output a pipe that carries its replies,
 // and it holds no other descriptor of the program's (its standard error is
-// the program's). The back end is started by a small process of the
+// the program's). No process that the program starts holds any descriptor
+// of the link's, even when the program started with a standard stream
+// closed. The back end is started by a small process of the
 // library's, its keeper (a copy of the program made by fork that runs none
 // of the program's code): it waits for the back end and hands its exit
 // status to the link, so the program's end learns how the back end ended
@@ -156,6 +158,14 @@ bool awaitBackEndStatus(int timeoutMs, int& status) noexcept;
 // (a pipe, say) is written with SIGPIPE held back for the write, and a
 // write to it that would block waits.
 void connectLink(int fromBackEnd, int toBackEnd);
+
+// For tests only, as connectLink is: stretches each of the waits of the
+// program's end (closeLinkAndWaitForBackEnd, terminateBackEnd) to seconds,
+// so that a test tells an end that did not wait from one that waited by
+// minutes, not by a fraction of a second that a busy machine takes up. A
+// wait is never made shorter than it usually is, nor longer than an hour.
+// Nothing in a program's environment changes how long the end waits.
+void stretchEndWaitsForTests(int seconds);
 
 // Forgets the link's descriptors and process without closing or signalling
 // anything, so that commands raise as they do in plain mode.

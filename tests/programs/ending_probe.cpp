@@ -22,6 +22,8 @@
 //             reaps every child itself; otherwise SIGCHLD as it comes. Set
 //             in Main; the environment variable ENDING_PROBE_CHILDREN sets
 //             it the same way from a static initialiser, before start-up.
+// CORVANTH_TEST_END_WAIT_SECONDS in its environment stretches the waits of
+// the program's end to that many seconds, through the link's test seam.
 // "pause" prints console text without flushing it, then pauses; "read"
 // waits for a typed line; "ask" pauses, and on an error says its message on
 // the standard error stream and returns 2. "command HEAD" sends the one
@@ -89,6 +91,14 @@ void handleChildren(const std::string& how) {
 const bool childrenHandledEarly = [] {
     const char* how = std::getenv("ENDING_PROBE_CHILDREN");
     if (how != nullptr) handleChildren(how);
+    return true;
+}();
+
+// The end's waits as the test asks, before start-up.
+const bool endWaitsStretched = [] {
+    const char* seconds = std::getenv("CORVANTH_TEST_END_WAIT_SECONDS");
+    if (seconds == nullptr) return false;
+    corvanth_detail::stretchEndWaitsForTests(std::atoi(seconds));
     return true;
 }();
 

@@ -6,10 +6,16 @@
 // whichever process it runs in to that file, and start a thread that sends
 // SIGINT to the program's process group, as a Ctrl-C at a terminal would,
 // again and again until Main begins, so that some reach the group while
-// start-up makes the keeper and the back end's process. Main writes the
-// program's process id to the file "main" in the working folder and
-// returns.
+// start-up makes the keeper and the back end's process. Its own
+// descriptors lie above the standard streams', so that one closed when the
+// program starts stays closed until start-up. Main writes the program's
+// process id to the file "main" in the working folder; when
+// STARTUP_PROBE_STARTED names a file, it also writes what its own
+// descriptors are (their links in /proc/self/fd, in the order of their
+// numbers) to the file "own", and starts "java --descriptors-to" that file
+// with system(), as a program starts a tool of its own. Then it returns.
 #include <fcntl.h>
+#include <limits.h>
 #include <signal.h>
 #include <time.h>
 #include <unistd.h>
@@ -18,6 +24,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <set>
+#include <string>
 #include <thread>
 
 #include "startup.h"
@@ -71,12 +79,38 @@ const bool handlerInstalled = [] {
     return true;
 }();
 
+// The descriptor moved above the standard streams', or -1.
+int aboveTheStandardStreams(int fd) {
+    if (fd < 0 || fd > STDERR_FILENO) return fd;
+    int moved = fcntl(fd, F_DUPFD, STDERR_FILENO + 1);
+    close(fd);
+    return moved;
+}
+
 int heldPipe[2] = {-1, -1};
 
 const int heldFile = [] {
     if (pipe(heldPipe) != 0) heldPipe[0] = heldPipe[1] = -1;
-    return open("held", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    heldPipe[0] = aboveTheStandardStreams(heldPipe[0]);
+    heldPipe[1] = aboveTheStandardStreams(heldPipe[1]);
+    return aboveTheStandardStreams(open("held", O_WRONLY | O_CREAT | O_TRUNC, 0644));
 }();
+
+std::string whatItIs(int fd) {
+    char target[PATH_MAX];
+    std::string link = "/proc/self/fd/" + std::to_string(fd);
+    ssize_t length = readlink(link.c_str(), target, sizeof target);
+    return length < 0 ? "?" : std::string(target, static_cast<std::size_t>(length));
+}
+
+void startAToolOfItsOwn(const char* listing) {
+    std::set<int> own = {heldFile, heldPipe[0], heldPipe[1]};
+    std::ofstream ownListing("own");
+    for (int fd : own) ownListing << whatItIs(fd) << '\n';
+    ownListing.close();
+    std::string command = std::string("java --descriptors-to '") + listing + "'";
+    if (std::system(command.c_str()) != 0) std::ofstream("tool-failed") << command << '\n';
+}
 
 }  // namespace
 
@@ -84,6 +118,8 @@ int Main() {
     mainBegun = true;
     if (interrupter().joinable()) interrupter().join();
     std::ofstream("main") << getpid() << '\n';
+    const char* listing = std::getenv("STARTUP_PROBE_STARTED");
+    if (listing != nullptr) startAToolOfItsOwn(listing);
     return 0;
 }
 
