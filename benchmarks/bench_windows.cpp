@@ -16,13 +16,14 @@
 //
 // ImageRepaints: the stand-in's cost of eleven repaints (GWindow.repaint) of
 // a window that shows a 2048 by 2048 image of noise and an 8 by 4
-// rectangle, one pixel of the image painted before the first, each repaint
-// whole: the picture made and its file written as the stand-in writes it,
-// beside its place and renamed over it. Against encoding that image once
-// with zlib and writing the same picture's bytes eleven times the same way,
-// and (reference_one_repaint) against the stand-in's own single repaint
-// after the paint: an image that did not change is neither encoded nor
-// copied again, so eleven repaints cost less than two.
+// rectangle, one pixel of the image painted before the first: the first
+// makes the picture and writes its file as the stand-in writes it, beside
+// its place and renamed over it, and the ten after it find the window
+// unchanged. Against encoding that image once with zlib and writing the same
+// picture's bytes eleven times the same way, and (reference_one_repaint)
+// against the stand-in's own single repaint after the paint: a repaint of a
+// window that did not change writes nothing, so eleven repaints cost about
+// as much as one.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -276,18 +277,26 @@ struct ImageScene {
         scene.createCompound("0xtop");
         scene.createWindow("0xw", IMAGE_SIDE, IMAGE_SIDE, "0xtop");
         scene.setWindowVisible("0xw", true);
-        scene.showBufferedImage("0ximage", 0, 0, IMAGE_SIDE, IMAGE_SIDE,
-                                [this](std::string& out) { out += svgOfPixels(*images.find("0ximage")); });
+        show();
         scene.add("0xtop", "0ximage");
         scene.createRect("0xrect", 8, 4);
         scene.add("0xtop", "0xrect");
         display.showChanges();
     }
 
+    // Shows the image as its commands have left it, as the stand-in does
+    // after each of them.
+    void show() {
+        display.scene().showBufferedImage("0ximage", 0, 0, IMAGE_SIDE, IMAGE_SIDE, [this](std::string& out) {
+            out += svgOfPixels(*images.find("0ximage"));
+        });
+    }
+
     // Paints the image's first pixel another colour, then repaints the
     // window count times.
     void paintAndRepaint(int count) {
         images.setRGB("0ximage", 0, 0, ++painted);
+        show();
         for (int k = 0; k < count; k++) display.repaint("0xw");
     }
 

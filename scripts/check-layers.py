@@ -10,11 +10,13 @@ never one above.
 The facts come from the build (scripts/libraryfacts.py): the library's files
 are the sources its targets compile, whatever their extension, its public
 headers, and every header that the compiler resolves from them; a file's
-includes are the ones the compiler resolves when it preprocesses that file
-with the library's compile command, so a macro, a comment or a line break in
-an include, or a relative path, changes nothing. Every file of the library
-must be in exactly one layer, every pattern must name a file, and no file of
-the library may include another file of the project.
+includes are the ones the compiler resolves for it, at any depth of the
+include tree of each unit, with the macros that unit defines, and when it
+preprocesses that file alone with the library's compile command; so a macro,
+a comment or a line break in an include, or a relative path, changes
+nothing. Every file of the library must be in exactly one layer, every
+pattern must name a file, and no file of the library may include another
+file of the project.
 
     scripts/check-layers.py [BUILD_FOLDER]
 
@@ -50,27 +52,32 @@ def layer_table(architecture):
 
 
 def include_graph(facts, library, faults):
-    """Every file of the library and what it includes: {file: [included, ...]}.
+    """Every file of the library and what it includes: {file: {included, ...}}.
 
-    Files are absolute paths. Each file that the compiler reaches inside the
-    library is preprocessed in turn, with the compile command of the unit
-    that reached it (the public headers with the first unit's)."""
+    Files are absolute paths. Each unit's include tree is taken whole, with
+    its compile command and the macros it defines; then each file that the
+    compiler reaches inside the library, the public headers among them, is
+    preprocessed alone in turn, with the compile command of the unit that
+    reached it (the public headers with the first unit's), so that an
+    include that a guard skips in every unit is seen too."""
     for unit in facts.units:
         if not unit.source.startswith(library + os.sep):
             faults.append("%s is compiled into the library but lies outside CorvanthCPPLib/" % unit.source)
-    graph = {}
+    graph, done = {}, set()
     wave = {unit.source: unit for unit in facts.units}
     for header in facts.public_headers:
         wave.setdefault(os.path.realpath(header), facts.units[0])
     while wave:
         jobs = list(wave.items())
-        found = libraryfacts.in_parallel(lambda job: libraryfacts.direct_includes(job[1], job[0]), jobs)
-        graph.update((path, included) for (path, _), included in zip(jobs, found))
+        done.update(wave)
+        trees = libraryfacts.in_parallel(lambda job: libraryfacts.include_tree(job[1], job[0]), jobs)
         wave = {}
-        for (_, unit), included in zip(jobs, found):
-            for target in included:
-                if target.startswith(library + os.sep) and target not in graph:
-                    wave.setdefault(target, unit)
+        for (path, unit), edges in zip(jobs, trees):
+            graph.setdefault(path, set())
+            for including, included in edges:
+                graph.setdefault(including, set()).add(included)
+                if included.startswith(library + os.sep) and included not in done:
+                    wave.setdefault(included, unit)
     return graph
 
 
@@ -82,7 +89,7 @@ def main():
     if not rows:
         print("check-layers: ARCHITECTURE.md has no layer table under " + repr(LAYERS_HEADING), file=sys.stderr)
         return 1
-    faults = []
+    faults = libraryfacts.unlisted_faults(facts)
     graph = include_graph(facts, library, faults)
     name = {path: os.path.relpath(path, library) for path in graph if path.startswith(library + os.sep)}
     files = sorted(name.values())
@@ -104,7 +111,7 @@ def main():
     includes = 0
     for path in sorted(name, key=name.get):
         own = layer_of.get(name[path])
-        for target in graph[path]:
+        for target in sorted(graph[path]):
             if not target.startswith(library + os.sep):
                 if target.startswith(root + os.sep):
                     outside = os.path.relpath(target, root)

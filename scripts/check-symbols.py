@@ -5,11 +5,12 @@ program's own could collide with.
 A global symbol of the archive must belong to the library's internal
 namespace corvanth_detail, to the crash reporter's namespaces exceptions and
 stacktrace, or to the standard library; or else the public headers must
-declare it. For a function or variable of its own (a strong symbol, or a free
-function that is no template), they must declare it with the whole
-signature: the archive's mangled name must be one of theirs, so that an
-undeclared overload of a public name, or a free operator of public types
-that no header declares, is refused. For what the compiler makes on behalf
+declare it. For a function or variable of its own (a strong symbol, an
+explicit specialisation of a template among them, or a free function that is
+no template), they must declare it with the whole signature: the archive's
+mangled name must be one of theirs, so that an undeclared overload of a
+public name, a free operator of public types or a specialisation that no
+header declares is refused. For what the compiler makes on behalf
 of a declaration (a class's type data and vtable, the instances of a
 template, the members it defines implicitly), the outermost name must be one
 that the public headers declare at global scope.
@@ -19,7 +20,8 @@ includes every public header, with the library's definitions and include
 paths, and dumps its syntax tree (the standard headers, compiled ahead into
 a precompiled header, are left out of the dump); each declaration there
 carries its mangled name. So a name declared under a condition that the
-build does not meet is no declaration. The archive's symbols come from nm.
+build does not meet is no declaration. The archive's symbols come from nm;
+an object of the archive that the build's facts do not list is a fault too.
 
     scripts/check-symbols.py [BUILD_FOLDER [ARCHIVE]]
 
@@ -48,31 +50,16 @@ DECLARATIONS = {
 # The placement forms of operator new and delete, which <new> defines inline:
 # an unoptimised build leaves copies of them in the archive.
 STANDARD_INLINE = {"_ZnwmPv", "_ZnamPv", "_ZdlPvS_", "_ZdaPvS_"}
-# The options of a compile command that change what a header declares.
-DECLARING_OPTION = re.compile(r"^(-D|-U|-I|-iquote|-isystem|-std=|-include$)")
 STANDARD_ABBREVIATION = re.compile(r"^S[absiod]|^S[0-9A-Z]*_")
 SOURCE_NAME = re.compile(r"^(\d+)")
 CALL_OFFSET = re.compile(r"^(h n?\d+_|v n?\d+_n?\d+_)".replace(" ", ""))
-
-
-def declaring_options(unit):
-    options, keep_next = [], False
-    for argument in unit.arguments[1:]:
-        if keep_next:
-            options.append(argument)
-            keep_next = False
-        elif DECLARING_OPTION.match(argument):
-            options.append(argument)
-            keep_next = argument in ("-D", "-U", "-I", "-iquote", "-isystem", "-include")
-    return options
 
 
 def public_declarations(facts, scratch):
     """The mangled names that the public headers declare, and the names they
     declare at global scope."""
     unit = facts.units[0]
-    options = declaring_options(unit)
-    clang = ["clang++", *options]
+    clang = ["clang++", *unit.declaring_options()]
     headers = [os.path.realpath(header) for header in facts.public_headers]
     probe = os.path.join(scratch, "public.cpp")
     with open(probe, "w", encoding="utf-8") as out:
@@ -172,6 +159,7 @@ def main():
     build = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "build")
     facts = libraryfacts.Facts(build)
     archive = sys.argv[2] if len(sys.argv) > 2 else facts.archive
+    unlisted = libraryfacts.unlisted_faults(facts)
     with tempfile.TemporaryDirectory() as scratch:
         declared, public_names = public_declarations(facts, scratch)
     defined = sorted(set(libraryfacts.symbols(archive, "-g", "--defined-only")))
@@ -185,7 +173,7 @@ def main():
         checked += 1
         weak = kind in "VWu"
         free = not symbol.startswith(("_ZN", "_ZTV", "_ZTI", "_ZTS", "_ZGV", "_ZT", "_ZZ"))
-        if own and not template and (not weak or free):
+        if own and (not weak or (free and not template)):
             if symbol not in declared:
                 faults.append((symbol, "which no public header declares with this signature"))
         elif outer not in public_names:
@@ -197,6 +185,9 @@ def main():
     if faults:
         print("check-symbols: declare it in a public header, or put it in an anonymous namespace", file=sys.stderr)
         print("check-symbols: or in namespace corvanth_detail", file=sys.stderr)
+    for fault in unlisted:
+        print("check-symbols: " + fault, file=sys.stderr)
+    if faults or unlisted:
         return 1
     print("check-symbols: all %d global symbols of the archive outside its namespaces are declared" % checked)
     return 0

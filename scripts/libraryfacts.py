@@ -1,16 +1,21 @@
 """What the project's checks learn of the library from its build.
 
 The build writes library-facts.json in its folder (CorvanthCPPLib/
-CMakeLists.txt): the project's folder, the archive, the objects archived in it, the public headers
-and where compile_commands.json is. Each object's compile command there names
-the source it is compiled from, whatever its extension, and the flags it is
-compiled with; the checks run the same compiler with the same flags to learn
-what it resolves (includes, calls), and nm to learn what the objects define
-and reference.
+CMakeLists.txt): the project's folder, the compiler, the archive, the objects
+archived in it, the public headers and where compile_commands.json is. Each
+object's compile command there names the source it is compiled from,
+whatever its extension, and the flags it is compiled with; the checks run
+the same compiler with the same flags to learn what it resolves (includes,
+calls), and nm to learn what the objects define and reference. Every object
+that the archive holds (ar t) must be one of those objects: one that the
+facts leave out would escape every check, so each check names it as a
+fault.
 """
 
+import collections
 import json
 import os
+import re
 import shlex
 import subprocess
 from concurrent.futures import ThreadPoolExecutor
@@ -19,6 +24,9 @@ from concurrent.futures import ThreadPoolExecutor
 # files: the checks give their own.
 OPTIONS_WITH_VALUE = {"-o", "-MF", "-MT", "-MQ"}
 OPTIONS_ALONE = {"-c", "-MD", "-MMD", "-Werror"}
+# The options of a compile command that change what a source declares and
+# includes, which any compiler reads alike.
+DECLARING_OPTION = re.compile(r"^(-D|-U|-I|-iquote|-isystem|-std=|-include$)")
 
 
 class Unit:
@@ -39,6 +47,19 @@ class Unit:
             text=True,
         )
 
+    def declaring_options(self):
+        """The options of the compile command that change what the source
+        declares and includes, for another compiler than the build's."""
+        options, keep_next = [], False
+        for argument in self.arguments[1:]:
+            if keep_next:
+                options.append(argument)
+                keep_next = False
+            elif DECLARING_OPTION.match(argument):
+                options.append(argument)
+                keep_next = argument in ("-D", "-U", "-I", "-iquote", "-isystem", "-include")
+        return options
+
 
 class Facts:
     def __init__(self, build):
@@ -49,8 +70,10 @@ class Facts:
             data = json.load(facts)
         self.project = os.path.realpath(data["project"])
         self.library = os.path.join(self.project, "CorvanthCPPLib")
+        self.compiler_id = data["compiler_id"]
         self.archive = data["archive"]
         self.objects = data["objects"]
+        self.unlisted = unlisted_members(self.archive, self.objects)
         self.public_headers = sorted(data["public_headers"])
         with open(data["compile_commands"], encoding="utf-8") as commands:
             entries = json.load(commands)
@@ -70,6 +93,25 @@ class Facts:
             self.units.append(Unit(obj, source, entry["directory"], flags_only(arguments, entry["file"])))
 
 
+def unlisted_members(archive, objects):
+    """The members of the archive (ar t) that are none of the objects."""
+    if not os.path.exists(archive):
+        raise SystemExit("%s is missing: build the library first" % archive)
+    listed = subprocess.run(["ar", "t", archive], capture_output=True, text=True, check=True)
+    unlisted = collections.Counter(listed.stdout.split()) - collections.Counter(map(os.path.basename, objects))
+    return sorted(unlisted.elements())
+
+
+def unlisted_faults(facts):
+    """One fault for each member of the archive that the facts leave out."""
+    return [
+        "the archive %s holds %s, which library-facts.json does not list, so no check sees it"
+        " (link it into the archive as an object library; see CorvanthCPPLib/CMakeLists.txt)"
+        % (os.path.basename(facts.archive), member)
+        for member in facts.unlisted
+    ]
+
+
 def flags_only(arguments, source):
     """The compile command without its output, its source and -Werror."""
     kept, skip = [], False
@@ -85,21 +127,29 @@ def flags_only(arguments, source):
     return kept
 
 
-def direct_includes(unit, path):
-    """The files that path includes itself, as the compiler resolves them.
+def include_tree(unit, path):
+    """Every include in path's include tree, as the compiler resolves them:
+    [(including file, included file)].
 
-    path is preprocessed as a file of its own (a header too), so that its
-    includes are those at depth one of the compiler's include tree (-H),
-    whatever spelling, macro or line break they were written with."""
+    path is preprocessed as a file of its own (a header too) with the unit's
+    compile command, and every level of the compiler's include tree (-H) is
+    kept: so a header's includes are those it makes with the macros that
+    path defines before including it, whatever spelling, macro or line break
+    they were written with. A file included again is skipped by its guard,
+    and so is missing from the tree below the files that include it again."""
     result = unit.run(["-x", "c++", "-E", "-H", "-o", os.devnull], path)
     if result.returncode != 0:
         raise SystemExit("the compiler could not preprocess %s:\n%s" % (path, result.stderr))
-    included = []
+    edges, parents = [], [os.path.realpath(path)]
     for line in result.stderr.splitlines():
         dots, _, name = line.partition(" ")
-        if dots == "." and name:
-            included.append(os.path.realpath(os.path.join(unit.directory, name)))
-    return included
+        if not name or not dots or dots.strip("."):
+            continue
+        included = os.path.realpath(os.path.join(unit.directory, name))
+        del parents[len(dots) :]
+        edges.append((parents[-1], included))
+        parents.append(included)
+    return edges
 
 
 def in_parallel(function, items):

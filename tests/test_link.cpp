@@ -195,6 +195,20 @@ TEST_F(LinkTest, CarriesCommandsAndReplyLinesBothWays) {
                                            "GEvent.getNextEvent(0)", "JBEConsole.getLine()"}));
 }
 
+// A unit that found the command channel's descriptor some other way than
+// through the link can't open it by path to write past the encoder: the
+// channel is a socket, which /proc/self/fd does not open.
+TEST_F(LinkTest, TheCommandChannelCannotBeOpenedByPath) {
+    ChildOutcome outcome = runInChild([&](std::string& report) {
+        startStandIn(nullptr);
+        std::ofstream past("/proc/self/fd/" + std::to_string(currentLink().toBackEnd));
+        report = std::string(past.is_open() ? "opened" : "refused") + "|" + std::to_string(finishBackEnd());
+    });
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.report, "refused|0");
+    EXPECT_TRUE(transcript().commands.empty());
+}
+
 // The back end ends without a word: the read raises instead of waiting or
 // looping, and the next command raises instead of dying of SIGPIPE.
 TEST_F(LinkTest, ABackEndThatHasGoneRaisesOnReadAndOnWrite) {

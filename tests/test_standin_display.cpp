@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,6 +33,7 @@
 #include "support/png_pixels.h"
 #include "support/scoped_env.h"
 #include "support/scratch_folder.h"
+#include "support/subprocess.h"
 #include "timers.h"
 
 namespace {
@@ -434,6 +436,74 @@ TEST(StandInScene, ADeepNestOfCompoundsIsDrawnMeasuredAndHitTested) {
     }
 }
 
+// A compound added to another is refused when that would put a compound
+// inside itself, however far apart the two lie in the nest, and accepted
+// otherwise: a move within the nest included.
+TEST(StandInScene, ACompoundIsNeverAddedInsideItself) {
+    // c0 holds c1, which holds c2 and c3; c2 holds c4; "solo" stands alone.
+    auto nest = [] {
+        Scene scene;
+        for (const char* id : {"c0", "c1", "c2", "c3", "c4", "solo"}) scene.createCompound(id);
+        scene.createRect("dot", 1, 1);
+        scene.add("c0", "c1");
+        scene.add("c1", "c2");
+        scene.add("c1", "c3");
+        scene.add("c2", "c4");
+        scene.add("c4", "dot");
+        return scene;
+    };
+    struct Case {
+        const char* into;
+        const char* added;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"c0", "c0", false}, {"c4", "c4", false},  {"c1", "c0", false},  {"c4", "c0", false},
+        {"c4", "c2", false}, {"c3", "c1", false},  {"c3", "c2", true},   {"c0", "c4", true},
+        {"c4", "c3", true},  {"solo", "c0", true}, {"c4", "solo", true}, {"dot", "c1", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.added) + " into " + c.into);
+        Scene scene = nest();
+        std::string parentBefore = scene.find(c.added)->parent;
+        scene.add(c.into, c.added);
+        EXPECT_EQ(scene.find(c.added)->parent, c.accepted ? c.into : parentBefore);
+        Box box;
+        EXPECT_TRUE(scene.bounds("c0", box));
+    }
+}
+
+// Adding a compound that holds something into one deep in a nest walks no
+// further than the smaller side: here the added compound's one child, not
+// the target's hundred thousand ancestors. Each of these adds walking them
+// all would take hours, far beyond the child's alarm; walking the small
+// side, they take a fraction of a second.
+TEST(StandInScene, AddingIntoADeepNestCostsTheSmallerSide) {
+    const int depth = 100000;
+    const int adds = 20000;
+    ChildOutcome outcome = runInChild([&](std::string& report) {
+        alarm(120);
+        Scene scene;
+        auto name = [](int level) { return "c" + std::to_string(level); };
+        for (int level = 0; level < depth; level++) {
+            scene.createCompound(name(level));
+            if (level > 0) scene.add(name(level - 1), name(level));
+        }
+        scene.createCompound("small");
+        scene.createRect("dot", 1, 1);
+        scene.add("small", "dot");
+        for (int k = 0; k < adds; k++) scene.add(name(depth - 1 - k % 10), "small");
+        if (scene.find("small")->parent != name(depth - 10)) report += "the last add did not move it\n";
+        scene.add("small", name(depth - 1));
+        if (scene.find(name(depth - 1))->parent != "small") report += "a deep compound was not moved\n";
+        scene.add(name(depth - 1), name(0));
+        if (!scene.find(name(0))->parent.empty()) report += "the top went inside itself\n";
+    });
+    EXPECT_TRUE(WIFEXITED(outcome.status) && WEXITSTATUS(outcome.status) == 0)
+        << "status " << outcome.status << (WIFSIGNALED(outcome.status) ? ", killed by its alarm" : "");
+    EXPECT_EQ(outcome.report, "");
+}
+
 TEST(StandInScene, BoundsAndHitTestsFollowTheTransforms) {
     Scene scene;
     scene.createRect("r", 10, 20);
@@ -746,10 +816,17 @@ struct ImageWindow {
         scene.createWindow("w", 100, 50, "top");
         scene.setWindowVisible("w", true);
         images.create("img", 0, 0, width, height, rgb);
-        scene.showBufferedImage("img", 0, 0, width, height, [this](std::string& picture) {
-            picture += svgOfPixels(*images.find("img"));
-        });
+        show();
         scene.add("top", "img");
+    }
+
+    // Shows the image as its commands have left it, as the stand-in does
+    // after each of them: the window counts as changed.
+    void show() {
+        const BufferedImage& image = *images.find("img");
+        display.scene().showBufferedImage(
+            "img", image.x, image.y, image.width, image.height,
+            [this](std::string& picture) { picture += svgOfPixels(*images.find("img")); });
     }
 
     ScopedEnv screen;
@@ -795,6 +872,7 @@ TEST_F(PictureFiles, AnImageIsEncodedAgainOnlyWhenItsPixelsOrSizeChange) {
         EXPECT_NE(image.encoded, "");
         c.change();
         EXPECT_EQ(image.encoded, "");
+        window.show();
         display.repaint("w");
         PngPixels shown = embeddedPng(ScratchFolder::read(dir + "/prog-window-1.svg"));
         EXPECT_EQ(shown.problem, "");
@@ -817,14 +895,16 @@ TEST_F(PictureFiles, AnImageIsEncodedAgainOnlyWhenItsPixelsOrSizeChange) {
         EXPECT_NE(image.encoded, "");
     }
     images.fill("img", 0x445566);
+    window.show();
     display.repaint("w");
     images.fill("img", 0x445566);
     EXPECT_NE(image.encoded, "");
 }
 
 // An unchanged image goes into each picture straight from its encoding: a
-// repaint makes no block the size of the image's text, neither a copy of it
-// nor a picture text grown anew to hold it.
+// window drawn again (here after a command that left the image as it was)
+// makes no block the size of the image's text, neither a copy of it nor a
+// picture text grown anew to hold it.
 TEST_F(PictureFiles, AnUnchangedImageGoesIntoThePictureWithoutACopy) {
     const int SIDE = 256;
     ImageWindow window(scratch, SIDE, SIDE, 0);
@@ -833,9 +913,11 @@ TEST_F(PictureFiles, AnUnchangedImageGoesIntoThePictureWithoutACopy) {
             window.images.setRGB("img", x, y, (x * 7919 + y * 104729 + x * y) & 0xFFFFFF);
     }
     window.display.repaint("w");
+    window.show();
     window.display.repaint("w");
     std::size_t imageText = window.images.find("img")->encoded.size();
     ASSERT_GT(imageText, 100000u);
+    window.show();
     AllocationLog log;
     window.display.repaint("w");
     EXPECT_LT(log.takeLargest(), imageText);

@@ -1,9 +1,10 @@
 // The stand-in back end's pictures keep up with the program: at every wait
-// and at its end, each window's picture is what an explicit repaint would
-// draw, however the program nests, moves, deletes and makes again the
+// and at its end, each window's picture is what drawing it afresh gives,
+// however the program nests, moves, deletes and makes again the
 // compounds and shapes, a window's top compound included. The stand-in runs
 // as a program runs it, over a socket for the commands and a pipe for the
 // replies, and the test reads the pictures between commands.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -26,14 +27,21 @@ namespace {
 const std::string WAIT = "GEvent.getNextEvent(0)";
 const std::string ACK = "result:___jbe___ack___";
 
-// One run of the stand-in, named "t", in a folder of its own.
+// One run of the stand-in, named "t", in a folder of its own; its pictures
+// go to the folder "pictures" there, or to the one given.
 class LiveStandIn {
 public:
-    LiveStandIn() {
-        std::vector<std::string> env = standInEnvironment(loneStandInFiles(folder, ""));
+    explicit LiveStandIn(const std::string& pictureFolder = "") {
+        StandInFiles files = loneStandInFiles(folder, "");
+        if (!pictureFolder.empty()) files.pictures = pictureFolder;
+        std::vector<std::string> env = standInEnvironment(files);
         int commandEnds[2];
         int replyEnds[2];
-        if (socketpair(AF_UNIX, SOCK_STREAM, 0, commandEnds) != 0 || pipe(replyEnds) != 0) std::abort();
+        // Made closed on exec, so that a stand-in started later holds no
+        // copy of this one's ends and this one sees its input end.
+        if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, commandEnds) != 0 ||
+            pipe2(replyEnds, O_CLOEXEC) != 0)
+            std::abort();
         child = fork();
         if (child == 0) {
             dup2(commandEnds[1], STDIN_FILENO);
@@ -102,6 +110,17 @@ public:
         return ScratchFolder::read(folder.file("pictures/t-window-" + std::to_string(number) + ".svg"));
     }
 
+    // Puts a mark in place of the picture of the window with that number,
+    // which stays there until the stand-in writes the picture again.
+    void markPicture(int number) const {
+        folder.write("pictures/t-window-" + std::to_string(number) + ".svg", MARK);
+    }
+
+    static constexpr const char* MARK = "not written again";
+
+    // What the stand-in's console has shown.
+    std::string console() const { return ScratchFolder::read(folder.file("console")); }
+
 private:
     ScratchFolder folder{"standin-pictures"};
     pid_t child = 0;
@@ -160,6 +179,103 @@ TEST(StandInPictures, TheEndShowsWhatTheProgramDidWhereverTheTopLies) {
     picture = afterTheEnd(remade);
     EXPECT_TRUE(draws(picture, "25")) << picture;
     EXPECT_FALSE(draws(picture, "16")) << picture;
+}
+
+// A picture is written only when it would differ from the one written
+// last: a repaint or a wait after nothing changed, or after changes that
+// leave the window as it stands, writes nothing; one after a change that
+// shows writes it.
+TEST(StandInPictures, APictureThatWouldBeTheSameIsNotWrittenAgain) {
+    LiveStandIn standIn;
+    for (const char* line : {
+             R"(GCompound.create("0x1"))",
+             R"(GWindow.create("0xa1", 100, 80, "0x1"))",
+             R"(GWindow.setVisible("0xa1", true))",
+             R"(GWindow.setTitle("0xa1", "Still"))",
+             R"(GRect.create("0x10", 20, 10))",
+             R"(GCompound.add("0x1", "0x10"))",
+             R"(GBufferedImage.create("0x11", 0, 0, 4, 4, 255))",
+             R"(GCompound.add("0x1", "0x11"))",
+             R"(GCheckBox.create("0x12", "Fast"))",
+             R"(GWindow.addToRegion("0xa1", "0x12", "SOUTH"))",
+         }) {
+        ASSERT_TRUE(standIn.say(line)) << line;
+    }
+    ASSERT_TRUE(standIn.wait());
+    ASSERT_NE(standIn.picture(1).find("<rect width=\"20\""), std::string::npos);
+
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        bool written;
+    };
+    const std::string REPAINT = R"(GWindow.repaint("0xa1"))";
+    const Case cases[] = {
+        {"repaints of an unchanged window", {REPAINT, REPAINT, REPAINT}, false},
+        {"a shape moved to where it stands", {R"(GObject.setLocation("0x10", 0, 0))", REPAINT}, false},
+        {"a shape moved", {R"(GObject.setLocation("0x10", 5, 0))", REPAINT}, true},
+        {"a shape moved back, then a wait", {R"(GObject.setLocation("0x10", 0, 0))"}, true},
+        {"the title it has", {R"(GWindow.setTitle("0xa1", "Still"))", REPAINT}, false},
+        {"another title", {R"(GWindow.setTitle("0xa1", "Moving"))", REPAINT}, true},
+        {"a pixel painted its own colour", {R"(GBufferedImage.setRGB("0x11", 1, 1, 255))", REPAINT}, false},
+        {"a pixel painted another colour", {R"(GBufferedImage.setRGB("0x11", 1, 1, 0))", REPAINT}, true},
+        {"a check box set as it is", {R"(GCheckBox.setSelected("0x12", false))", REPAINT}, false},
+        {"a check box ticked", {R"(GCheckBox.setSelected("0x12", true))", REPAINT}, true},
+        {"a shape made and deleted unseen",
+         {R"(GOval.create("0x13", 5, 5))", R"(GObject.delete("0x13"))"},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        standIn.markPicture(1);
+        for (const std::string& line : c.lines) ASSERT_TRUE(standIn.say(line)) << line;
+        ASSERT_TRUE(standIn.wait());
+        EXPECT_EQ(standIn.picture(1) != LiveStandIn::MARK, c.written);
+    }
+    EXPECT_EQ(standIn.end(), 0);
+}
+
+// Runs of one program that share a folder at the same time keep pages of
+// their own, and each names its own on the terminal; a run started after
+// one ended takes its names again.
+TEST(StandInPictures, RunsOfOneProgramInOneFolderKeepTheirOwnPages) {
+    ScratchFolder shared("standin-runs");
+    auto show = [&](LiveStandIn& run, const std::string& width) {
+        for (const std::string& line :
+             {std::string(R"(GCompound.create("0x1"))"),
+              std::string(R"(GWindow.create("0xa1", 100, 80, "0x1"))"),
+              std::string(R"(GWindow.setVisible("0xa1", true))"), R"(GRect.create("0x10", )" + width + ", 5)",
+              std::string(R"(GCompound.add("0x1", "0x10"))")}) {
+            EXPECT_TRUE(run.say(line)) << line;
+        }
+        EXPECT_TRUE(run.wait());
+    };
+    auto file = [&](const std::string& name) { return ScratchFolder::read(shared.file(name)); };
+    const std::string ENDED = "The program has ended.";
+
+    LiveStandIn first(shared.path());
+    LiveStandIn second(shared.path());
+    show(first, "11");
+    show(second, "22");
+    EXPECT_TRUE(draws(file("t-window-1.svg"), "11"));
+    EXPECT_TRUE(draws(file("t-run2-window-1.svg"), "22"));
+    EXPECT_NE(first.console().find("\n  " + shared.file("t-window-1.html") + "\n"), std::string::npos)
+        << first.console();
+    EXPECT_NE(second.console().find("\n  " + shared.file("t-run2-window-1.html") + "\n"), std::string::npos)
+        << second.console();
+
+    EXPECT_EQ(first.end(), 0);
+    EXPECT_NE(file("t-window-1.html").find(ENDED), std::string::npos);
+    EXPECT_EQ(file("t-run2-window-1.html").find(ENDED), std::string::npos);
+
+    LiveStandIn third(shared.path());
+    show(third, "33");
+    EXPECT_TRUE(draws(file("t-window-1.svg"), "33"));
+    EXPECT_EQ(file("t-window-1.html").find(ENDED), std::string::npos);
+    EXPECT_TRUE(draws(file("t-run2-window-1.svg"), "22"));
+    EXPECT_EQ(second.end(), 0);
+    EXPECT_EQ(third.end(), 0);
+    EXPECT_EQ(file("t-run3-window-1.svg"), "");
 }
 
 namespace {
@@ -297,12 +413,32 @@ public:
         return true;
     }
 
-    // The windows made from the one numbered first on repainted, a closed
-    // one ignoring it, and their pictures once that is done; empty when the
-    // stand-in ended.
-    std::vector<std::string> repainted(int first) {
+    // Plays the lines without their waits, then waits once: each window's
+    // picture is then drawn once, from what the lines left, or as the window
+    // was when it closed. False, with the failure added, when the stand-in
+    // ended first.
+    bool playAtOnce(const std::vector<std::string>& lines) {
+        std::string unwaited;
+        for (const std::string& line : lines) {
+            if (line == WAIT) continue;
+            if (line.compare(0, 15, "GWindow.create(") == 0) made++;
+            unwaited += line + "\n";
+        }
+        if (!unwaited.empty()) unwaited.pop_back();  // say ends the last line
+        if ((unwaited.empty() || standIn.say(unwaited)) && standIn.wait()) return true;
+        ADD_FAILURE() << "the stand-in ended before the end of the lines";
+        return false;
+    }
+
+    // The windows made from the one numbered first on hidden and shown again,
+    // which draws each afresh from the scene (a closed one ignores it), and
+    // their pictures once that is done; empty when the stand-in ended.
+    std::vector<std::string> shownAgain(int first) {
         for (int number = first; number <= made; number++) {
-            if (!standIn.say("GWindow.repaint(\"" + windowId(number) + "\")")) return {};
+            for (const char* visible : {"false", "true"}) {
+                if (!standIn.say("GWindow.setVisible(\"" + windowId(number) + "\", " + visible + ")"))
+                    return {};
+            }
         }
         return standIn.wait() ? pictures(first) : std::vector<std::string>();
     }
@@ -330,10 +466,10 @@ std::string listing(const std::vector<std::string>& lines, std::size_t count) {
 }  // namespace
 
 // Random programs from a fixed set of seeds, ten to a stand-in: after each
-// wait, the windows' pictures equal those that explicit repaints then
-// write; after the end, those that a second run of the same programs
-// writes when it repaints at its end instead.
-TEST(StandInPictures, AfterEachWaitAndTheEndEveryPictureIsWhatARepaintDraws) {
+// wait, the windows' pictures equal those that the windows hidden and shown
+// again then write; after the end, those that a second stand-in draws once,
+// from scratch, when it is given the same lines without their waits.
+TEST(StandInPictures, AfterEachWaitAndTheEndEveryPictureIsDrawnAfresh) {
     const std::uint32_t STAND_INS = 10;
     const std::uint32_t PROGRAMS = 10;  // to each stand-in
     for (std::uint32_t standInNumber = 0; standInNumber < STAND_INS; standInNumber++) {
@@ -353,10 +489,10 @@ TEST(StandInPictures, AfterEachWaitAndTheEndEveryPictureIsWhatARepaintDraws) {
                                      [&](std::size_t at) {
                                          if (!agreed) return;
                                          std::vector<std::string> waited = checked.pictures(first);
-                                         agreed = waited == checked.repainted(first);
+                                         agreed = waited == checked.shownAgain(first);
                                          EXPECT_TRUE(agreed)
                                              << "seed " << seed
-                                             << ", a picture differs from its repaint after:\n"
+                                             << ", a picture differs from one drawn afresh after:\n"
                                              << listing(lines, at + 1);
                                      }))
                 << "seed " << seed;
@@ -365,18 +501,19 @@ TEST(StandInPictures, AfterEachWaitAndTheEndEveryPictureIsWhatARepaintDraws) {
         ASSERT_EQ(checked.end(), 0) << "seeds from " << seeds.front();
         std::vector<std::string> ended = checked.pictures(1);
 
-        Player repainting;
-        for (const std::vector<std::string>& lines : programs) {
-            ASSERT_TRUE(repainting.play(lines, [](std::size_t) {})) << "seeds from " << seeds.front();
-        }
-        std::vector<std::string> repainted = repainting.repainted(1);
-        ASSERT_EQ(ended.size(), repainted.size()) << "seeds from " << seeds.front();
+        Player fresh;
+        std::vector<std::string> all;
+        for (const std::vector<std::string>& lines : programs)
+            all.insert(all.end(), lines.begin(), lines.end());
+        ASSERT_TRUE(fresh.playAtOnce(all)) << "seeds from " << seeds.front();
+        std::vector<std::string> fromScratch = fresh.pictures(1);
+        ASSERT_EQ(ended.size(), fromScratch.size()) << "seeds from " << seeds.front();
         for (std::size_t k = programs.size(); k-- > 0;) {
             auto from = static_cast<std::size_t>(firstWindows[k] - 1);
-            bool same = std::equal(ended.begin() + from, ended.end(), repainted.begin() + from);
+            bool same = std::equal(ended.begin() + from, ended.end(), fromScratch.begin() + from);
             // One program that fails is shown, not every one.
             ASSERT_TRUE(same) << "seed " << seeds[k]
-                              << ", a picture at the end differs from its repaint after:\n"
+                              << ", a picture at the end differs from one drawn from scratch after:\n"
                               << listing(programs[k], programs[k].size());
             ended.resize(from);
         }

@@ -1,5 +1,7 @@
 #include "display.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,10 +25,50 @@ std::string absolute(const std::string& path) {
     return full ? full.get() : path;
 }
 
+// Runs of one program in one folder at the same time that can each have
+// pages of their own; one more finds the folder full.
+const int RUNS_SHARING_A_FOLDER = 1000;
+
+// What the names of a run's files begin with: "NAME-window" for the first
+// run of the program that holds the folder at the time, "NAME-run2-window"
+// for a second one, and so on; without "NAME-" for a program without a name.
+std::string runPrefix(const std::string& programName, int run) {
+    std::string name = programName;
+    for (char& ch : name) {
+        if (ch == '/') ch = '_';
+    }
+    if (!name.empty()) name += "-";
+    if (run > 1) name += "run" + std::to_string(run) + "-";
+    return name + "window";
+}
+
+// Takes the lock file at path for as long as this process lives: the system
+// lets it go when the process ends, however it ends, so that a later run
+// takes the same names again. -1 when another process holds it, or the
+// path is no regular file that can be made or opened there (a symbolic
+// link is not followed). A file system without locks gives the file
+// unlocked, as a run alone in its folder would use it.
+int lockRun(const std::string& path) {
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) return -1;
+    struct stat info;
+    bool held = fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+                (flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK);
+    if (held) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 }  // namespace
 
 Display::Display(Console& screen, const std::string& name, const Interactors& interactors)
     : console(screen), programName(name), controls(interactors) {}
+
+Display::~Display() {
+    if (namesLock >= 0) close(namesLock);
+}
 
 std::string Display::pictureFolder() {
     const char* folder = std::getenv(PICTURES_VARIABLE);
@@ -45,10 +87,7 @@ void Display::tellUnknownRegion(const std::string& name) {
 }
 
 void Display::repaint(const std::string& id) {
-    if (Window* w = shown.window(id)) {
-        w->changed = true;
-        if (writePicture(id)) refreshPages();
-    }
+    if (shown.window(id) != nullptr && writePicture(id)) refreshPages();
 }
 
 void Display::closeWindow(const std::string& id) {
@@ -56,6 +95,7 @@ void Display::closeWindow(const std::string& id) {
     if (w == nullptr) return;
     bool written = writePicture(id);
     shown.closeWindow(id);
+    picturesWritten.erase(id);
     if (written) refreshPages();
 }
 
@@ -83,17 +123,35 @@ bool Display::prepareFolder() {
         folderFailed = true;
         return false;
     }
+    if (!claimNames(folder)) {
+        console.note("[The windows can't be shown: no names are left for this run's pages in this folder:]",
+                     folder);
+        folderFailed = true;
+        return false;
+    }
     folderReady = true;
     return true;
 }
 
+// Another run of the program that shows its windows in the same folder
+// keeps its pages: each run holds the lock of the names it writes, and the
+// first names that no running program holds are this run's.
+bool Display::claimNames(const std::string& folder) {
+    if (!filePrefix.empty()) return true;
+    for (int run = 1; run <= RUNS_SHARING_A_FOLDER; run++) {
+        std::string prefix = runPrefix(programName, run);
+        namesLock = lockRun(folder + "/." + prefix + ".lock");
+        if (namesLock >= 0) {
+            filePrefix = prefix;
+            return true;
+        }
+    }
+    return false;
+}
+
 // The path of the window's files without their extension.
 std::string Display::pathWithoutExtension(const Window& window) const {
-    std::string name = programName.empty() ? "window" : programName + "-window";
-    for (char& ch : name) {
-        if (ch == '/') ch = '_';
-    }
-    return pictureFolder() + "/" + name + "-" + std::to_string(window.number);
+    return pictureFolder() + "/" + filePrefix + "-" + std::to_string(window.number);
 }
 
 namespace {
@@ -183,7 +241,10 @@ void Display::refreshPages() {
     }
 }
 
-// True when the picture has been written.
+// True when the picture has been written. A window that changed is drawn,
+// but its file is left alone when the drawing is the picture written last
+// (an object moved to where it stood, a pixel painted its own colour):
+// a viewer reloads nothing, and a large picture costs no write.
 bool Display::writePicture(const std::string& id) {
     shown.markChangedWindows();
     Window& window = *shown.window(id);
@@ -197,14 +258,18 @@ bool Display::writePicture(const std::string& id) {
     std::string base = pathWithoutExtension(window);
     bool first = !window.shownOnce;
     drawPictureOfWindow(shown, window, bands, pictureText);
-    if (!replaceFile(base + ".svg", pictureText) ||
-        (first && !writePage(id, window, titleCounts(shown.windows())))) {
+    std::string& lastWritten = picturesWritten[id];
+    bool same = !first && pictureText == lastWritten;
+    if (!same && (!replaceFile(base + ".svg", pictureText) ||
+                  (first && !writePage(id, window, titleCounts(shown.windows()))))) {
         cannotWrite(window);
         return false;
     }
     window.changed = false;
     window.shownOnce = true;
     drawnBefore = bands.drawing;
+    if (same) return false;
+    lastWritten.swap(pictureText);
     if (first) {
         console.note(
             "[Window " + std::to_string(window.number) + ": to watch it, open this page in a browser:]",

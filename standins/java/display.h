@@ -5,8 +5,10 @@
 // (README.md: "Windows"). Pictures are rewritten whenever the program
 // repaints or waits (an event request, a pause, a console read) and when
 // the program ends, each only when its window has changed, its regions or
-// the controls and labels in them included. A page carries
-// its window's title, and says when the program has ended.
+// the controls and labels in them included, and its new picture differs
+// from the one written last. A page carries its window's title, and says
+// when the program has ended. Runs of one program in one folder at the same
+// time write files of their own names.
 #ifndef CORVANTH_STANDIN_DISPLAY_H
 #define CORVANTH_STANDIN_DISPLAY_H
 
@@ -22,9 +24,14 @@
 
 class Display {
 public:
-    // programName names the pictures; the console shows where they are;
-    // controls are drawn as they are when a picture is written.
+    // programName names the pictures (with a run number while another run of
+    // the program holds those names in the folder); the console shows where
+    // they are; controls are drawn as they are when a picture is written.
     Display(Console& console, const std::string& programName, const Interactors& controls);
+    // Lets go of the names of this run's files.
+    ~Display();
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
 
     // The scene that the object and window commands change (protocol.cpp).
     Scene& scene() { return shown; }
@@ -37,7 +44,8 @@ public:
     // control placed there is still used by its number.
     void tellUnknownRegion(const std::string& name);
 
-    // Rewrites the window's picture now.
+    // Rewrites the window's picture now when it has changed since it was
+    // last written; a picture that would be the same is not written again.
     void repaint(const std::string& id);
 
     // Writes the window's last picture and closes it.
@@ -64,8 +72,14 @@ private:
     Timers running;
     Regions placed;
     std::map<std::string, std::string> bandsShown;  // what each window's picture drew around its canvas
-    // The last picture written, whose room is kept for the next one.
+    // The picture being drawn. It trades places with the window's last
+    // picture when it is written, so that the room of both is kept.
     std::string pictureText;
+    std::map<std::string, std::string> picturesWritten;  // each open window's picture as last written, by id
+    // What the names of this run's files begin with, once it holds them;
+    // their lock is held until the display goes.
+    std::string filePrefix;
+    int namesLock = -1;
     bool folderReady = false;
     bool folderFailed = false;
     bool ended = false;
@@ -78,6 +92,7 @@ private:
     void refreshPages();
     void cannotWrite(const Window& window);
     bool prepareFolder();
+    bool claimNames(const std::string& folder);
 };
 
 #endif

@@ -253,19 +253,41 @@ void Scene::deleteObject(const std::string& id) {
     shapes.erase(id);
 }
 
+// Whether adding the shape to the group would put a compound inside
+// itself: the shape is the group, or one of the group's ancestors. That
+// holds as well when the group lies among the shape's contents, so the
+// group's ancestors and the shape's contents are walked in turn, a step of
+// each at a time, and the answer is known when either walk ends: a deep nest
+// costs each add no more than its smaller side. Building a nest in either
+// order costs nothing, as a compound without children ends its walk at once.
+bool Scene::wouldHoldItself(const Shape* group, const Shape* added) const {
+    if (group == added) return true;
+    struct Level {
+        std::list<Child>::const_iterator next;
+        std::list<Child>::const_iterator end;
+    };
+    std::vector<Level> open;
+    if (!added->children.empty()) open.push_back({added->children.begin(), added->children.end()});
+    const Shape* up = group;
+    while (!open.empty()) {
+        if (up == nullptr || up->parent.empty()) return false;
+        up = find(up->parent);
+        if (up == added) return true;
+        Level& level = open.back();
+        const Shape* inside = (level.next++)->shape;
+        if (level.next == level.end) open.pop_back();
+        if (inside == group) return true;
+        if (!inside->children.empty()) open.push_back({inside->children.begin(), inside->children.end()});
+    }
+    return false;
+}
+
 void Scene::add(const std::string& compound, const std::string& child) {
     Shape* group = shape(compound);
     Shape* added = shape(child);
     if (group == nullptr || group->kind != Shape::COMPOUND || added == nullptr) return;
-    // A compound inside itself would have no end. Only a compound with
-    // children can hold the one it is added to, so building a deep nest in
-    // either order walks no chain of parents.
-    if (child == compound) return;
-    if (!added->children.empty()) {
-        for (std::string up = compound; !up.empty(); up = shape(up)->parent) {
-            if (up == child) return;
-        }
-    }
+    // A compound inside itself would have no end.
+    if (wouldHoldItself(group, added)) return;
     detach(child);
     group->children.push_back({child, added});
     added->place = std::prev(group->children.end());

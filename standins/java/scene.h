@@ -199,6 +199,7 @@ private:
     template <typename Change>
     void change(const std::string& id, Change apply);
     void detach(const std::string& child);
+    bool wouldHoldItself(const Shape* group, const Shape* added) const;
     bool moveChild(const std::string& id, bool toFront, bool allTheWay);
 };
 

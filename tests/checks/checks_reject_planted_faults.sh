@@ -2,10 +2,11 @@
 # The layer, command and symbol checks fail on a copy of the project with
 # faults planted in its library, and name each one. All the faults go into
 # one copy, which is configured and whose library alone is built once,
-# unoptimised and with warnings left as warnings; each check then runs on that
-# build. Every plant is a row of the tables below: where it goes, what it
-# adds, and what the check must say of it. The compiler itself must also
-# refuse the undeclared functions (-Wmissing-declarations).
+# unoptimised and with warnings left as warnings; an object that the build
+# does not list joins its archive, and each check then runs on that build.
+# Every plant is a row of the tables below: where it goes, what it adds, and
+# what the check must say of it. The compiler itself must also refuse the
+# undeclared functions (-Wmissing-declarations).
 #
 #     checks_reject_planted_faults.sh REPOSITORY STAND_IN SCRATCH_FOLDER
 set -euo pipefail
@@ -43,6 +44,11 @@ ends on the next line */ "console.h"'
 plant private/eventqueue.cpp '#include "../console.h"'
 plant private/linkhelper.cc '#include "console.h"'
 compile_too private/linkhelper.cc
+plant stacktrace/planted_conditional.h '#ifdef PLANTED_WANTS_THE_CONSOLE
+#include "console.h"
+#endif'
+plant exceptions.cpp '#define PLANTED_WANTS_THE_CONSOLE
+#include "stacktrace/planted_conditional.h"'
 layer_faults=(
     "private/replies.cpp (layer 6, Protocol) includes console.h (layer 8, Console), a layer above it"
     "private/eventparser.cpp (layer 6, Protocol) includes console.h (layer 8, Console), a layer above it"
@@ -51,6 +57,7 @@ layer_faults=(
     "private/commandline.cpp (layer 6, Protocol) includes console.h (layer 8, Console), a layer above it"
     "private/eventqueue.cpp (layer 6, Protocol) includes console.h (layer 8, Console), a layer above it"
     "private/linkhelper.cc is in no layer"
+    "stacktrace/planted_conditional.h (layer 4, Crash reporter) includes console.h (layer 8, Console), a layer"
 )
 
 # ---- Commands: heads however the line is built, and lines past the encoder ----
@@ -89,6 +96,31 @@ void plantedInCc() {
 }
 }'
 compile_too private/planted.cc
+plant platform_interactors.cpp '#include <unistd.h>
+#include "private/link.h"
+namespace corvanth_detail {
+void plantedThroughTheSeam() {
+    const char line[] = "Planted.seam()\n";
+    if (write(currentLink().toBackEnd, line, sizeof line - 1) < 0) return;
+}
+}'
+plant private/commandline.cpp 'namespace corvanth_detail {
+void plantedLambda() {
+    auto raw = [](const char* line) { putPipe(line); };
+    raw("Planted.lambda()");
+}
+}'
+plant private/link.cpp 'namespace corvanth_detail {
+void plantedSendLine(const std::string& line) {
+    putPipe(line);
+}
+}'
+plant platform_windows.cpp 'namespace corvanth_detail {
+void plantedSendLine(const std::string& line);
+void plantedByHelper() {
+    plantedSendLine("Planted.helper()");
+}
+}'
 command_faults=(
     "the library sends GObject.setOpacity (platform_objects.cpp:"
     "builds a CommandLine whose head is no string literal: head"
@@ -97,6 +129,9 @@ command_faults=(
     "platform_dialogs.cpp calls the link's line writer corvanth_detail::putPipe("
     "the library sends Planted.inEncoder (private/commandline.cpp:"
     "the library sends Planted.inCc (private/planted.cc:"
+    "platform_interactors.cpp calls the link's test seam corvanth_detail::currentLink(), which hands out"
+    "private/commandline.cpp: void corvanth_detail::plantedLambda()::<lambda(const char*)>::operator() ("
+    "platform_windows.cpp refers to the link's corvanth_detail::plantedSendLine(std::"
 )
 
 # ---- Symbols: global definitions that no public header declares ----
@@ -123,6 +158,9 @@ int label(int n) {
     return n;
 }
 int flag = 1;'
+plant filelib.cpp 'template <>
+void Vector<long>::clear() {
+}'
 symbol_faults=(
     "the archive defines toUpperCase[abi:cxx11](char), which no public header declares"
     "the archive defines shout(std::"
@@ -130,39 +168,59 @@ symbol_faults=(
     "the archive defines operator<<(std::basic_ostream<char, std::char_traits<char> >&, Quux const&), which no"
     "the archive defines label(int), which no public header declares"
     "the archive defines flag, which no public header declares"
+    "the archive defines Vector<long>::clear(), which no public header declares with this signature"
 )
 undeclared_functions=("toUpperCase(char)" "shout(const std::string&)" "operator<(GPoint, GPoint)" "label(int)")
 
+# ---- Objects: an object library linked into the archive, and an object that the build does not list ----
+plant stacktrace/planted_objects.cpp '#include "console.h"
+#include "private/commandline.h"
+#include "private/link.h"
+namespace corvanth_detail {
+void plantedObjectHead() {
+    CommandLine("Planted.objectLibrary").send();
+}
+void plantedObjectByHand() {
+    putPipe("Planted.objectByHand()");
+}
+}'
+plant CMakeLists.txt 'add_library(planted_objects OBJECT stacktrace/planted_objects.cpp)
+corvanth_usage_requirements(planted_objects)
+target_link_libraries(CorvanthCPP PRIVATE planted_objects)'
+layer_faults+=("stacktrace/planted_objects.cpp (layer 4, Crash reporter) includes console.h (layer 8, Console)")
+command_faults+=(
+    "the library sends Planted.objectLibrary (stacktrace/planted_objects.cpp:"
+    "stacktrace/planted_objects.cpp calls the link's line writer corvanth_detail::putPipe("
+)
+unlisted_fault="the archive libCorvanthCPP.a holds planted_stray.o, which library-facts.json does not list"
+layer_faults+=("$unlisted_fault")
+command_faults+=("$unlisted_fault")
+symbol_faults+=("$unlisted_fault")
+
 build=$scratch/build
-cmake -S "$scratch/copy" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O0 -DCORVANTH_WERROR=OFF \
-    -DCORVANTH_TESTS=OFF -DCORVANTH_BENCHMARKS=OFF -DCORVANTH_EXERCISE=OFF -DCORVANTH_EXAMPLES=OFF \
-    -DCORVANTH_INSTALL=OFF >"$scratch/configure.log"
-# The layer check needs only the compile commands, so it runs while the
-# library builds.
-cmake --build "$build" --target CorvanthCPP -j"$(nproc)" >"$scratch/build.log" 2>&1 &
-builder=$!
+build_the_library "$scratch/copy" "$scratch" -DCORVANTH_WERROR=OFF
+cp "$build/CorvanthCPPLib/CMakeFiles/corvanth_objects.dir/strlib.cpp.o" "$scratch/planted_stray.o"
+ar q "$build/CorvanthCPPLib/libCorvanthCPP.a" "$scratch/planted_stray.o"
 
 status=0
-# expect_check_fails CHECK STATUS OUTPUT EXPECTED...: the check ended with
-# STATUS, which must be a failure, and OUTPUT names every EXPECTED text.
+# expect_check_fails NAME CHECK EXPECTED...: the check CHECK (layers,
+# commands, symbols) has failed, as it must, and named every EXPECTED text.
 expect_check_fails() {
-    local check=$1 command_status=$2 output=$3
-    shift 3
-    if [ "$command_status" -eq 0 ]; then
-        echo "the $check passed the copy with planted faults:" >&2
+    local name=$1 check=$2 output
+    output=$(cat "$scratch/$check.out")
+    shift 2
+    if [ "$(cat "$scratch/$check.status")" -eq 0 ]; then
+        echo "the $name passed the copy with planted faults:" >&2
         echo "$output" >&2
         status=1
     fi
-    expect_faults_named "$check" "$output" "$@" || status=1
+    expect_faults_named "$name" "$output" "$@" || status=1
 }
 
-output=$(python3 "$repository/scripts/check-layers.py" "$build" 2>&1) && checked=0 || checked=$?
-expect_check_fails "layer check" "$checked" "$output" "${layer_faults[@]}"
-wait $builder || { cat "$scratch/build.log" >&2; exit 1; }
-output=$(python3 "$repository/scripts/check-commands.py" "$build" "$stand_in" 2>&1) && checked=0 || checked=$?
-expect_check_fails "command check" "$checked" "$output" "${command_faults[@]}"
-output=$(python3 "$repository/scripts/check-symbols.py" "$build" 2>&1) && checked=0 || checked=$?
-expect_check_fails "symbol check" "$checked" "$output" "${symbol_faults[@]}"
+run_the_checks "$repository" "$build" "$stand_in" "$scratch"
+expect_check_fails "layer check" layers "${layer_faults[@]}"
+expect_check_fails "command check" commands "${command_faults[@]}"
+expect_check_fails "symbol check" symbols "${symbol_faults[@]}"
 
 for function in "${undeclared_functions[@]}"; do
     if ! grep "no previous declaration for" "$scratch/build.log" | grep -qF -- "$function"; then
