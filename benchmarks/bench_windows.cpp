@@ -24,6 +24,13 @@
 // against the stand-in's own single repaint after the paint: a repaint of a
 // window that did not change writes nothing, so eleven repaints cost about
 // as much as one.
+//
+// DeepAdds: the stand-in's cost of adding a compound that holds a rectangle,
+// again and again, into one of the ten innermost compounds of a nest
+// 100,000 deep, against the same adds into ten compounds that stand alone:
+// an add that must not put a compound inside itself walks only the smaller
+// side, here the added compound's one child, so it costs the same at any
+// depth. Items are adds.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -36,6 +43,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,6 +53,7 @@
 #include "display.h"
 #include "gobjects.h"
 #include "private/link.h"
+#include "scene.h"
 
 using namespace corvanth_detail;
 
@@ -420,6 +429,36 @@ void BM_ImageRepaints_reference(benchmark::State& state) {
     }
 }
 
+const int NEST_DEPTH = 100000;
+const int ADDS = 10000;
+
+// Adds the compound "small", which holds a rectangle, ADDS times into the
+// compounds named by target, ten of them in turn.
+void addsInto(benchmark::State& state, Scene& scene, const std::function<std::string(int)>& target) {
+    scene.createCompound("small");
+    scene.createRect("dot", 1, 1);
+    scene.add("small", "dot");
+    for (auto _ : state) {
+        for (int k = 0; k < ADDS; k++) scene.add(target(k % 10), "small");
+    }
+    state.SetItemsProcessed(state.iterations() * ADDS);
+}
+
+void BM_DeepAdds_corvanth(benchmark::State& state) {
+    Scene scene;
+    for (int level = 0; level < NEST_DEPTH; level++) {
+        scene.createCompound("c" + std::to_string(level));
+        if (level > 0) scene.add("c" + std::to_string(level - 1), "c" + std::to_string(level));
+    }
+    addsInto(state, scene, [](int k) { return "c" + std::to_string(NEST_DEPTH - 1 - k); });
+}
+
+void BM_DeepAdds_reference(benchmark::State& state) {
+    Scene scene;
+    for (int k = 0; k < 10; k++) scene.createCompound("alone" + std::to_string(k));
+    addsInto(state, scene, [](int k) { return "alone" + std::to_string(k); });
+}
+
 }  // namespace
 
 BENCHMARK(BM_Moves_corvanth)->Name("Moves/corvanth")->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -443,3 +482,5 @@ BENCHMARK(BM_ImageRepaints_reference)->Name("ImageRepaints/reference")->Unit(ben
 BENCHMARK(BM_ImageRepaints_oneRepaint)
     ->Name("ImageRepaints/reference_one_repaint")
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeepAdds_corvanth)->Name("DeepAdds/corvanth")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeepAdds_reference)->Name("DeepAdds/reference")->Unit(benchmark::kMillisecond);
