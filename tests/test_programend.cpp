@@ -239,21 +239,32 @@ TEST_F(ProgramEnd, TheLibrarysOwnSigtermIsNoFailure) {
 // back end that ends at once on SIGTERM: the library's own SIGTERM is no
 // failure, whichever thread finds the back end gone first, and nothing it
 // leaves unshown (the prompt, the line Main prints once its read fails) is a
-// loss. The threads race, so the run is repeated.
+// loss, whether Main then returns, running the end's step while the thread
+// ends the back end, or waits for the thread to end the program. The threads
+// race, so each run is repeated. Two threads that run exit at once race in
+// the C library's own exit handlers, which AddressSanitizer reports, so the
+// sanitizer build leaves out the runs in which Main returns.
 TEST_F(ProgramEnd, AThreadThatEndsTheProgramDuringAReadIsNoFailure) {
     FakeBackEnd fake;
     fake.body = "while IFS= read -r line; do :; done";
-    int failed = 0;
-    std::string firstFailure;
-    for (int i = 0; i < 40; i++) {
-        ProcessResult result = run(fake, {"closeFromThread"});
-        if (result.exitCode == 0 && result.err.empty()) continue;
-        if (failed++ == 0) {
-            firstFailure = "status " + std::to_string(result.exitCode) + ", signal " +
-                           std::to_string(result.signal) + ": " + result.err;
+    std::vector<std::string> hows = {"wait"};
+#ifndef __SANITIZE_ADDRESS__
+    hows.push_back("return");
+#endif
+    for (const std::string& how : hows) {
+        SCOPED_TRACE("Main's thread does " + how);
+        int failed = 0;
+        std::string firstFailure;
+        for (int i = 0; i < 40; i++) {
+            ProcessResult result = run(fake, {"closeFromThread", how});
+            if (result.exitCode == 0 && result.err.empty()) continue;
+            if (failed++ == 0) {
+                firstFailure = "status " + std::to_string(result.exitCode) + ", signal " +
+                               std::to_string(result.signal) + ": " + result.err;
+            }
         }
+        EXPECT_EQ(failed, 0) << "first: " << firstFailure;
     }
-    EXPECT_EQ(failed, 0) << "first: " << firstFailure;
 }
 
 // A back end that quits right after its console was closed, while console

@@ -29,7 +29,9 @@
 // the standard error stream and returns 2. "closeFromThread" prints a
 // prompt and waits for a typed line, while a thread of its own waits until
 // that read has begun and then calls closeConsoleAndExit; when the read
-// fails, Main prints a line and returns 0. "command HEAD" sends the one
+// fails, Main prints a line and, as HOW says, "return"s 0 (so that both
+// threads may run exit at once, which the C library's exit handlers are not
+// safe against) or "wait"s for that thread to end the program. "command HEAD" sends the one
 // command with that head through its Platform operation (every object it
 // names is none, "0x0"), says "raised: " and the message on the standard
 // error stream when that raises, and returns 0.
@@ -187,7 +189,7 @@ const std::map<std::string, std::function<void()>>& operations() {
 
 // Ends the program from a thread of its own once Main waits for a typed
 // line.
-void closeFromThreadDuringRead() {
+void closeFromThreadDuringRead(const std::string& how) {
     std::thread closer([] {
         while (!getPlatform()->isBlockedForConsoleIO()) {
             std::this_thread::sleep_for(std::chrono::microseconds(100));
@@ -198,6 +200,7 @@ void closeFromThreadDuringRead() {
     std::cout << "Your name: ";
     std::string line;
     if (!std::getline(std::cin, line)) std::cout << "no name" << std::endl;
+    while (how == "wait") std::this_thread::sleep_for(std::chrono::seconds(1));
 }
 
 void sendCommand(const std::string& head) {
@@ -225,7 +228,7 @@ int Main() {
         return 0;
     }
     if (what == "closeFromThread") {
-        closeFromThreadDuringRead();
+        closeFromThreadDuringRead(how);
         return 0;
     }
     if (what == "command") {
