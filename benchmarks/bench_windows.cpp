@@ -1,5 +1,7 @@
-// The two costs of a timer tick that moves every shape of a window, each
-// measured on its own against a reference that does the same work.
+// The costs of keeping windows up to date: a timer tick that moves every
+// shape of a window, the stand-in's pictures rewritten and repainted, and
+// compounds added into a deep nest; each measured on its own against a
+// reference that does the same work.
 //
 // Moves: the library's cost of moving 10,000 rectangles, one setLocation
 // command each, sent to a reader that discards them over a socket, as a
