@@ -785,6 +785,12 @@ bool sendCommands(const std::string& lines, CommandShows shows) {
     return true;
 }
 
+// Writes one command line, ended by "\n", that shows what shows; raises
+// when the back end has gone.
+void sendOrRaise(const std::string& line, CommandShows shows) {
+    if (!sendCommands(line, shows)) error("putPipe: The back end has closed the link");
+}
+
 // ---- Reading replies ----
 
 // Takes the oldest line that waits, without its "\n", into line; false when
@@ -1057,12 +1063,12 @@ void closeTraceLog() {
 
 void putPipe(std::string line) {
     line += '\n';
-    if (!sendCommands(line, whatLinesShow(line))) error("putPipe: The back end has closed the link");
+    sendOrRaise(line, whatLinesShow(line));
 }
 
 void putPipeQuestion(std::string line) {
     line += '\n';
-    if (!sendCommands(line, CommandShows::nothing)) error("putPipe: The back end has closed the link");
+    sendOrRaise(line, CommandShows::nothing);
 }
 
 void putPipeUnlessGone(std::string line) {
